@@ -1,0 +1,36 @@
+// The narrow interface below the machine: how its picture is shown, where its
+// keys and its clock come from, and how machine time meets real time.
+#pragma once
+
+namespace platform {
+
+class Machine;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The machine switched to its 320 × 200 picture (a window may open now).
+    virtual void screenModeSet(Machine&) {}
+
+    // The machine wants a key and its queue is empty (at a poll, or at each turn
+    // of a key wait). The host may queue keys with Machine::pressKey; it may end
+    // the run by throwing RunEnd{closed}.
+    virtual void keyWanted(Machine&) = 0;
+
+    // Machine time moved on (a counted loop, an empty poll, colour-port writes):
+    // the host presents the picture if it changed and brings real time in line.
+    virtual void timePassed(Machine&) = 0;
+
+    // Seconds since midnight, with hundredths.
+    virtual double timeOfDay() = 0;
+
+    // The error report's key wait while no picture is shown yet (the report went
+    // to the terminal).
+    virtual void terminalKeyWait() = 0;
+
+    // The run is over: the display goes back to what it was before the program.
+    virtual void programEnded(Machine&) {}
+};
+
+}  // namespace platform

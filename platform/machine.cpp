@@ -1,0 +1,54 @@
+// The machine's construction and its meeting points with the host: keys coming
+// in, the key poll, and machine time running on.
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+constexpr uint8_t functionKeyScanCode(int n) { return uint8_t(58 + n); }  // F1 59 … F10 68
+}  // namespace
+
+Machine::Machine(Host& h, std::string module) : host(h), moduleName(std::move(module)) {}
+
+void Machine::pressKey(const KeyString& key) {
+    if (keyboard.queue.size() < keyQueueSize) keyboard.queue.push_back(key);
+}
+
+void Machine::pressFunctionKey(int n) {
+    const Text& text = keyboard.functionKeys[n - 1];
+    if (text.empty()) {
+        pressKey(Text{'\0', char(functionKeyScanCode(n))});
+        return;
+    }
+    for (char c : text) pressKey(Text(1, c));
+}
+
+KeyString Machine::pollKey() {
+    if (keyboard.queue.empty()) host.keyWanted(*this);
+    if (keyboard.queue.empty()) {
+        passTime(emptyPollNs);
+        return {};
+    }
+    KeyString key = std::move(keyboard.queue.front());
+    keyboard.queue.pop_front();
+    return key;
+}
+
+void Machine::waitForKey() {
+    for (;;) {
+        if (keyboard.queue.empty()) host.keyWanted(*this);
+        if (!keyboard.queue.empty()) return;
+        passTime(emptyPollNs);
+    }
+}
+
+void Machine::countLoop(int64_t iterations) {
+    if (iterations > 0) passTime(iterations * iterationNs);
+}
+
+void Machine::passTime(int64_t ns) {
+    machineTimeNs += ns;
+    host.timePassed(*this);
+}
+
+}  // namespace platform

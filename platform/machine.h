@@ -1,0 +1,178 @@
+// The machine the three programs run on: one object owning the indexed screen,
+// the colour table and its ports, the graphics and text state, the keyboard
+// queue, the random state, the file channel and the host below it all.
+// Each group of operations is defined in the file named in its heading.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/text_value.h"
+#include "platform/timing.h"
+
+namespace platform {
+
+inline constexpr int screenWidth = 320;
+inline constexpr int screenHeight = 200;
+inline constexpr int textColumns = 40;
+inline constexpr int textRows = 25;
+inline constexpr size_t keyQueueSize = 15;  // the PC keyboard buffer
+
+using KeyString = Text;
+
+// One pixel per byte, row by row: pixel (x, y) is byte y · 320 + x.
+using IndexedScreen = std::array<uint8_t, screenWidth * screenHeight>;
+
+struct PaletteEntry {
+    uint8_t red, green, blue;  // 0..63 each
+};
+
+// The colour table (red, green, blue per entry, entry 0 first) and the state of
+// its three ports.
+struct ColourTable {
+    std::array<uint8_t, 768> rgb{};
+    uint8_t writeIndex = 0, readIndex = 0;
+    uint8_t writeStep = 0, readStep = 0;  // 0 red, 1 green, 2 blue
+
+    PaletteEntry entry(int index) const {
+        return {rgb[3 * index], rgb[3 * index + 1], rgb[3 * index + 2]};
+    }
+};
+
+// The standard table of mode 13, built by its rule.
+std::array<uint8_t, 768> defaultColourTable();
+
+struct GraphicsState {
+    int left = 0, top = 0, right = screenWidth - 1, bottom = screenHeight - 1;  // viewport, inclusive
+    int originX = 0, originY = 0;
+    int16_t lastX = 160, lastY = 100;  // last point referenced, screen position
+    uint8_t drawColour = 15;           // current drawing colour (the turtle's pen)
+};
+
+struct TextState {
+    int row = 1, column = 1;  // column 41: just past the last column
+    uint8_t colour = 15;      // also the drawing layer's foreground colour
+    int windowTop = 1, windowBottom = 24;
+    bool keyLineHidden = true;
+};
+
+struct Keyboard {
+    std::deque<KeyString> queue;          // at most keyQueueSize entries
+    std::array<Text, 10> functionKeys{};  // F1..F10 texts, empty: the key's own code
+};
+
+enum PasteVerb : int { pasteOr = 0, pasteAnd = 1, pastePreset = 2, pastePset = 3, pasteXor = 4 };
+
+// An item of printPicture: a number or a text.
+using PictureItem = std::variant<int16_t, Text>;
+
+// View a program's table as the bytes it is made of.
+template <class Table>
+std::span<uint8_t> bytesOf(Table& table) {
+    return {reinterpret_cast<uint8_t*>(std::data(table)), std::size(table) * sizeof(*std::data(table))};
+}
+
+class Machine {
+public:
+    // moduleName: the eight-character field of the error report ("ROVE    ").
+    Machine(Host& host, std::string moduleName);
+
+    // --- screen.cpp: mode, clearing, colour table
+    void setScreenMode(int16_t mode);
+    void clearScreen();
+    void setPalette(int16_t index, int32_t packedColour);
+    void dacWrite(uint16_t port, uint8_t value);
+    uint8_t dacRead(uint16_t port);
+
+    // --- image_block.cpp: ImageBlocks in tables of 16-bit words
+    void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table,
+                      size_t startWord);
+    void pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb);
+
+    // --- draw.cpp: points, lines, boxes, circle, fill, viewport
+    void plotPoint(int16_t x, int16_t y, int16_t colour);
+    int16_t readPoint(int16_t x, int16_t y) const;
+    void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t style, int kind);
+    void drawCircle(int16_t x, int16_t y, float radius, int16_t colour);
+    void floodFill(int16_t x, int16_t y, int16_t paintColour, int16_t borderColour);
+    void setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillColour, int16_t borderColour,
+                     int16_t absolute);
+    void resetViewport();
+
+    // --- turtle.cpp
+    void runTurtle(const Text& commands);
+
+    // --- text_console.cpp: the 40 × 25 text grid over the picture
+    void locateText(std::optional<int> row, std::optional<int> column);
+    void setTextColour(int colour);
+    void setTextWindow(int top, int bottom);
+    void hideKeyLine();
+    void printText(const Text& text, bool lineEnd);
+    void tabTo(int column);
+    void printPicture(const Text& picture, std::span<const PictureItem> items, bool lineEnd);
+
+    // --- machine.cpp: the key poll and counted loops, where machine time meets the host
+    KeyString pollKey();
+    void countLoop(int64_t iterations);  // an empty counting loop
+
+    // --- input.cpp: function keys, key reads, clock, random numbers
+    void setFunctionKey(int n, const Text& text);
+    Text readKeys(int n);
+    float clockSeconds();
+    void seedRandom(double x);
+    float randomUnit();
+
+    // --- files.cpp: memory images, text record files, one-byte records
+    void setMemorySegment(uint16_t segment, std::span<uint8_t> area, uint16_t areaOffset = 0);
+    void loadMemoryImage(const Text& name, std::span<uint8_t> destination);
+    void saveMemoryImage(const Text& name, uint16_t offset, uint16_t length);
+    void openFile(const Text& name, int channel, int recordLength, int mode);
+    void bindRecordField(int channel, int width, Text& variable);
+    void readRecord(int channel);
+    void readTextNumbers(int channel, std::span<int16_t> variables);
+    void writeTextNumbers(int channel, std::span<const int16_t> values);
+    void closeAll();
+
+    // --- program_end.cpp
+    [[noreturn]] void endProgram();
+    [[noreturn]] void stopProgram(std::source_location where = std::source_location::current());
+    [[noreturn]] void errorReport(const MachineError& error);
+
+    // --- below the programs: the host's and the tests' side (machine.cpp)
+    // Queue a key as typed (one character, or byte 0 and a scan code); dropped
+    // when the queue is full.
+    void pressKey(const KeyString& key);
+    // Function key n (1..10): its text when one is set, else byte 0 and its scan code.
+    void pressFunctionKey(int n);
+    // Wait until a key is queued (readKeys, the report's key wait).
+    void waitForKey();
+    // Let machine time run on by ns nanoseconds.
+    void passTime(int64_t ns);
+
+    Host& host;
+    const std::string moduleName;
+
+    IndexedScreen screen{};
+    ColourTable colours;
+    GraphicsState graphics;
+    TextState text;
+    Keyboard keyboard;
+    uint32_t randomState = 327680;  // 24 bits
+    FileChannel file;
+    MemorySegment segment;
+
+    bool modeSet = false;         // the 320 × 200 picture is shown
+    bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
+    int64_t machineTimeNs = 0;
+};
+
+}  // namespace platform

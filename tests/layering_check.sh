@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The layering of the tree: only host/sdl talks to SDL, and neither the machine
+# (platform/) nor the programs read the environment or the system clock: the
+# host is the only way to time, and the programs take no configuration.
+set -u
+cd "$1" || exit 2
+status=0
+
+sdl=$(grep -rlE '#include *[<"]SDL' --include='*.cpp' --include='*.h' . \
+      | grep -vE '^\./(host/sdl|build[^/]*)/' || true)
+if [ -n "$sdl" ]; then
+  echo "SDL is included outside host/sdl:"; echo "$sdl"; status=1
+fi
+
+reads=$(grep -rnE 'getenv|environ\b|std::chrono|<chrono>|<ctime>|<time\.h>|<sys/time\.h>|\btime\(|clock_gettime|gettimeofday|localtime' \
+        --include='*.cpp' --include='*.h' platform fief limner rove 2>/dev/null || true)
+if [ -n "$reads" ]; then
+  echo "The machine or a program reads the clock or the environment directly:"; echo "$reads"; status=1
+fi
+
+[ $status -eq 0 ] && echo "layering: ok"
+exit $status

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the suite needs, only those that are missing.
+#   tools/install-packages.sh build   what building and playing needs
+#   tools/install-packages.sh test    that, plus what the tests need
+set -euo pipefail
+
+build=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-dev)
+tests=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick)
+
+wanted=("${build[@]}")
+[ "${1:-build}" = test ] && wanted+=("${tests[@]}")
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
