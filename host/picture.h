@@ -1,0 +1,24 @@
+// The picture as a person sees it: colour numbers through the colour table,
+// 6-bit components shown as 8-bit ones. Shared by the window and the snapshots.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+
+namespace host {
+
+// 0..63 to 0..255, rounded: 63 is full intensity.
+constexpr uint8_t eightBit(uint8_t component) { return uint8_t((component * 255 + 31) / 63); }
+
+// Writes the 320 × 200 picture as 0xRRGGBB words, row by row.
+inline void pictureToRgb(const platform::Machine& m, uint32_t* out) {
+    uint32_t table[256];
+    for (int i = 0; i < 256; ++i) {
+        platform::PaletteEntry e = m.colours.entry(i);
+        table[i] = uint32_t(eightBit(e.red)) << 16 | uint32_t(eightBit(e.green)) << 8 | eightBit(e.blue);
+    }
+    for (int p = 0; p < platform::screenWidth * platform::screenHeight; ++p) out[p] = table[m.screen[p]];
+}
+
+}  // namespace host
