@@ -1,0 +1,24 @@
+// rove's start-up, in its order, and its entry point.
+#include "rove/rove.h"
+
+#include "rove/maze.h"
+#include "rove/walk.h"
+
+namespace rove {
+
+void startRove(platform::Machine& m, RoveState& s) {
+    // The negated clock: a new maze at every start.
+    m.seedRandom(double(-m.clockSeconds()));
+    buildMaze(m, s);
+    m.setScreenMode(13);
+    buildCellImages(m, s);
+    drawFrames(m, s);
+}
+
+void runRove(platform::Machine& m) {
+    RoveState s;
+    startRove(m, s);
+    walkLoop(m, s);
+}
+
+}  // namespace rove
