@@ -1,0 +1,47 @@
+// The host of windowless runs: keys fed from a script one per poll, a clock
+// that reads a fixed setting, virtual machine time, snapshots on request.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/headless/key_script.h"
+#include "platform/host.h"
+
+namespace host {
+
+struct HeadlessSettings {
+    double clock = 0;                        // what timeOfDay reads
+    int idleAfterScript = 1000;              // empty polls allowed once the script is used up
+    std::filesystem::path snapshotDir = ".";  // where shot:NAME writes its files
+};
+
+class HeadlessHost : public platform::Host {
+public:
+    HeadlessHost(KeyScript script, HeadlessSettings settings);
+
+    // Takes script steps until one yields a key or idle polls (see feed).
+    void keyWanted(platform::Machine& m) override;
+    // Machine time is virtual: nothing waits for it.
+    void timePassed(platform::Machine&) override {}
+    double timeOfDay() override { return settings_.clock; }
+    // The terminal's key wait takes nothing from the script.
+    void terminalKeyWait() override {}
+
+    // Why the run was ended early, when a snapshot could not be written.
+    const std::optional<std::string>& failure() const { return failure_; }
+
+private:
+    void feed(platform::Machine& m);
+
+    KeyScript script_;
+    HeadlessSettings settings_;
+    size_t next_ = 0;         // the next step to take
+    int idleLeft_ = 0;        // polls still to find no key from an idle:N step
+    int idleAfterScript_;     // empty polls left before a used-up script ends the run
+    std::optional<std::string> failure_;
+};
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// Key scripts of headless runs: the token language read from a file and the
+// steps it stands for.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace host {
+
+struct ScriptStep {
+    enum Kind { key, functionKey, idle, shot } kind;
+    platform::KeyString keyString;  // key: what is queued
+    int count = 0;                  // functionKey: 1..10; idle: polls that find no key
+    std::string name;               // shot: the snapshot's file name without extension
+};
+
+using KeyScript = std::vector<ScriptStep>;
+
+// A script that cannot be run; the message names the file, the line and the token.
+struct ScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Tokens are separated by white space; "#" starts a comment to the end of the
+// line. A text:WORD token becomes one key step per character.
+KeyScript parseKeyScript(std::string_view source, const std::string& fileName);
+
+// Reads and parses the script file at `path`.
+KeyScript loadKeyScript(const std::string& path);
+
+}  // namespace host
