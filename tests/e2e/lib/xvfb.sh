@@ -12,6 +12,8 @@
 #                             waiting up to S seconds (default 10); status 1 if none
 #   xvfb_focus WID            give WID the keyboard focus and the pointer
 #   xvfb_keys WID KEY...      type xdotool key names into WID, one after another
+#   xvfb_close WID            ask WID to close as a window manager's close button
+#                             does (needs XVFB_BIN: the build's bin folder)
 #   xvfb_screenshot WID FILE  save the window's contents as FILE (PNG)
 #   xvfb_pixel FILE X Y       print the colour at (X, Y) of FILE as RRGGBB
 #   xvfb_wait_exit PID S      wait up to S seconds for PID (started by this shell)
@@ -86,6 +88,10 @@ xvfb_keys() {
     xdotool key --delay 0 "$k"
     sleep 0.1
   done
+}
+
+xvfb_close() {
+  "${XVFB_BIN:?set XVFB_BIN to the bin folder}/window_close" "$1"
 }
 
 xvfb_screenshot() {

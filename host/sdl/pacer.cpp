@@ -1,0 +1,60 @@
+// Pacing of machine time against real time, and the presentation schedule.
+#include "host/sdl/pacer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+// Within this much of real time the machine counts as being on time: no sleep
+// for less (timePassed runs every 30 µs of machine time), and a lag this small
+// is made up rather than forgiven, so that sleep overshoots do not add up.
+constexpr int64_t slackNs = 2'000'000;
+
+// A long wait is slept in slices of at most this, with the window's events
+// pumped in between, so that keys are queued and a close is seen at once.
+constexpr int64_t sliceNs = 10'000'000;
+
+}  // namespace
+
+Pacer::Pacer(Hooks hooks, int64_t refreshNs) : hooks_(std::move(hooks)), refreshNs_(refreshNs) {}
+
+void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged) {
+    int64_t now = hooks_.now();
+    if (!started_) {
+        started_ = true;
+        offsetNs_ = now - machineTimeNs;
+        lastPresentNs_ = now - refreshNs_;
+        lastPumpNs_ = now;
+    }
+    // Real time ran ahead (slow drawing, a stalled process): start again from
+    // here rather than rushing through the coming waits to catch up.
+    if (now - (machineTimeNs + offsetNs_) > slackNs) offsetNs_ = now - machineTimeNs;
+
+    if (now - lastPumpNs_ >= refreshNs_) {
+        lastPumpNs_ = now;
+        hooks_.pumpEvents();
+    }
+    for (;;) {
+        presentIfDue(now, pictureChanged);
+        int64_t ahead = machineTimeNs + offsetNs_ - now;
+        if (ahead <= slackNs) return;
+        int64_t nap = std::min(ahead, sliceNs);
+        if (pictureChanged) nap = std::min(nap, lastPresentNs_ + refreshNs_ - now);
+        hooks_.sleep(nap);
+        hooks_.pumpEvents();
+        now = hooks_.now();
+        lastPumpNs_ = now;
+    }
+}
+
+void Pacer::presentIfDue(int64_t now, bool& pictureChanged) {
+    if (!pictureChanged || now - lastPresentNs_ < refreshNs_) return;
+    pictureChanged = false;
+    lastPresentNs_ = now;
+    hooks_.present();
+}
+
+}  // namespace host

@@ -1,0 +1,206 @@
+// The SDL window: opening and closing it, presenting the picture through the
+// colour table, and the window's events.
+#include "host/sdl/sdl_host.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <unistd.h>
+
+#include "host/picture.h"
+#include "host/sdl/picture_fit.h"
+#include "host/sdl/terminal_key.h"
+#include "platform/machine.h"
+
+namespace host {
+
+namespace {
+
+// The window opens at this many window pixels per display unit (960 × 720),
+// or less when the desktop is smaller.
+constexpr int windowScale = 3;
+
+// Used when the display does not say how often it refreshes.
+constexpr int fallbackRefreshHz = 60;
+
+int64_t steadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// "ROVE    " → "rove"
+std::string programName(const std::string& moduleName) {
+    std::string name = moduleName.substr(0, moduleName.find_last_not_of(' ') + 1);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+// The window's description of a key press, in the key reader's terms.
+KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
+    KeyPress p;
+    p.ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
+    p.alt = (e.keysym.mod & KMOD_ALT) != 0;
+    p.repeat = e.repeat != 0;
+    SDL_Scancode sc = e.keysym.scancode;
+    // Physical keys first: the keypad gives digits whatever the Num Lock state.
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) {
+        p.key = Key::function;
+        p.number = 1 + (sc - SDL_SCANCODE_F1);
+    } else if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        p.key = Key::keypadDigit;
+        p.number = 1 + (sc - SDL_SCANCODE_KP_1);
+    } else if (sc == SDL_SCANCODE_KP_0) {
+        p.key = Key::keypadDigit;
+    } else if (e.keysym.sym >= SDLK_a && e.keysym.sym <= SDLK_z) {
+        p.key = Key::letter;  // by the layout's letter, for Ctrl+letter
+        p.number = e.keysym.sym - SDLK_a;
+    } else {
+        switch (sc) {
+            case SDL_SCANCODE_UP: p.key = Key::cursorUp; break;
+            case SDL_SCANCODE_DOWN: p.key = Key::cursorDown; break;
+            case SDL_SCANCODE_LEFT: p.key = Key::cursorLeft; break;
+            case SDL_SCANCODE_RIGHT: p.key = Key::cursorRight; break;
+            case SDL_SCANCODE_HOME: p.key = Key::home; break;
+            case SDL_SCANCODE_END: p.key = Key::end; break;
+            case SDL_SCANCODE_PAGEUP: p.key = Key::pageUp; break;
+            case SDL_SCANCODE_PAGEDOWN: p.key = Key::pageDown; break;
+            case SDL_SCANCODE_ESCAPE: p.key = Key::escape; break;
+            case SDL_SCANCODE_RETURN:
+            case SDL_SCANCODE_RETURN2:
+            case SDL_SCANCODE_KP_ENTER: p.key = Key::enter; break;
+            case SDL_SCANCODE_BACKSPACE: p.key = Key::backspace; break;
+            case SDL_SCANCODE_TAB: p.key = Key::tab; break;
+            default: break;
+        }
+    }
+    return p;
+}
+
+}  // namespace
+
+SdlHost::SdlHost()
+    : rgb_(platform::screenWidth * platform::screenHeight),
+      pacer_({.now = steadyNowNs,
+              .sleep = [](int64_t ns) { std::this_thread::sleep_for(std::chrono::nanoseconds(ns)); },
+              .present = [this] { present(); },
+              .pumpEvents = [this] { pumpEvents(); }},
+             1'000'000'000 / fallbackRefreshHz) {}
+
+SdlHost::~SdlHost() { closeWindow(); }
+
+void SdlHost::screenModeSet(platform::Machine& m) {
+    machine_ = &m;
+    openWindow(m);
+    m.pictureChanged = true;
+}
+
+void SdlHost::keyWanted(platform::Machine& m) {
+    machine_ = &m;
+    pumpEvents();
+}
+
+void SdlHost::timePassed(platform::Machine& m) {
+    machine_ = &m;
+    pacer_.timePassed(m.machineTimeNs, m.pictureChanged);
+}
+
+double SdlHost::timeOfDay() {
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local;
+    localtime_r(&now.tv_sec, &local);
+    long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60 + local.tm_sec) * 100 + now.tv_nsec / 10'000'000;
+    return double(hundredths) / 100;
+}
+
+void SdlHost::terminalKeyWait() { waitForTerminalKey(STDIN_FILENO); }
+
+void SdlHost::programEnded(platform::Machine&) { closeWindow(); }
+
+void SdlHost::openWindow(const platform::Machine& m) {
+    std::string title = programName(m.moduleName);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "%s: no display for the window: %s\n", title.c_str(), SDL_GetError());
+        throw platform::RunEnd{platform::RunEnd::error};
+    }
+    int scale = windowScale;
+    SDL_Rect desktop;
+    if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
+        scale = std::clamp(std::min(desktop.w / displayWidth, desktop.h / displayHeight), 1, windowScale);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * displayWidth,
+                               scale * displayHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (renderer_)
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     platform::screenWidth, platform::screenHeight);
+    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // sharp pixels
+    if (!texture_) {
+        std::fprintf(stderr, "%s: the window could not be opened: %s\n", title.c_str(), SDL_GetError());
+        closeWindow();
+        throw platform::RunEnd{platform::RunEnd::error};
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+        pacer_.setRefreshInterval(1'000'000'000 / mode.refresh_rate);
+    SDL_StartTextInput();
+}
+
+void SdlHost::closeWindow() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+}
+
+void SdlHost::pumpEvents() {
+    if (!window_) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT: throw platform::RunEnd{platform::RunEnd::closed};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw platform::RunEnd{platform::RunEnd::closed};
+            // Shown again, uncovered or resized: draw the picture anew.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                machine_->pictureChanged = true;
+            break;
+        case SDL_KEYDOWN:
+            if (keys_.keyDown(keyPressOf(event.key), *machine_) == WindowCommand::toggleFullscreen) toggleFullscreen();
+            break;
+        case SDL_TEXTINPUT: keys_.textTyped(event.text.text, *machine_); break;
+        default: break;
+    }
+}
+
+void SdlHost::present() {
+    if (!window_) return;
+    pictureToRgb(*machine_, rgb_.data());
+    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), platform::screenWidth * sizeof(uint32_t));
+    int width, height;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    Placement p = fitPicture(std::max(width, 1), std::max(height, 1));
+    SDL_Rect target{p.x, p.y, p.width, p.height};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlHost::toggleFullscreen() {
+    bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    machine_->pictureChanged = true;
+}
+
+}  // namespace host

@@ -1,0 +1,50 @@
+// The host of the real programs: an SDL window showing the picture, the
+// window's keys, and real time kept in line with the machine's time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/key_reader.h"
+#include "host/sdl/pacer.h"
+#include "platform/host.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+
+class SdlHost final : public platform::Host {
+public:
+    SdlHost();
+    ~SdlHost() override;
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    void screenModeSet(platform::Machine& m) override;
+    void keyWanted(platform::Machine& m) override;
+    void timePassed(platform::Machine& m) override;
+    double timeOfDay() override;
+    void terminalKeyWait() override;
+    void programEnded(platform::Machine& m) override;
+
+private:
+    void openWindow(const platform::Machine& m);
+    void closeWindow();
+    void pumpEvents();
+    void handle(const SDL_Event& event);
+    void present();
+    void toggleFullscreen();
+
+    platform::Machine* machine_ = nullptr;  // the machine being paced
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint32_t> rgb_;  // the picture through the colour table
+    KeyReader keys_;
+    Pacer pacer_;
+};
+
+}  // namespace host

@@ -1,0 +1,72 @@
+// A small program of the machine for the window test: four coloured quarters
+// and a yellow bottom band at known places, every key it receives written to
+// standard output in hex, "p" recolours the top-left quarter through the colour
+// ports and pauses for three seconds, Escape ends it.
+#include <cstdio>
+
+#include "host/sdl/sdl_host.h"
+#include "platform/machine.h"
+
+namespace {
+
+void fillRect(platform::Machine& m, int x1, int y1, int x2, int y2, uint8_t colour) {
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) m.screen[y * platform::screenWidth + x] = colour;
+    m.pictureChanged = true;
+}
+
+void say(const char* line) {
+    std::puts(line);
+    std::fflush(stdout);
+}
+
+void run(platform::Machine& m) {
+    m.setScreenMode(13);
+    m.setPalette(1, 63);               // red
+    m.setPalette(2, 63 * 256);         // green
+    m.setPalette(3, 63 * 65536);       // blue
+    m.setPalette(4, 63 * 65793);       // white
+    m.setPalette(5, 63 + 63 * 256);    // yellow
+    fillRect(m, 0, 0, 159, 99, 1);
+    fillRect(m, 160, 0, 319, 99, 2);
+    fillRect(m, 0, 100, 159, 199, 3);
+    fillRect(m, 160, 100, 319, 199, 4);
+    fillRect(m, 0, 196, 319, 199, 5);
+    say("ready");
+    for (;;) {
+        platform::KeyString key = m.pollKey();
+        if (key.empty()) continue;
+        std::string hex;
+        for (unsigned char c : key) {
+            char byte[4];
+            std::snprintf(byte, sizeof byte, "%s%02x", hex.empty() ? "" : " ", c);
+            hex += byte;
+        }
+        say(("key " + hex).c_str());
+        if (key == "\x1b") return;
+        if (key == "p") {
+            m.dacWrite(0x3C8, 1);  // entry 1 becomes cyan, no pixel drawn
+            for (uint8_t c : {0, 63, 63}) m.dacWrite(0x3C9, c);
+            say("pause");
+            m.countLoop(600'000);
+            say("pause done");
+        }
+    }
+}
+
+}  // namespace
+
+int main() {
+    host::SdlHost host;
+    platform::Machine m(host, "PROBE   ");
+    try {
+        run(m);
+        say("escape");
+    } catch (const platform::RunEnd& end) {
+        say(end.kind == platform::RunEnd::closed ? "closed" : "ended");
+        host.programEnded(m);
+        return end.kind == platform::RunEnd::error ? 1 : 0;
+    }
+    host.programEnded(m);
+    return 0;
+}
