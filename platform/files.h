@@ -17,17 +17,43 @@ struct MemorySegment {
     uint16_t areaOffset = 0;
 };
 
-// A numbered open file with its mode (1 input, 2 output, 4 random).
+enum FileMode : int { fileInput = 1, fileOutput = 2, fileRandom = 4 };
+
+// A numbered open file with its mode. Input and random files are read through
+// a window of the file; output is collected and written to a temporary file
+// that replaces the named one when the channel is closed.
 struct FileChannel {
     int number = 0;  // 0: nothing open
     int mode = 0;
-    std::string name;            // as the program spelled it, for messages
-    std::string path;            // the file on disk
-    std::vector<uint8_t> bytes;  // input, random: the contents; output: what was written
-    size_t position = 0;         // input: next byte; random: next record
+    std::string name;  // as the program spelled it, for messages
+    std::string path;  // the file on disk (the final name for output)
+    int fd = -1;
+
+    // input, random: bytes window[0..] are the file's bytes from windowStart on
+    std::vector<uint8_t> window;
+    uint64_t windowStart = 0;
+    uint64_t knownEnd = UINT64_MAX;  // the file's length, once a read has met it
+    uint64_t position = 0;           // input: next byte; random: records read so far
+
+    // random: the record buffer and the one field shown from its start
     int recordLength = 1;
-    std::string* field = nullptr;  // bound record field
+    std::vector<uint8_t> record;
+    std::string* field = nullptr;
     int fieldWidth = 0;
+
+    // output: the temporary file and what has been written
+    std::string temporaryPath;
+    std::vector<uint8_t> output;
+
+    FileChannel() = default;
+    FileChannel(const FileChannel&) = delete;
+    FileChannel& operator=(const FileChannel&) = delete;
+    // Moves the fields as they are: only for a channel whose descriptor and
+    // temporary file have been handed on (closing it).
+    FileChannel& operator=(FileChannel&&) = default;
+    // Closes the file; output never closed by closeAll is dropped with its
+    // temporary file, so the named file keeps its old contents.
+    ~FileChannel();
 };
 
 }  // namespace platform

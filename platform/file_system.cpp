@@ -1,0 +1,162 @@
+// Names, reads, whole-file replacement and system errors for the machine's files.
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include "platform/error.h"
+
+namespace platform {
+
+namespace {
+
+// "DATA/WORLD.PAL" → "DATA/" and "WORLD.PAL"; "WORLD.PAL" → "" and "WORLD.PAL".
+std::string directoryOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
+std::string baseOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+void checkName(const Text& name) {
+    if (name.empty()) fail(msg::badFileName, "an empty file name");
+    if (name.find('\0') != Text::npos) fail(msg::badFileName, "a file name holding a NUL byte");
+    bool leaves = name.front() == '/';
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('/', start), name.size());
+        leaves = leaves || name.compare(start, end - start, "..") == 0;
+        start = end + 1;
+    }
+    if (leaves) fail(msg::badFileName, name + ": the name leads out of the working directory");
+    if (baseOf(name).empty()) fail(msg::badFileName, name + ": the name ends in a directory");
+}
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+const char* messageFor(int error) {
+    switch (error) {
+        case ENOENT: return msg::fileNotFound;
+        case ENOTDIR: return msg::pathNotFound;
+        case EACCES:
+        case EPERM: return msg::permissionDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return msg::diskFull;
+        case EIO: return msg::deviceIoError;
+        case ENAMETOOLONG:
+        case EINVAL: return msg::badFileName;
+        default: return msg::pathFileAccessError;
+    }
+}
+
+// Writes, syncs and closes the temporary file; the system error, or 0.
+int writeOut(const Replacement& replacement, std::span<const uint8_t> bytes) {
+    int error = 0;
+    for (size_t done = 0; error == 0 && done < bytes.size();) {
+        const ssize_t n = write(replacement.fd, bytes.data() + done, bytes.size() - done);
+        if (n >= 0) done += size_t(n);
+        else if (errno != EINTR) error = errno;
+    }
+    if (error == 0 && fsync(replacement.fd) != 0) error = errno;
+    if (close(replacement.fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+}  // namespace
+
+std::string diskPath(const Text& name) {
+    checkName(name);
+    struct stat info;
+    if (stat(name.c_str(), &info) == 0 || errno != ENOENT) return name;
+    // Files copied from other systems often arrive with lower-case names.
+    // Among several matches the first in byte order is taken, so the choice
+    // does not depend on the order the directory lists them.
+    const std::string directory = directoryOf(name);
+    const std::string base = baseOf(name);
+    DIR* listing = opendir(directory.empty() ? "." : directory.c_str());
+    if (listing == nullptr) return name;
+    std::string match;
+    while (const dirent* entry = readdir(listing)) {
+        const std::string candidate = entry->d_name;
+        if (sameIgnoringCase(candidate, base) && (match.empty() || candidate < match)) match = candidate;
+    }
+    closedir(listing);
+    return match.empty() ? name : directory + match;
+}
+
+void failSystem(int error, const Text& name, const std::string& path) {
+    const std::string detail = name + ": " + std::generic_category().message(error);
+    if (error == ENOENT && !isDirectory(directoryOf(path))) fail(msg::pathNotFound, detail);
+    fail(messageFor(error), detail);
+}
+
+int openForReading(const Text& name, const std::string& path, bool create) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (fd < 0) failSystem(errno, name, path);
+    struct stat info;
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        failSystem(EISDIR, name, path);
+    }
+    return fd;
+}
+
+size_t readAt(int fd, uint64_t offset, std::span<uint8_t> out, const Text& name, const std::string& path) {
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = pread(fd, out.data() + done, out.size() - done, off_t(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failSystem(errno, name, path);
+        if (n == 0) break;
+        done += size_t(n);
+    }
+    return done;
+}
+
+DescriptorCloser::~DescriptorCloser() {
+    if (fd >= 0) close(fd);
+}
+
+Replacement beginReplacement(const Text& name, const std::string& path) {
+    // The rename below would replace a read-only file as readily as any
+    // other; refuse it the way writing into it would be refused.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) {
+        fail(msg::pathFileAccessError, name + ": the file is read-only");
+    }
+    const std::string temporaryPath = directoryOf(path) + "." + baseOf(path) + ".tmp";
+    const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) failSystem(errno, name, path);
+    return {temporaryPath, fd};
+}
+
+void finishReplacement(const Text& name, const std::string& path, const Replacement& replacement,
+                       std::span<const uint8_t> bytes) {
+    int error = writeOut(replacement, bytes);
+    if (error == 0 && rename(replacement.temporaryPath.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(replacement.temporaryPath.c_str());
+        failSystem(error, name, path);
+    }
+}
+
+void abandonReplacement(const Replacement& replacement) {
+    close(replacement.fd);
+    unlink(replacement.temporaryPath.c_str());
+}
+
+}  // namespace platform
