@@ -1,0 +1,133 @@
+// Feeding a key script to the machine: one key per poll, shots at the poll
+// after the tokens before them, idle polls, and the end once the script is used up.
+#include "host/headless/headless_host.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/machine.h"
+
+namespace {
+
+using platform::KeyString;
+
+const KeyString none;
+const KeyString right{'\0', 77};
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "headless_host_XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+struct ScriptedRun {
+    TempDir out;
+    host::HeadlessHost host;
+    platform::Machine m;
+
+    // Snapshots go to `snapshotSubdir` of the temporary folder.
+    explicit ScriptedRun(const std::string& script, int idleAfterScript = 1000, const std::string& snapshotSubdir = "")
+        : host(host::parseKeyScript(script, "test.keys"), {0, idleAfterScript, out.path / snapshotSubdir}),
+          m(host, "TEST    ") {
+        m.setScreenMode(13);
+    }
+
+    std::vector<KeyString> poll(int times) {
+        std::vector<KeyString> keys;
+        for (int i = 0; i < times; ++i) keys.push_back(m.pollKey());
+        return keys;
+    }
+
+    // The number of polls that return before the run is ended.
+    int pollsUntilEnd() {
+        for (int polls = 0; polls < 100; ++polls) {
+            try {
+                m.pollKey();
+            } catch (const platform::RunEnd& end) {
+                EXPECT_EQ(end.kind, platform::RunEnd::closed);
+                return polls;
+            }
+        }
+        return -1;
+    }
+
+    std::vector<uint8_t> raw(const std::string& name) const {
+        std::ifstream in(out.path / (name + ".raw"), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST(HeadlessFeeding, ShotIsTakenAtThePollAfterTheIdlePollsAndThatPollGetsTheKey) {
+    ScriptedRun run("idle:3 shot:a right");
+    std::vector<KeyString> keys;
+    for (int poll = 1; poll <= 5; ++poll) {
+        run.m.screen[0] = uint8_t(poll);  // the picture tells which poll it was taken at
+        keys.push_back(run.m.pollKey());
+        if (poll == 3) {
+            EXPECT_FALSE(std::filesystem::exists(run.out.path / "a.raw"));
+        }
+    }
+    EXPECT_EQ(keys, (std::vector<KeyString>{none, none, none, right, none}));
+    ASSERT_TRUE(std::filesystem::exists(run.out.path / "a.png"));
+    const std::vector<uint8_t> shot = run.raw("a");
+    ASSERT_FALSE(shot.empty());
+    EXPECT_EQ(shot[0], 4);
+}
+
+TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
+    ScriptedRun run("text:ab shot:x shot:y enter f1 f2 f3 esc");
+    run.m.setFunctionKey(1, KeyString(1, '\1'));
+    run.m.setFunctionKey(3, "xy");
+    const std::vector<KeyString> expected{"a", "b", "\r", "\1", {'\0', 60}, "x", "y", "\x1B", none};
+    EXPECT_EQ(run.poll(int(expected.size())), expected);
+    EXPECT_TRUE(std::filesystem::exists(run.out.path / "x.raw"));
+    EXPECT_TRUE(std::filesystem::exists(run.out.path / "y.png"));
+}
+
+TEST(HeadlessFeeding, KeyWaitsTakeFromTheScriptLikePolls) {
+    ScriptedRun run("idle:4 up text:42 left");
+    EXPECT_EQ(run.m.readKeys(2), "42");  // the cursor key is passed over by the read
+    EXPECT_EQ(run.poll(2), (std::vector<KeyString>{{'\0', 75}, none}));
+}
+
+TEST(HeadlessFeeding, UsedUpScriptEndsTheRunAfterTheAllowedEmptyPolls) {
+    const struct {
+        std::string script;
+        int idleAfterScript, pollsBeforeEnd;
+    } cases[] = {
+        {"", 0, 0},
+        {"", 3, 3},
+        {"up", 0, 1},
+        {"up down", 2, 4},
+        {"idle:2", 1, 3},
+        {"right shot:last", 0, 1},  // the poll of the last shot finds no key and counts
+        {"right shot:last", 1, 2},
+    };
+    for (const auto& c : cases) {
+        ScriptedRun run(c.script, c.idleAfterScript);
+        EXPECT_EQ(run.pollsUntilEnd(), c.pollsBeforeEnd) << c.script << " idle " << c.idleAfterScript;
+    }
+}
+
+TEST(HeadlessFeeding, WaitingForAKeyEndsOnceTheScriptIsUsedUp) {
+    ScriptedRun run("", 5);
+    EXPECT_THROW(run.m.waitForKey(), platform::RunEnd);
+}
+
+TEST(HeadlessFeeding, ShotThatCannotBeWrittenEndsTheRunWithTheReason) {
+    ScriptedRun run("shot:a up", 1000, "missing");
+    const std::filesystem::path missing = run.out.path / "missing";
+    EXPECT_THROW(run.m.pollKey(), platform::RunEnd);
+    ASSERT_TRUE(run.host.failure().has_value());
+    EXPECT_EQ(*run.host.failure(), "cannot write " + (missing / "a.raw").string() + ": No such file or directory");
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+// Key scripts: every token's key, comments and lines, and malformed scripts
+// refused with the file, the line and the token.
+#include "host/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+using host::KeyScript;
+using host::ScriptError;
+using host::ScriptStep;
+using host::parseKeyScript;
+
+ScriptStep key(platform::KeyString k) { return {ScriptStep::key, std::move(k), 0, {}}; }
+ScriptStep scan(char code) { return key(platform::KeyString{'\0', code}); }
+ScriptStep character(int code) { return key(platform::KeyString(1, char(code))); }
+
+void expectSteps(const KeyScript& actual, const KeyScript& expected, const std::string& source) {
+    ASSERT_EQ(actual.size(), expected.size()) << source;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].kind, expected[i].kind) << source << " step " << i;
+        EXPECT_EQ(actual[i].keyString, expected[i].keyString) << source << " step " << i;
+        EXPECT_EQ(actual[i].count, expected[i].count) << source << " step " << i;
+        EXPECT_EQ(actual[i].name, expected[i].name) << source << " step " << i;
+    }
+}
+
+TEST(KeyScript, EachTokenGivesItsStep) {
+    const struct {
+        std::string token;
+        KeyScript steps;
+    } cases[] = {
+        {"up", {scan(72)}},      {"down", {scan(80)}},    {"left", {scan(75)}},
+        {"right", {scan(77)}},   {"home", {scan(71)}},    {"end", {scan(79)}},
+        {"pgup", {scan(73)}},    {"pgdn", {scan(81)}},    {"esc", {character(27)}},
+        {"enter", {character(13)}}, {"bksp", {character(8)}}, {"tab", {character(9)}},
+        {"space", {character(32)}}, {"chr:0", {character(0)}}, {"chr:065", {character(65)}},
+        {"chr:255", {character(255)}},
+        {"f1", {{ScriptStep::functionKey, {}, 1, {}}}},
+        {"f10", {{ScriptStep::functionKey, {}, 10, {}}}},
+        {"idle:1", {{ScriptStep::idle, {}, 1, {}}}},
+        {"idle:250", {{ScriptStep::idle, {}, 250, {}}}},
+        {"shot:title", {{ScriptStep::shot, {}, 0, "title"}}},
+        {"shot:.hidden-1", {{ScriptStep::shot, {}, 0, ".hidden-1"}}},
+        {"text:aZ9", {character('a'), character('Z'), character('9')}},
+    };
+    for (const auto& c : cases) expectSteps(parseKeyScript(c.token, "k"), c.steps, c.token);
+}
+
+TEST(KeyScript, WhiteSpaceSeparatesAndHashCommentsToLineEnd) {
+    const std::string source =
+        "# a play-test\r\n"
+        "up\tdown  # left right\n"
+        "\n"
+        "text:ab#cd shot:x\n"
+        "   esc";
+    expectSteps(parseKeyScript(source, "k"), {scan(72), scan(80), character('a'), character('b'), character(27)},
+                source);
+    EXPECT_TRUE(parseKeyScript(" \n# nothing but a comment\n", "k").empty());
+}
+
+TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
+    const struct {
+        std::string source, message;
+    } cases[] = {
+        {"up\n\njump", "play.keys:3: \"jump\": unknown token"},
+        {"Up", "play.keys:1: \"Up\": unknown token"},
+        {"f0", "play.keys:1: \"f0\": unknown token"},
+        {"f11", "play.keys:1: \"f11\": unknown token"},
+        {"chr:300", "play.keys:1: \"chr:300\": the key code must be a number 0..255"},
+        {"# x\nchr:-1", "play.keys:2: \"chr:-1\": the key code must be a number 0..255"},
+        {"chr:", "play.keys:1: \"chr:\": the key code must be a number 0..255"},
+        {"chr:99999999999999999999", "play.keys:1: \"chr:99999999999999999999\": the key code must be a number 0..255"},
+        {"idle:x", "play.keys:1: \"idle:x\": the count must be a number 1..1000000000"},
+        {"idle:0", "play.keys:1: \"idle:0\": the count must be a number 1..1000000000"},
+        {"text:", "play.keys:1: \"text:\": the word is empty"},
+        {"shot:", "play.keys:1: \"shot:\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"shot:../up", "play.keys:1: \"shot:../up\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"shot:a/b", "play.keys:1: \"shot:a/b\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"shot:.", "play.keys:1: \"shot:.\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {std::string("up\n\x01\xFF", 5), "play.keys:2: \"\\x01\\xFF\": unknown token"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseKeyScript(c.source, "play.keys");
+            ADD_FAILURE() << "accepted: " << c.source;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "key_script_test.keys";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("left\nbogus\n", f);
+    std::fclose(f);
+    try {
+        host::loadKeyScript(path.string());
+        ADD_FAILURE() << "accepted a bad token";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), path.string() + ":2: \"bogus\": unknown token");
+    }
+    std::filesystem::remove(path);
+
+    for (const std::string& unreadable : {path.string(), std::filesystem::temp_directory_path().string()}) {
+        try {
+            host::loadKeyScript(unreadable);
+            ADD_FAILURE() << "read " << unreadable;
+        } catch (const ScriptError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(unreadable + ": cannot read the key script: ")) << e.what();
+        }
+    }
+}
+
+}  // namespace
