@@ -26,12 +26,15 @@ void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged) {
     if (!started_) {
         started_ = true;
         offsetNs_ = now - machineTimeNs;
+        previousMachineNs_ = machineTimeNs;
         lastPresentNs_ = now - refreshNs_;
         lastPumpNs_ = now;
     }
-    // Real time ran ahead (slow drawing, a stalled process): start again from
-    // here rather than rushing through the coming waits to catch up.
-    if (now - (machineTimeNs + offsetNs_) > slackNs) offsetNs_ = now - machineTimeNs;
+    // Real time ran ahead before this step began (slow drawing, a stalled
+    // process): start again from here rather than rushing through the coming
+    // waits to catch up. The step itself is still waited in full.
+    if (now - (previousMachineNs_ + offsetNs_) > slackNs) offsetNs_ = now - previousMachineNs_;
+    previousMachineNs_ = machineTimeNs;
 
     if (now - lastPumpNs_ >= refreshNs_) {
         lastPumpNs_ = now;

@@ -36,6 +36,7 @@ private:
     int64_t refreshNs_;
     bool started_ = false;
     int64_t offsetNs_ = 0;  // real time = machine time + offset
+    int64_t previousMachineNs_ = 0;  // machine time at the last call
     int64_t lastPresentNs_ = 0;
     int64_t lastPumpNs_ = 0;
 };

@@ -1,0 +1,138 @@
+// The window's keys as the machine's key codes: the code table, typed text,
+// keypad digits delivered once, the repeat rule and Alt+Enter.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/sdl/key_reader.h"
+#include "support/test_host.h"
+
+namespace {
+
+using host::Key;
+using host::KeyPress;
+using host::KeyReader;
+using host::WindowCommand;
+using platform::KeyString;
+
+struct KeyReaderTest : ::testing::Test {
+    testing_support::TestHost testHost;
+    platform::Machine m{testHost, "TEST    "};
+    KeyReader reader;
+
+    std::vector<KeyString> queued() const { return {m.keyboard.queue.begin(), m.keyboard.queue.end()}; }
+};
+
+KeyString scan(int code) { return KeyString{'\0', char(code)}; }
+
+TEST_F(KeyReaderTest, KeysGiveTheirCodes) {
+    struct Case {
+        KeyPress press;
+        KeyString code;  // "" for a key that gives none
+    } cases[] = {
+        {{Key::cursorUp}, scan(72)},
+        {{Key::cursorDown}, scan(80)},
+        {{Key::cursorLeft}, scan(75)},
+        {{Key::cursorRight}, scan(77)},
+        {{Key::home}, scan(71)},
+        {{Key::end}, scan(79)},
+        {{Key::pageUp}, scan(73)},
+        {{Key::pageDown}, scan(81)},
+        {{Key::function, 1}, scan(59)},
+        {{Key::function, 10}, scan(68)},
+        {{Key::escape}, "\x1b"},
+        {{Key::enter}, "\r"},
+        {{Key::backspace}, "\b"},
+        {{Key::tab}, "\t"},
+        {{Key::keypadDigit, 0}, "0"},
+        {{Key::keypadDigit, 7}, "7"},
+        {{Key::letter, 0, true}, "\x01"},   // Ctrl+A
+        {{Key::letter, 25, true}, "\x1a"},  // Ctrl+Z
+        {{Key::letter, 2}, ""},             // a plain letter comes as text
+        {{Key::other}, ""},
+    };
+    for (const Case& c : cases) {
+        m.keyboard.queue.clear();
+        EXPECT_EQ(reader.keyDown(c.press, m), WindowCommand::none);
+        std::vector<KeyString> expected;
+        if (!c.code.empty()) expected.push_back(c.code);
+        EXPECT_EQ(queued(), expected) << "key " << int(c.press.key) << " number " << c.press.number;
+    }
+}
+
+TEST_F(KeyReaderTest, FunctionKeyWithATextGivesTheText) {
+    m.setFunctionKey(1, "\x01");
+    reader.keyDown({Key::function, 1}, m);
+    reader.keyDown({Key::function, 2}, m);
+    EXPECT_EQ(queued(), (std::vector<KeyString>{"\x01", scan(60)}));
+}
+
+TEST_F(KeyReaderTest, TypedTextInThePcCharacterSet) {
+    struct Case {
+        const char* utf8;
+        std::vector<KeyString> keys;
+    } cases[] = {
+        {"a", {"a"}},
+        {"A ", {"A", " "}},
+        {"\xc3\xa9", {"\x82"}},      // é
+        {"\xc2\xbd", {"\xab"}},      // ½
+        {"\xe2\x82\xac", {}},        // € has no PC code
+        {"\xff" "b", {"b"}},         // a broken sequence is passed over
+        {"\xc3", {}},                // cut short
+    };
+    for (const Case& c : cases) {
+        m.keyboard.queue.clear();
+        reader.keyDown({Key::other}, m);
+        reader.textTyped(c.utf8, m);
+        EXPECT_EQ(queued(), c.keys) << c.utf8;
+    }
+}
+
+TEST_F(KeyReaderTest, KeypadDigitIsDeliveredOnceNotAgainAsText) {
+    reader.keyDown({Key::keypadDigit, 4}, m);
+    reader.textTyped("4", m);  // the same key with Num Lock on
+    reader.keyDown({Key::letter, 1}, m);
+    reader.textTyped("b", m);
+    EXPECT_EQ(queued(), (std::vector<KeyString>{"4", "b"}));
+}
+
+TEST_F(KeyReaderTest, HeldKeyRepeatsOnlyIntoAnEmptyQueue) {
+    KeyPress held{Key::cursorRight};
+    held.repeat = true;
+    reader.keyDown(held, m);  // queue empty: the repeat counts
+    reader.keyDown(held, m);  // the first is still waiting: dropped
+    EXPECT_EQ(queued(), (std::vector<KeyString>{scan(77)}));
+
+    // A repeating letter loses its text along with it.
+    KeyPress letter{Key::letter, 0};
+    letter.repeat = true;
+    reader.keyDown(letter, m);
+    reader.textTyped("a", m);
+    EXPECT_EQ(queued(), (std::vector<KeyString>{scan(77)}));
+
+    // Fresh presses are queued behind waiting keys.
+    reader.keyDown({Key::cursorLeft}, m);
+    EXPECT_EQ(queued(), (std::vector<KeyString>{scan(77), scan(75)}));
+}
+
+TEST_F(KeyReaderTest, QueueHoldsFifteenKeysAndDropsTheRest) {
+    for (int i = 0; i < 20; ++i) {
+        reader.keyDown({Key::other}, m);
+        reader.textTyped(std::string(1, char('a' + i)), m);
+    }
+    std::vector<KeyString> first15;
+    for (int i = 0; i < 15; ++i) first15.push_back(std::string(1, char('a' + i)));
+    EXPECT_EQ(queued(), first15);
+}
+
+TEST_F(KeyReaderTest, AltEnterTogglesFullscreenAndTypesNothing) {
+    KeyPress altEnter{Key::enter};
+    altEnter.alt = true;
+    EXPECT_EQ(reader.keyDown(altEnter, m), WindowCommand::toggleFullscreen);
+    reader.textTyped("\r", m);
+    altEnter.repeat = true;  // held: one toggle only
+    EXPECT_EQ(reader.keyDown(altEnter, m), WindowCommand::none);
+    EXPECT_TRUE(m.keyboard.queue.empty());
+}
+
+}  // namespace
