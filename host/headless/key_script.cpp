@@ -69,7 +69,7 @@ class Parser {
 public:
     Parser(const std::string& fileName, KeyScript& steps) : fileName_(fileName), steps_(steps) {}
 
-    void token(std::string_view token, int line) {
+    void add(std::string_view token, int line) {
         line_ = line;
         token_ = token;
         if (auto value = prefixed("chr:")) return character(*value);
@@ -80,10 +80,8 @@ public:
             if (token == name) return key(platform::KeyString{'\0', scanCode});
         for (const auto& [name, code] : characterKeys)
             if (token == name) return key(oneCharacter(code));
-        if (token.size() >= 2 && token[0] == 'f') {
-            if (auto n = parseCount(token.substr(1), functionKeys); n && *n >= 1)
-                return steps_.push_back({ScriptStep::functionKey, {}, *n, {}});
-        }
+        for (int n = 1; n <= functionKeys; ++n)
+            if (token == "f" + std::to_string(n)) return steps_.push_back({ScriptStep::functionKey, {}, n, {}});
         refuse("unknown token");
     }
 
@@ -146,7 +144,7 @@ KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
         } else {
             const size_t start = i;
             while (i < source.size() && !isSpace(source[i]) && source[i] != '#') ++i;
-            parser.token(source.substr(start, i - start), line);
+            parser.add(source.substr(start, i - start), line);
         }
     }
     return steps;

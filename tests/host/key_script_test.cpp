@@ -70,6 +70,7 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
         {"Up", "play.keys:1: \"Up\": unknown token"},
         {"f0", "play.keys:1: \"f0\": unknown token"},
         {"f11", "play.keys:1: \"f11\": unknown token"},
+        {"f01", "play.keys:1: \"f01\": unknown token"},
         {"chr:300", "play.keys:1: \"chr:300\": the key code must be a number 0..255"},
         {"# x\nchr:-1", "play.keys:2: \"chr:-1\": the key code must be a number 0..255"},
         {"chr:", "play.keys:1: \"chr:\": the key code must be a number 0..255"},
