@@ -78,14 +78,14 @@ xvfb_find_window() {
 }
 
 xvfb_focus() {
-  xdotool windowfocus --sync "$1" mousemove --window "$1" 10 10 >/dev/null 2>&1
+  timeout 5 xdotool windowfocus --sync "$1" mousemove --window "$1" 10 10 >/dev/null 2>&1
 }
 
 xvfb_keys() {
   local wid=$1; shift
   local k
   for k in "$@"; do
-    xdotool key --delay 0 "$k"
+    timeout 5 xdotool key --delay 0 "$k"
     sleep 0.1
   done
 }
@@ -95,7 +95,7 @@ xvfb_close() {
 }
 
 xvfb_screenshot() {
-  import -window "$1" "$2" 2>/dev/null
+  timeout 10 import -window "$1" "$2" 2>/dev/null
 }
 
 xvfb_pixel() {

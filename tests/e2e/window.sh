@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# The window host in a real window under its own Xvfb: the picture at 4 : 3
+# through the colour table, keys typed into the window, a colour change shown
+# during a long wait, resizing, Escape and the window's close button.
+#   window.sh BIN   (the build's bin folder, holding window_probe and window_close)
+set -u
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib/xvfb.sh"
+XVFB_BIN=$bin
+export SDL_VIDEODRIVER=x11
+
+work=$(mktemp -d)
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+expect_pixel() {  # FILE X Y RRGGBB WHAT
+  local got
+  got=$(xvfb_pixel "$1" "$2" "$3")
+  [ "${got^^}" = "$4" ] || fail "$5: pixel ($2, $3) is ${got:-unreadable}, expected $4"
+}
+
+xvfb_start || exit 1
+trap 'xvfb_stop; rm -rf "$work"' EXIT
+
+# --- run 1: picture, keys, colour change during a pause, resize, Escape
+xvfb_launch "$work/out1" "$bin/window_probe"
+wid=$(xvfb_find_window "$XVFB_PID" 10) || { cat "$work/out1"; echo "FAIL: no window"; exit 1; }
+xvfb_wait_for "$work/out1" ready 10 || fail "the probe did not start"
+[ "$(xdotool getwindowname "$wid")" = probe ] || fail "window title: $(xdotool getwindowname "$wid")"
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 960x720 ] || fail "window size $geometry, expected 960x720"
+xvfb_focus "$wid"
+sleep 0.3
+xvfb_screenshot "$wid" "$work/start.png" || fail "no screenshot"
+# 3 window pixels a picture column, 3.6 a picture row (200 rows shown as 240 units).
+expect_pixel "$work/start.png" 240 180 FF0000 "top-left quarter"
+expect_pixel "$work/start.png" 720 180 00FF00 "top-right quarter"
+expect_pixel "$work/start.png" 240 540 0000FF "bottom-left quarter"
+expect_pixel "$work/start.png" 720 540 FFFFFF "bottom-right quarter"
+expect_pixel "$work/start.png" 240 356 FF0000 "picture row 98, just above the middle"
+expect_pixel "$work/start.png" 240 364 0000FF "picture row 101, just below the middle"
+expect_pixel "$work/start.png" 480 712 FFFF00 "the bottom band (rows 196..199)"
+expect_pixel "$work/start.png" 480 700 FFFFFF "picture row 194, above the band"
+
+xvfb_keys "$wid" Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
+# A key of another layout that types a character outside ASCII (é: PC code 130).
+setxkbmap -layout fr && sleep 0.3 && xvfb_keys "$wid" eacute
+setxkbmap -layout us
+expected="key 00 48
+key 00 51
+key 61
+key 41
+key 31
+key 31
+key 03
+key 1a
+key 0d
+key 0d
+key 00 3b
+key 00 44
+key 08
+key 09
+key 20
+key 82"
+sleep 0.3
+got=$(grep '^key' "$work/out1")
+[ "$got" = "$expected" ] || fail "keys typed into the window:"$'\n'"$(diff <(echo "$expected") <(echo "$got"))"
+
+xvfb_keys "$wid" p
+xvfb_wait_for "$work/out1" pause 5 || fail "no pause after p"
+sleep 0.5
+xvfb_screenshot "$wid" "$work/pause.png"
+grep -qx "pause done" "$work/out1" && fail "the pause ended before the screenshot"
+expect_pixel "$work/pause.png" 240 180 00FFFF "top-left quarter after its colour entry changed, during the pause"
+expect_pixel "$work/pause.png" 720 180 00FF00 "top-right quarter, another entry"
+xvfb_wait_for "$work/out1" "pause done" 10 || fail "the pause did not end"
+
+timeout 5 xdotool windowsize --sync "$wid" 1000 800
+sleep 0.5
+xvfb_screenshot "$wid" "$work/resized.png"
+expect_pixel "$work/resized.png" 260 220 00FFFF "top-left quarter, window resized (3 x, centred)"
+expect_pixel "$work/resized.png" 740 580 FFFFFF "bottom-right quarter, window resized"
+expect_pixel "$work/resized.png" 10 400 000000 "the bar left of the picture"
+expect_pixel "$work/resized.png" 500 20 000000 "the bar above the picture"
+
+xvfb_keys "$wid" Escape
+xvfb_wait_exit "$XVFB_PID" 10
+[ "$XVFB_STATUS" = 0 ] || fail "exit status after Escape: $XVFB_STATUS"
+grep -qx escape "$work/out1" || fail "Escape did not end the probe"
+
+# --- run 2: the close button during a long wait ends the run at once, status 0
+xvfb_launch "$work/out2" "$bin/window_probe"
+wid=$(xvfb_find_window "$XVFB_PID" 10) || { cat "$work/out2"; echo "FAIL: no window"; exit 1; }
+xvfb_wait_for "$work/out2" ready 10 || fail "the probe did not start"
+xvfb_focus "$wid"
+xvfb_keys "$wid" p
+xvfb_wait_for "$work/out2" pause 5 || fail "no pause after p"
+xvfb_close "$wid" || fail "could not send the close message"
+xvfb_wait_exit "$XVFB_PID" 2 || fail "closing did not end the three-second pause"
+[ "$XVFB_STATUS" = 0 ] || fail "exit status after closing: $XVFB_STATUS"
+grep -qx closed "$work/out2" || fail "the run did not end as closed"
+grep -qx "pause done" "$work/out2" && fail "the pause ran on after the close"
+
+if [ $failures -ne 0 ]; then
+  echo "--- probe output"; cat "$work/out1" "$work/out2"
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "window: ok"
