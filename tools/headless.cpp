@@ -1,0 +1,168 @@
+// The headless runner: one of the programs run without a window, its keys from
+// a script, snapshots of its picture, and a last line telling how it ended.
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "host/headless/headless_host.h"
+#include "host/headless/key_script.h"
+#include "host/headless/snapshot.h"
+#include "platform/machine.h"
+#include "platform/run_program.h"
+#include "rove/rove.h"
+
+namespace {
+
+struct Program {
+    std::string_view name;
+    const char* moduleName;
+    void (*run)(platform::Machine&);
+};
+
+// The programs the runner can start; a program joins the suite here.
+constexpr Program programs[] = {
+    {"rove", rove::moduleName, rove::runRove},
+};
+
+constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
+constexpr double secondsPerDay = 24 * 60 * 60;
+constexpr char finalShot[] = "final";
+
+constexpr char endNormal[] = "end: normal";
+constexpr char endStop[] = "end: stop";
+constexpr char endError[] = "end: error ";
+constexpr char endKeysUsedUp[] = "end: keys used up";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    const Program* program = nullptr;
+    std::optional<std::string> dir;
+    std::optional<std::string> keys;
+    double clock = 0;
+    std::filesystem::path out = ".";
+    int idle = 1000;
+};
+
+std::string programNames() {
+    std::string names;
+    for (const Program& p : programs) names += (names.empty() ? "" : " | ") + std::string(p.name);
+    return names;
+}
+
+std::string usage() {
+    return "usage: headless PROGRAM [--dir DIR] [--keys FILE] [--clock SECONDS] [--out DIR] [--idle N]\n"
+           "  PROGRAM          " + programNames() + "\n"
+           "  --dir DIR        working directory of the run (default: the current one)\n"
+           "  --keys FILE      key script (default: no keys)\n"
+           "  --clock SECONDS  what the clock reads, seconds since midnight with hundredths (default 0)\n"
+           "  --out DIR        where snapshots are written (default: the current directory)\n"
+           "  --idle N         empty polls allowed after the script is used up before the run is ended"
+           " (default 1000)\n";
+}
+
+const Program& findProgram(std::string_view name) {
+    for (const Program& p : programs)
+        if (p.name == name) return p;
+    throw UsageError("unknown program \"" + std::string(name) + "\" (programs: " + programNames() + ")");
+}
+
+template <class Number>
+Number parseNumber(std::string_view option, std::string_view text) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size())
+        throw UsageError(std::string(option) + ": \"" + std::string(text) + "\" is not a number");
+    return value;
+}
+
+Options parseOptions(int argc, char** argv) {
+    if (argc < 2) throw UsageError("no program named");
+    Options options;
+    options.program = &findProgram(argv[1]);
+    for (int i = 2; i < argc; i += 2) {
+        const std::string_view option = argv[i];
+        if (i + 1 >= argc) throw UsageError(std::string(option) + " needs a value");
+        const std::string value = argv[i + 1];
+        if (option == "--dir") {
+            options.dir = value;
+        } else if (option == "--keys") {
+            options.keys = value;
+        } else if (option == "--out") {
+            options.out = value;
+        } else if (option == "--clock") {
+            options.clock = parseNumber<double>(option, value);
+            if (!(options.clock >= 0 && options.clock < secondsPerDay))
+                throw UsageError("--clock: seconds since midnight must lie in 0..86399.99");
+        } else if (option == "--idle") {
+            options.idle = parseNumber<int>(option, value);
+            if (options.idle < 0) throw UsageError("--idle: the count must not be negative");
+        } else {
+            throw UsageError("unknown option \"" + std::string(option) + "\"");
+        }
+    }
+    return options;
+}
+
+std::string endLine(const platform::RunOutcome& outcome) {
+    switch (outcome.kind) {
+    case platform::RunEnd::normal: return endNormal;
+    case platform::RunEnd::stop: return endStop;
+    case platform::RunEnd::error: return endError + outcome.message;
+    case platform::RunEnd::closed: break;
+    }
+    return endKeysUsedUp;
+}
+
+// Everything the run needs is checked before the program starts, so a bad
+// script or folder never leaves a half-done run behind.
+int run(const Options& options) {
+    const host::KeyScript script = options.keys ? host::loadKeyScript(*options.keys) : host::KeyScript{};
+    std::error_code error;
+    const std::filesystem::path out = std::filesystem::absolute(options.out, error);
+    if (error || !std::filesystem::is_directory(out, error))
+        throw UsageError("--out: \"" + options.out.string() + "\" is not a directory");
+    if (options.dir && chdir(options.dir->c_str()) != 0)
+        throw UsageError("--dir: cannot change to \"" + *options.dir + "\": " + std::strerror(errno));
+
+    host::HeadlessHost host(script, {options.clock, options.idle, out});
+    platform::Machine m(host, options.program->moduleName);
+    const platform::RunOutcome outcome = platform::runProgram(m, options.program->run);
+
+    std::optional<std::string> failure = host.failure();
+    try {
+        host::writeSnapshot(m, out, finalShot);
+    } catch (const host::SnapshotError& e) {
+        if (!failure) failure = e.what();
+    }
+    if (failure) {
+        std::cerr << "headless: " << *failure << "\n";
+        return usageStatus;
+    }
+    std::cout << endLine(outcome) << std::endl;
+    return outcome.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(parseOptions(argc, argv));
+    } catch (const UsageError& e) {
+        std::cerr << "headless: " << e.what() << "\n" << usage();
+    } catch (const host::ScriptError& e) {
+        std::cerr << "headless: " << e.what() << "\n";
+    }
+    return usageStatus;
+}
