@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
@@ -128,7 +129,7 @@ std::string endLine(const platform::RunOutcome& outcome) {
 // Everything the run needs is checked before the program starts, so a bad
 // script or folder never leaves a half-done run behind.
 int run(const Options& options) {
-    const host::KeyScript script = options.keys ? host::loadKeyScript(*options.keys) : host::KeyScript{};
+    host::KeyScript script = options.keys ? host::loadKeyScript(*options.keys) : host::KeyScript{};
     std::error_code error;
     const std::filesystem::path out = std::filesystem::absolute(options.out, error);
     if (error || !std::filesystem::is_directory(out, error))
@@ -136,7 +137,7 @@ int run(const Options& options) {
     if (options.dir && chdir(options.dir->c_str()) != 0)
         throw UsageError("--dir: cannot change to \"" + *options.dir + "\": " + std::strerror(errno));
 
-    host::HeadlessHost host(script, {options.clock, options.idle, out});
+    host::HeadlessHost host(std::move(script), {options.clock, options.idle, out});
     platform::Machine m(host, options.program->moduleName);
     const platform::RunOutcome outcome = platform::runProgram(m, options.program->run);
 
