@@ -8,10 +8,13 @@ namespace host {
 
 namespace {
 
-// Within this much of real time the machine counts as being on time: no sleep
-// for less (timePassed runs every 30 µs of machine time), and a lag this small
-// is made up rather than forgiven, so that sleep overshoots do not add up.
+// No sleep for less than this: timePassed runs every 30 µs of machine time.
 constexpr int64_t slackNs = 2'000'000;
+
+// A lag of real time behind machine time of a few presentations (or of
+// sleeps that woke late) is made up by the next sleeps, so that waits keep
+// their length; a longer one is forgiven.
+constexpr int64_t forgivenLagNs = 10'000'000;
 
 // A long wait is slept in slices of at most this, with the window's events
 // pumped in between, so that keys are queued and a close is seen at once.
@@ -19,21 +22,19 @@ constexpr int64_t sliceNs = 10'000'000;
 
 }  // namespace
 
-Pacer::Pacer(Hooks hooks, int64_t refreshNs) : hooks_(std::move(hooks)), refreshNs_(refreshNs) {}
+Pacer::Pacer(Hooks hooks, int64_t refreshNs) : hooks_(std::move(hooks)), refreshNs_(refreshNs) {
+    int64_t now = hooks_.now();
+    offsetNs_ = now;  // machine time 0 is now
+    lastPresentNs_ = now - refreshNs_;
+    lastPumpNs_ = now;
+}
 
 void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged) {
     int64_t now = hooks_.now();
-    if (!started_) {
-        started_ = true;
-        offsetNs_ = now - machineTimeNs;
-        previousMachineNs_ = machineTimeNs;
-        lastPresentNs_ = now - refreshNs_;
-        lastPumpNs_ = now;
-    }
     // Real time ran ahead before this step began (slow drawing, a stalled
     // process): start again from here rather than rushing through the coming
     // waits to catch up. The step itself is still waited in full.
-    if (now - (previousMachineNs_ + offsetNs_) > slackNs) offsetNs_ = now - previousMachineNs_;
+    if (now - (previousMachineNs_ + offsetNs_) > forgivenLagNs) offsetNs_ = now - previousMachineNs_;
     previousMachineNs_ = machineTimeNs;
 
     if (now - lastPumpNs_ >= refreshNs_) {

@@ -18,7 +18,7 @@ public:
     };
 
     // refreshNs: the display's refresh interval, the shortest time between
-    // two presentations.
+    // two presentations. Machine time starts at 0 now, as a machine's does.
     Pacer(Hooks hooks, int64_t refreshNs);
 
     // Machine time is now machineTimeNs. Presents when pictureChanged (and
@@ -34,7 +34,6 @@ private:
 
     Hooks hooks_;
     int64_t refreshNs_;
-    bool started_ = false;
     int64_t offsetNs_ = 0;  // real time = machine time + offset
     int64_t previousMachineNs_ = 0;  // machine time at the last call
     int64_t lastPresentNs_ = 0;

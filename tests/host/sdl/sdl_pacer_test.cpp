@@ -39,8 +39,7 @@ struct PacerTest : ::testing::Test {
 };
 
 TEST_F(PacerTest, LongWaitSleepsItsLengthInSlicesWithEventsBetween) {
-    pass(0);
-    pass(35 * ms);
+    pass(35 * ms);  // the very first wait of a run counts too
     EXPECT_EQ(slept(), 35 * ms);
     EXPECT_GE(sleeps.size(), 4u);  // never one blind 35 ms sleep
     for (int64_t s : sleeps) EXPECT_LE(s, 10 * ms);
@@ -64,9 +63,9 @@ TEST_F(PacerTest, RealTimeRunningAheadBuildsNoDebt) {
 
 TEST_F(PacerTest, SmallLagIsMadeUpSoOvershootsDoNotAddUp) {
     pass(0);
-    clock += 1 * ms;  // a sleep that woke late
+    clock += 6 * ms;  // a presentation, or a sleep that woke late
     pass(10 * ms);
-    EXPECT_EQ(slept(), 9 * ms);
+    EXPECT_EQ(slept(), 4 * ms);
 }
 
 TEST_F(PacerTest, PresentsOnlyWhenThePictureChanged) {
