@@ -42,7 +42,9 @@ expect_pixel "$work/start.png" 240 364 0000FF "picture row 101, just below the m
 expect_pixel "$work/start.png" 480 712 FFFF00 "the bottom band (rows 196..199)"
 expect_pixel "$work/start.png" 480 700 FFFFFF "picture row 194, above the band"
 
-xvfb_keys "$wid" Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
+# Alt+Enter switches fullscreen on and off (a window manager's work; without
+# one the window stays) and types no Enter.
+xvfb_keys "$wid" alt+Return alt+Return Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
 # A key of another layout that types a character outside ASCII (é: PC code 130).
 setxkbmap -layout fr && sleep 0.3 && xvfb_keys "$wid" eacute
 setxkbmap -layout us
