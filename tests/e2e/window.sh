@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window host in a real window under its own Xvfb: the picture at 4 : 3
 # through the colour table, keys typed into the window, a colour change shown
-# during a long wait, resizing, Escape and the window's close button.
+# during a long wait, resizing, Escape, the window's close button and the error
+# report's key wait.
 #   window.sh BIN   (the build's bin folder, holding window_probe and window_close)
 set -u
 bin=$(cd "$1" && pwd)
@@ -88,7 +89,7 @@ expect_pixel "$work/resized.png" 500 20 000000 "the bar above the picture"
 xvfb_keys "$wid" Escape
 xvfb_wait_exit "$XVFB_PID" 10
 [ "$XVFB_STATUS" = 0 ] || fail "exit status after Escape: $XVFB_STATUS"
-grep -qx escape "$work/out1" || fail "Escape did not end the probe"
+grep -qx ended "$work/out1" || fail "Escape did not end the probe normally"
 
 # --- run 2: the close button during a long wait ends the run at once, status 0
 xvfb_launch "$work/out2" "$bin/window_probe"
@@ -103,8 +104,21 @@ xvfb_wait_exit "$XVFB_PID" 2 || fail "closing did not end the three-second pause
 grep -qx closed "$work/out2" || fail "the run did not end as closed"
 grep -qx "pause done" "$work/out2" && fail "the pause ran on after the close"
 
+# --- run 3: the error report in the window: its pause, then any key ends the run, status 1
+xvfb_launch "$work/out3" "$bin/window_probe"
+wid=$(xvfb_find_window "$XVFB_PID" 10) || { cat "$work/out3"; echo "FAIL: no window"; exit 1; }
+xvfb_wait_for "$work/out3" ready 10 || fail "the probe did not start"
+xvfb_focus "$wid"
+xvfb_keys "$wid" e
+sleep 1.5  # past the report's one-second pause
+xvfb_keys "$wid" x
+xvfb_wait_exit "$XVFB_PID" 5 || fail "a key did not end the error report"
+[ "$XVFB_STATUS" = 1 ] || fail "exit status after the error report: $XVFB_STATUS"
+grep -q "^Illegal function call in module PROBE    at address " "$work/out3" || fail "no error report"
+grep -qx failed "$work/out3" || fail "the run did not end as failed"
+
 if [ $failures -ne 0 ]; then
-  echo "--- probe output"; cat "$work/out1" "$work/out2"
+  echo "--- probe output"; cat "$work/out1" "$work/out2" "$work/out3"
   echo "$failures failure(s)"
   exit 1
 fi

@@ -1,11 +1,13 @@
 // A small program of the machine for the window test: four coloured quarters
 // and a yellow bottom band at known places, every key it receives written to
 // standard output in hex, "p" recolours the top-left quarter through the colour
-// ports and pauses for three seconds, Escape ends it.
+// ports and pauses for three seconds, "e" makes a failing call (so the error
+// report runs in the window), Escape ends it.
 #include <cstdio>
 
 #include "host/sdl/sdl_host.h"
 #include "platform/machine.h"
+#include "platform/run_program.h"
 
 namespace {
 
@@ -44,6 +46,7 @@ void run(platform::Machine& m) {
         }
         say(("key " + hex).c_str());
         if (key == "\x1b") return;
+        if (key == "e") m.setPalette(1, 64);  // red 64: refused
         if (key == "p") {
             m.dacWrite(0x3C8, 1);  // entry 1 becomes cyan, no pixel drawn
             for (uint8_t c : {0, 63, 63}) m.dacWrite(0x3C9, c);
@@ -59,14 +62,7 @@ void run(platform::Machine& m) {
 int main() {
     host::SdlHost host;
     platform::Machine m(host, "PROBE   ");
-    try {
-        run(m);
-        say("escape");
-    } catch (const platform::RunEnd& end) {
-        say(end.kind == platform::RunEnd::closed ? "closed" : "ended");
-        host.programEnded(m);
-        return end.kind == platform::RunEnd::error ? 1 : 0;
-    }
-    host.programEnded(m);
-    return 0;
+    platform::RunOutcome outcome = platform::runProgram(m, run);
+    say(outcome.kind == platform::RunEnd::closed ? "closed" : outcome.kind == platform::RunEnd::normal ? "ended" : "failed");
+    return outcome.status;
 }
