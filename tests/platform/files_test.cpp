@@ -80,10 +80,10 @@ TEST_F(FilesTest, SaveWritesHeaderAndTheBytesAtTheOffset) {
 TEST_F(FilesTest, SaveOutsideTheSelectedTableIsRefused) {
     Bytes table(10);
     m.setMemorySegment(1, table, 50);
-    for (auto [offset, length] : {std::pair<uint16_t, uint16_t>{49, 1}, {50, 11}, {59, 2}, {65535, 2}}) {
-        EXPECT_EQ(failure([&] { m.saveMemoryImage("OUT.BIN", offset, length); }).message,
+    for (const auto& range : {std::pair<uint16_t, uint16_t>{49, 1}, {50, 11}, {59, 2}, {65535, 2}}) {
+        EXPECT_EQ(failure([&] { m.saveMemoryImage("OUT.BIN", range.first, range.second); }).message,
                   platform::msg::illegalFunctionCall)
-            << offset << " " << length;
+            << range.first << " " << range.second;
     }
     EXPECT_TRUE(listing().empty());
 }

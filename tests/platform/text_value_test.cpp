@@ -102,9 +102,10 @@ TEST(TextOperations, OverwriteTextKeepsTheLength) {
         platform::overwriteText(target, c.start, c.count, c.replacement);
         EXPECT_EQ(target, c.expected) << c.start << " " << c.count << " " << c.replacement;
     }
-    for (auto [start, count] : {std::pair{0, 1}, {7, 1}, {1, -1}}) {
+    for (const auto& place : {std::pair{0, 1}, {7, 1}, {1, -1}}) {
         Text target = "abcdef";
-        EXPECT_EQ(failure([&] { platform::overwriteText(target, start, count, "XY"); }), illegal) << start << count;
+        EXPECT_EQ(failure([&] { platform::overwriteText(target, place.first, place.second, "XY"); }), illegal)
+            << place.first << " " << place.second;
         EXPECT_EQ(target, "abcdef");
     }
     Text empty;
