@@ -1,0 +1,91 @@
+// The end of a run: the quiet end, the stop report and the error report, shown
+// at the text cursor on the picture and copied to standard error.
+#include <cstdio>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char inModule[] = " in module ";
+constexpr char atAddress[] = " at address ";
+constexpr char hitAnyKey[] = "Hit any key to return to system";
+constexpr int64_t reportPauseIterations = 200'000;
+
+// Writes the report's lines on the picture (once the screen mode is set) and,
+// always, as plain lines on standard error. The picture's text is in the
+// program's current text colour: the colour its own texts are legible in.
+struct ReportWriter {
+    Machine& m;
+
+    void write(const Text& text) {
+        if (m.modeSet) m.printText(text, false);
+        std::fputs(text.c_str(), stderr);
+    }
+    void endLine() {
+        if (m.modeSet) m.printText({}, true);
+        std::fputc('\n', stderr);
+    }
+    // Standard error only: what helps to find the cause (a file name, the system's reason).
+    void writeDetail(const std::string& detail) {
+        if (!detail.empty()) std::fprintf(stderr, "%s\n", detail.c_str());
+    }
+};
+
+void awaitKey(Machine& m) {
+    m.countLoop(reportPauseIterations);
+    m.keyboard.queue.clear();  // keys typed before the prompt do not answer it
+    if (m.modeSet) {
+        m.waitForKey();
+        m.pollKey();
+    } else {
+        m.host.terminalKeyWait();
+    }
+}
+
+// The report's steps; extraLineEnds is 1 for the stop report. A closed window
+// or a used-up key script during the key wait cuts the report short, but the
+// run still ends as this report's kind.
+[[noreturn]] void report(Machine& m, const MachineError& error, int extraLineEnds, RunEnd::Kind kind) {
+    ReportWriter out{m};
+    for (int i = 0; i < 1 + extraLineEnds; ++i) out.endLine();
+    out.write(error.message + inModule + m.moduleName + atAddress + locationText(error.location));
+    out.endLine();
+    out.writeDetail(error.detail);
+    try {
+        m.closeAll();
+    } catch (const MachineError& closing) {
+        // Output still open when the run failed could not be written; say so,
+        // but the report itself carries on.
+        out.writeDetail(closing.message);
+        out.writeDetail(closing.detail);
+    }
+    out.endLine();
+    out.write(hitAnyKey);
+    try {
+        awaitKey(m);
+    } catch (const RunEnd&) {
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+        throw RunEnd{kind};
+    }
+    out.endLine();
+    std::fflush(stderr);
+    throw RunEnd{kind};
+}
+
+}  // namespace
+
+void Machine::endProgram() {
+    closeAll();
+    throw RunEnd{RunEnd::normal};
+}
+
+void Machine::stopProgram(std::source_location where) {
+    report(*this, MachineError{msg::stop, locationOf(where), {}}, 1, RunEnd::stop);
+}
+
+void Machine::errorReport(const MachineError& error) { report(*this, error, 0, RunEnd::error); }
+
+}  // namespace platform
