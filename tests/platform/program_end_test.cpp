@@ -140,20 +140,24 @@ TEST(ProgramEndFilesTest, EndingClosesTheChannelSoItsOutputIsSaved) {
     char pattern[] = "/tmp/program_end_test.XXXXXX";
     const fs::path directory = mkdtemp(pattern);
     fs::current_path(directory);
-    const std::vector<std::pair<const char*, std::function<void(Machine&)>>> endings = {
+    struct Ending {
+        const char* name;
+        void (*ending)(Machine&);
+    };
+    const Ending endings[] = {
         {"endProgram", [](Machine& m) { m.endProgram(); }},
         {"error report", [](Machine& m) { m.errorReport({msg::overflow, 1, ""}); }},
     };
-    for (const auto& [name, ending] : endings) {
+    for (const Ending& e : endings) {
         testing_support::TestHost host;
         host.keys = {"k"};
         Machine m{host, "LIMNER  "};
         m.openFile("PALETTE.NEW", 1, -1, 2);
         m.writeTextNumbers(1, std::vector<int16_t>{7});
-        Ended ended = endBy([&] { ending(m); });
+        Ended ended = endBy([&] { e.ending(m); });
         std::ifstream saved("PALETTE.NEW", std::ios::binary);
-        EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), "7\r\n") << name;
-        EXPECT_EQ(m.file.number, 0) << name;
+        EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), "7\r\n") << e.name;
+        EXPECT_EQ(m.file.number, 0) << e.name;
         if (ended.kind == RunEnd::normal) {
             EXPECT_EQ(ended.stderrText, "") << "endProgram prints nothing";
         }
