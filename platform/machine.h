@@ -107,6 +107,9 @@ public:
     void setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t fillColour, int16_t borderColour,
                      int16_t absolute);
     void resetViewport();
+    // The line and the fill between screen positions, as the turtle draws them.
+    void lineBetween(int x1, int y1, int x2, int y2);  // in the drawing colour, clipped
+    void fillFrom(int x, int y, uint8_t paint, uint8_t border);
 
     // --- turtle.cpp
     void runTurtle(const Text& commands);

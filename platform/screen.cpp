@@ -21,11 +21,11 @@ void setEntry(std::array<uint8_t, 768>& t, int i, int r, int g, int b) {
 
 std::array<uint8_t, 768> defaultColourTable() {
     std::array<uint8_t, 768> t{};
-    // 0..15: the sixteen text colours; 6 is brown, not dark yellow.
+    // 0..15: the sixteen text colours; 6 is brown, not dark yellow, while its
+    // bright twin 14 is yellow.
     for (int i = 0; i < 8; ++i) {
         int r = (i & 4) ? 42 : 0, g = (i & 2) ? 42 : 0, b = (i & 1) ? 42 : 0;
-        if (i == 6) g = 21;
-        setEntry(t, i, r, g, b);
+        setEntry(t, i, r, i == 6 ? 21 : g, b);
         setEntry(t, i + 8, r + 21, g + 21, b + 21);
     }
     // 16..31: greys.
