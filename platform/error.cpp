@@ -6,15 +6,15 @@
 
 namespace platform {
 
-uint32_t locationOf(const std::source_location& where) {
+uint32_t locationOf(const SourcePlace& where) {
     // FNV-1a over the function's name and the line: the same raise in the same
     // code gives the same location on every run.
     uint32_t h = 2166136261u;
     auto mix = [&h](std::string_view s) {
         for (unsigned char c : s) { h ^= c; h *= 16777619u; }
     };
-    mix(where.function_name());
-    mix(std::to_string(where.line()));
+    mix(where.function);
+    mix(std::to_string(where.line));
     return h;
 }
 
@@ -24,7 +24,7 @@ std::string locationText(uint32_t location) {
     return buf;
 }
 
-void fail(const char* message, std::string detail, std::source_location where) {
+void fail(const char* message, std::string detail, SourcePlace where) {
     throw MachineError{message, locationOf(where), std::move(detail)};
 }
 

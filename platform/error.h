@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 
 namespace platform {
@@ -34,12 +33,22 @@ struct MachineError {
     std::string detail;   // for standard error only: the file name and what is wrong
 };
 
-// Raise `message` from the calling operation.
-[[noreturn]] void fail(const char* message, std::string detail = {},
-                        std::source_location where = std::source_location::current());
+// A place in the source, filled in at the call site (as std::source_location
+// would be, through the compiler builtins that both gcc and clang have).
+struct SourcePlace {
+    const char* function;
+    unsigned line;
+    static constexpr SourcePlace here(const char* function = __builtin_FUNCTION(),
+                                      unsigned line = __builtin_LINE()) {
+        return {function, line};
+    }
+};
 
-// The location of a source position: a hash of its function and line.
-uint32_t locationOf(const std::source_location& where);
+// Raise `message` from the calling operation.
+[[noreturn]] void fail(const char* message, std::string detail = {}, SourcePlace where = SourcePlace::here());
+
+// The location of a source place: a hash of its function and line.
+uint32_t locationOf(const SourcePlace& where);
 
 // "1A2B:0C3E"
 std::string locationText(uint32_t location);

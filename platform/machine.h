@@ -147,7 +147,7 @@ public:
 
     // --- program_end.cpp
     [[noreturn]] void endProgram();
-    [[noreturn]] void stopProgram(std::source_location where = std::source_location::current());
+    [[noreturn]] void stopProgram(SourcePlace where = SourcePlace::here());
     [[noreturn]] void errorReport(const MachineError& error);
 
     // --- below the programs: the host's and the tests' side (machine.cpp)

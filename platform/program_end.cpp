@@ -82,7 +82,7 @@ void Machine::endProgram() {
     throw RunEnd{RunEnd::normal};
 }
 
-void Machine::stopProgram(std::source_location where) {
+void Machine::stopProgram(SourcePlace where) {
     report(*this, MachineError{msg::stop, locationOf(where), {}}, 1, RunEnd::stop);
 }
 

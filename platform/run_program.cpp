@@ -24,9 +24,9 @@ std::optional<MachineError> runToFailure(Machine& m, void (*program)(Machine&), 
     } catch (const MachineError& error) {
         return error;
     } catch (const std::bad_alloc&) {
-        return MachineError{msg::outOfMemory, locationOf(std::source_location::current()), {}};
+        return MachineError{msg::outOfMemory, locationOf(SourcePlace::here()), {}};
     } catch (const std::exception& error) {
-        return MachineError{msg::unprintableError, locationOf(std::source_location::current()), error.what()};
+        return MachineError{msg::unprintableError, locationOf(SourcePlace::here()), error.what()};
     }
     return std::nullopt;
 }

@@ -83,7 +83,7 @@ TEST_F(ProgramEndTest, ErrorReportOnThePictureAndOnStandardError) {
 }
 
 TEST_F(ProgramEndTest, StopReportHasOneMoreEmptyLine) {
-    const std::source_location where = std::source_location::current();
+    const platform::SourcePlace where = platform::SourcePlace::here();
     host.keys = {"k"};
     Ended ended = endBy([&] { m.stopProgram(where); });
 
