@@ -14,9 +14,11 @@ constexpr int16_t noColour = -1;     // colour arguments: "the default" or "none
 constexpr int16_t solidStyle = -1;   // every bit of the line pattern set
 enum LineKind { lineKind = 0, boxKind = 1, filledBoxKind = 2 };
 
-// Entries the boundary fill may hold in its queue at once. A full-screen fill
-// of the most fragmented picture needs far fewer; 8 bytes each, 512 KiB.
-constexpr size_t fillQueueCapacity = 65536;
+// Entries the boundary fill may hold in its queue at once (8 bytes each, 1 MiB).
+// A fill queues at most two entries for each run it paints, and 320 × 200
+// pixels hold at most 32 000 runs; the overhangs sent back come on top. The
+// most fragmented pictures tried never hold more than a few hundred at once.
+constexpr size_t fillQueueCapacity = size_t(1) << 17;
 
 bool inViewport(const GraphicsState& g, int x, int y) {
     return x >= g.left && x <= g.right && y >= g.top && y <= g.bottom;
@@ -115,7 +117,9 @@ private:
             line[x] = paint_;
         }
         r.length = x - r.x0;
-        r.stop = std::min(x, g_.right);
+        // A run that reaches the right edge stops just past it, so that an
+        // overhang sent back from it includes the edge column.
+        r.stop = x;
         return r;
     }
 
