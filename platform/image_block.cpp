@@ -75,13 +75,23 @@ void Machine::pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, s
     const uint8_t* pixels = block + headerBytes;
     switch (verb) {
         case pastePset:
+            // One library copy per row: GCC turns a memcpy of a bounded size
+            // into rep movs, which is twice as slow on rows this short.
             for (size_t row = 0; row < height; ++row, screenAt += screenWidth, pixels += width)
-                std::memcpy(screenAt, pixels, width);
+                std::copy_n(pixels, width, screenAt);
             break;
-        case pasteOr: pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s | b); }); break;
-        case pasteAnd: pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s & b); }); break;
-        case pastePreset: pasteRows(screenAt, pixels, width, height, [](uint8_t, uint8_t b) { return uint8_t(~b); }); break;
-        case pasteXor: pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s ^ b); }); break;
+        case pasteOr:
+            pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s | b); });
+            break;
+        case pasteAnd:
+            pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s & b); });
+            break;
+        case pastePreset:
+            pasteRows(screenAt, pixels, width, height, [](uint8_t, uint8_t b) { return uint8_t(~b); });
+            break;
+        case pasteXor:
+            pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s ^ b); });
+            break;
     }
     graphics.lastX = int16_t(screenX);
     graphics.lastY = int16_t(screenY);
