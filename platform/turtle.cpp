@@ -2,6 +2,7 @@
 // line for each move, and filling outlined areas.
 #include <cctype>
 #include <optional>
+#include <utility>
 
 #include "platform/machine.h"
 
