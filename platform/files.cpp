@@ -222,6 +222,12 @@ void Machine::writeTextNumbers(int channel, std::span<const int16_t> values) {
     f.output.insert(f.output.end(), line.begin(), line.end());
 }
 
+void Machine::discardAll() {
+    FileChannel dropped;
+    dropped = std::move(file);  // dropped now owns the descriptor and the temporary file
+    file = FileChannel{};
+}  // dropped's destructor closes the descriptor and removes the temporary file
+
 void Machine::closeAll() {
     if (file.number == 0) return;
     const bool output = file.mode == fileOutput;

@@ -144,6 +144,9 @@ public:
     void readTextNumbers(int channel, std::span<int16_t> variables);
     void writeTextNumbers(int channel, std::span<const int16_t> values);
     void closeAll();
+    // Closes every channel without writing out what an output channel holds:
+    // a run that failed half-way through a save leaves the old file as it was.
+    void discardAll();
 
     // --- program_end.cpp
     [[noreturn]] void endProgram();

@@ -53,14 +53,9 @@ void awaitKey(Machine& m) {
     out.write(error.message + inModule + m.moduleName + atAddress + locationText(error.location));
     out.endLine();
     out.writeDetail(error.detail);
-    try {
-        m.closeAll();
-    } catch (const MachineError& closing) {
-        // Output still open when the run failed could not be written; say so,
-        // but the report itself carries on.
-        out.writeDetail(closing.message);
-        out.writeDetail(closing.detail);
-    }
+    // Output still open when the run failed is unfinished: it must not replace
+    // the file it was to become.
+    m.discardAll();
     out.endLine();
     out.write(hitAnyKey);
     try {

@@ -134,7 +134,7 @@ TEST(ProgramEndBeforeScreenModeTest, ReportGoesToTheTerminalOnly) {
     EXPECT_TRUE(std::all_of(m.screen.begin(), m.screen.end(), [](uint8_t p) { return p == 0; }));
 }
 
-TEST(ProgramEndFilesTest, EndingClosesTheChannelSoItsOutputIsSaved) {
+TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile) {
     namespace fs = std::filesystem;
     const fs::path previous = fs::current_path();
     char pattern[] = "/tmp/program_end_test.XXXXXX";
@@ -143,12 +143,14 @@ TEST(ProgramEndFilesTest, EndingClosesTheChannelSoItsOutputIsSaved) {
     struct Ending {
         const char* name;
         void (*ending)(Machine&);
+        const char* fileAfter;
     };
     const Ending endings[] = {
-        {"endProgram", [](Machine& m) { m.endProgram(); }},
-        {"error report", [](Machine& m) { m.errorReport({msg::overflow, 1, ""}); }},
+        {"endProgram", [](Machine& m) { m.endProgram(); }, "7\r\n"},
+        {"error report", [](Machine& m) { m.errorReport({msg::overflow, 1, ""}); }, "old"},
     };
     for (const Ending& e : endings) {
+        std::ofstream("PALETTE.NEW", std::ios::binary) << "old";
         testing_support::TestHost host;
         host.keys = {"k"};
         Machine m{host, "LIMNER  "};
@@ -156,8 +158,10 @@ TEST(ProgramEndFilesTest, EndingClosesTheChannelSoItsOutputIsSaved) {
         m.writeTextNumbers(1, std::vector<int16_t>{7});
         Ended ended = endBy([&] { e.ending(m); });
         std::ifstream saved("PALETTE.NEW", std::ios::binary);
-        EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), "7\r\n") << e.name;
+        EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), e.fileAfter) << e.name;
         EXPECT_EQ(m.file.number, 0) << e.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
+            << e.name << ": no temporary file is left behind";
         if (ended.kind == RunEnd::normal) {
             EXPECT_EQ(ended.stderrText, "") << "endProgram prints nothing";
         }
