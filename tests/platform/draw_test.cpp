@@ -15,17 +15,10 @@
 
 namespace {
 
+using testing_support::errorOf;
+
 namespace msg = platform::msg;
 using Pixels = std::set<std::pair<int, int>>;
-
-std::string errorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::MachineError& error) {
-        return error.message;
-    }
-    return "no error";
-}
 
 struct DrawTest : ::testing::Test, testing_support::ScreenFixture {
     uint8_t pixel(int x, int y) const { return m.screen[y * 320 + x]; }

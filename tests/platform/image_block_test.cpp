@@ -12,16 +12,9 @@
 
 namespace {
 
-namespace msg = platform::msg;
+using testing_support::errorOf;
 
-std::string errorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::MachineError& error) {
-        return error.message;
-    }
-    return "no error";
-}
+namespace msg = platform::msg;
 
 constexpr int16_t sentinel = 0x5A5A;
 

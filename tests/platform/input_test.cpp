@@ -9,6 +9,8 @@
 
 namespace {
 
+using testing_support::errorOf;
+
 using platform::KeyString;
 using platform::Text;
 
@@ -16,14 +18,6 @@ struct InputTest : ::testing::Test {
     testing_support::TestHost host;
     platform::Machine m{host, "TEST    "};
 
-    std::string failure(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const platform::MachineError& error) {
-            return error.message;
-        }
-        return "";
-    }
 };
 
 TEST_F(InputTest, FunctionKeyDeliversItsText) {
@@ -43,7 +37,7 @@ TEST_F(InputTest, FunctionKeyTextIsCutToFifteenCharacters) {
 
 TEST_F(InputTest, FunctionKeyNumberOutsideOneToTen) {
     for (int n : {0, 11, -1}) {
-        EXPECT_EQ(failure([&] { m.setFunctionKey(n, "x"); }), platform::msg::illegalFunctionCall) << n;
+        EXPECT_EQ(errorOf([&] { m.setFunctionKey(n, "x"); }), platform::msg::illegalFunctionCall) << n;
     }
 }
 
@@ -68,7 +62,7 @@ TEST_F(InputTest, ReadKeysCountsAFunctionKeyTextAsItsCharacters) {
 TEST_F(InputTest, ReadKeysOfZeroAndNegativeCounts) {
     EXPECT_EQ(m.readKeys(0), "");
     EXPECT_EQ(host.keyWantedCalls, 0);
-    EXPECT_EQ(failure([&] { m.readKeys(-1); }), platform::msg::illegalFunctionCall);
+    EXPECT_EQ(errorOf([&] { m.readKeys(-1); }), platform::msg::illegalFunctionCall);
 }
 
 TEST_F(InputTest, ClockSecondsHasHundredths) {

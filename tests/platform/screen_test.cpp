@@ -20,17 +20,10 @@ void PrintTo(PaletteEntry e, std::ostream* os) {
 
 namespace {
 
+using testing_support::errorOf;
+
 using platform::PaletteEntry;
 namespace msg = platform::msg;
-
-std::string errorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::MachineError& error) {
-        return error.message;
-    }
-    return "no error";
-}
 
 struct ScreenTest : ::testing::Test, testing_support::ScreenFixture {
     PaletteEntry entry(int i) const { return m.colours.entry(i); }

@@ -10,6 +10,8 @@
 
 namespace {
 
+using testing_support::errorOf;
+
 using platform::PictureItem;
 using platform::Text;
 namespace msg = platform::msg;
@@ -45,14 +47,6 @@ struct TextConsoleTest : ::testing::Test, testing_support::ScreenFixture {
     // Every pixel of text row `row` in colour `colour`, so that drawn blanks show.
     void paintRow(int row, uint8_t colour) {
         std::fill_n(m.screen.begin() + 8 * (row - 1) * platform::screenWidth, 8 * platform::screenWidth, colour);
-    }
-    std::string failure(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const platform::MachineError& error) {
-            return error.message;
-        }
-        return "(no error)";
     }
 };
 
@@ -226,7 +220,7 @@ TEST_F(TextConsoleTest, PictureThatCannotTakeItsItemsPrintsNothing) {
     for (const Case& c : cases) {
         m.setScreenMode(13);
         m.pictureChanged = false;
-        EXPECT_EQ(failure([&] { m.printPicture(c.picture, c.items, true); }), msg::illegalFunctionCall) << c.picture;
+        EXPECT_EQ(errorOf([&] { m.printPicture(c.picture, c.items, true); }), msg::illegalFunctionCall) << c.picture;
         EXPECT_FALSE(m.pictureChanged) << c.picture;
         expectCursor(1, 1);
     }
@@ -270,7 +264,7 @@ TEST_F(TextConsoleTest, InvalidArgumentsLeaveTheStateUnchanged) {
         m.locateText(7, 9);
         m.setTextColour(44);
         m.pictureChanged = false;
-        EXPECT_EQ(failure(call), msg::illegalFunctionCall) << name;
+        EXPECT_EQ(errorOf(call), msg::illegalFunctionCall) << name;
         EXPECT_EQ(m.text.row, 7) << name;
         EXPECT_EQ(m.text.column, 9) << name;
         EXPECT_EQ(m.text.colour, 44) << name;

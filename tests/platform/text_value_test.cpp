@@ -6,22 +6,15 @@
 #include <functional>
 #include <limits>
 
-#include "platform/error.h"
+#include "support/test_host.h"
 
 namespace {
+
+using testing_support::errorOf;
 
 using platform::Text;
 
 // The message an operation fails with, or "" when it succeeds.
-std::string failure(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::MachineError& error) {
-        return error.message;
-    }
-    return "";
-}
-
 const std::string illegal = platform::msg::illegalFunctionCall;
 
 TEST(TextOperations, MidTextEdges) {
@@ -33,16 +26,16 @@ TEST(TextOperations, MidTextEdges) {
     for (const Case& c : cases) {
         EXPECT_EQ(platform::midText(c.s, c.start, c.count), c.expected) << c.s << " " << c.start << " " << c.count;
     }
-    EXPECT_EQ(failure([] { platform::midText("ABC", 0, 1); }), illegal);
-    EXPECT_EQ(failure([] { platform::midText("ABC", 1, -1); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::midText("ABC", 0, 1); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::midText("ABC", 1, -1); }), illegal);
 }
 
 TEST(TextOperations, CharCodeReadsBytesAsUnsignedAndRefusesEmpty) {
     EXPECT_EQ(platform::charCode("\xC8Z"), 200);
     EXPECT_EQ(platform::charCode(Text(1, '\0')), 0);
     // A script read past its last byte takes the code of an empty substring.
-    EXPECT_EQ(failure([] { platform::charCode(platform::midText("ABC", 4, 1)); }), illegal);
-    EXPECT_EQ(failure([] { platform::charCode(""); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::charCode(platform::midText("ABC", 4, 1)); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::charCode(""); }), illegal);
 }
 
 TEST(TextOperations, CharTextCoversAllBytes) {
@@ -51,15 +44,15 @@ TEST(TextOperations, CharTextCoversAllBytes) {
         ASSERT_EQ(t.size(), 1u);
         EXPECT_EQ(platform::charCode(t), code);
     }
-    EXPECT_EQ(failure([] { platform::charText(256); }), illegal);
-    EXPECT_EQ(failure([] { platform::charText(-1); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::charText(256); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::charText(-1); }), illegal);
 }
 
 TEST(TextOperations, JoinTextUpToTheLongestText) {
     EXPECT_EQ(platform::joinText("WORLD", ".PAL"), "WORLD.PAL");
     const Text half(16384, 'a');
     EXPECT_EQ(platform::joinText(half, Text(16383, 'b')).size(), 32767u);
-    EXPECT_EQ(failure([&] { platform::joinText(half, Text(16384, 'b')); }), illegal);
+    EXPECT_EQ(errorOf([&] { platform::joinText(half, Text(16384, 'b')); }), illegal);
 }
 
 TEST(TextOperations, LeftAndRightText) {
@@ -69,8 +62,8 @@ TEST(TextOperations, LeftAndRightText) {
         EXPECT_EQ(platform::leftText("ABC", c.n), c.left) << c.n;
         EXPECT_EQ(platform::rightText("ABC", c.n), c.right) << c.n;
     }
-    EXPECT_EQ(failure([] { platform::leftText("ABC", -1); }), illegal);
-    EXPECT_EQ(failure([] { platform::rightText("ABC", -1); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::leftText("ABC", -1); }), illegal);
+    EXPECT_EQ(errorOf([] { platform::rightText("ABC", -1); }), illegal);
 }
 
 TEST(TextOperations, CompareTextIsUnsignedBytewise) {
@@ -104,12 +97,12 @@ TEST(TextOperations, OverwriteTextKeepsTheLength) {
     }
     for (const auto& place : {std::pair{0, 1}, {7, 1}, {1, -1}}) {
         Text target = "abcdef";
-        EXPECT_EQ(failure([&] { platform::overwriteText(target, place.first, place.second, "XY"); }), illegal)
+        EXPECT_EQ(errorOf([&] { platform::overwriteText(target, place.first, place.second, "XY"); }), illegal)
             << place.first << " " << place.second;
         EXPECT_EQ(target, "abcdef");
     }
     Text empty;
-    EXPECT_EQ(failure([&] { platform::overwriteText(empty, 1, 1, "X"); }), illegal);
+    EXPECT_EQ(errorOf([&] { platform::overwriteText(empty, 1, 1, "X"); }), illegal);
 }
 
 TEST(TextNumbers, TextValueReadsTheLeadingNumber) {
@@ -126,7 +119,7 @@ TEST(TextNumbers, TextValueReadsTheLeadingNumber) {
 TEST(TextNumbers, TextValueOfAHugeExponentIsInfiniteNotGarbage) {
     EXPECT_EQ(platform::textValue("1E999"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(platform::textValue("1E-999"), 0.0);
-    EXPECT_EQ(failure([] { platform::roundToInteger(platform::textValue("1E999")); }), platform::msg::overflow);
+    EXPECT_EQ(errorOf([] { platform::roundToInteger(platform::textValue("1E999")); }), platform::msg::overflow);
 }
 
 TEST(TextNumbers, NumberTextAsPrinted) {
@@ -144,7 +137,7 @@ TEST(TextNumbers, RoundToIntegerHalvesToEven) {
     };
     for (const Case& c : cases) EXPECT_EQ(platform::roundToInteger(c.value), c.expected) << c.value;
     for (double outside : {32767.5, 32768.0, -32768.6, -32769.0, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
-        EXPECT_EQ(failure([=] { platform::roundToInteger(outside); }), platform::msg::overflow) << outside;
+        EXPECT_EQ(errorOf([=] { platform::roundToInteger(outside); }), platform::msg::overflow) << outside;
     }
 }
 

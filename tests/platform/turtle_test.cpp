@@ -11,17 +11,10 @@
 
 namespace {
 
+using testing_support::errorOf;
+
 namespace msg = platform::msg;
 using Pixels = std::set<std::pair<int, int>>;
-
-std::string errorOf(const std::function<void()>& operation) {
-    try {
-        operation();
-    } catch (const platform::MachineError& error) {
-        return error.message;
-    }
-    return "no error";
-}
 
 struct TurtleTest : ::testing::Test, testing_support::ScreenFixture {
     TurtleTest() { m.runTurtle("C5"); }

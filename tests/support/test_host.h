@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "platform/machine.h"
@@ -34,6 +35,16 @@ struct TestHost : platform::Host {
     double timeOfDay() override { return clock; }
     void terminalKeyWait() override { ++terminalKeyWaits; }
 };
+
+// The message of the error an operation raises, or "no error".
+inline std::string errorOf(const std::function<void()>& operation) {
+    try {
+        operation();
+    } catch (const platform::MachineError& error) {
+        return error.message;
+    }
+    return "no error";
+}
 
 // A fresh machine in mode 13 over its own test host.
 struct ScreenFixture {
