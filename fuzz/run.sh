@@ -12,7 +12,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
 
-status=0
+passed=0
+failed=0
 for seeds in "$here"/corpus/*/; do
   target=$(basename "$seeds")
   binary="$build/bin/$target"
@@ -25,10 +26,12 @@ for seeds in "$here"/corpus/*/; do
   if "$binary" -runs="$runs" -seed=1 -max_len=8192 -print_final_stats=1 \
        -artifact_prefix="$artifacts/$target-" "$work/$target" "$seeds" >"$work/$target.log" 2>&1; then
     echo "$target: $runs runs, no failure ($(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -1))"
+    passed=$((passed + 1))
   else
     echo "$target: FAILED" >&2
     tail -40 "$work/$target.log" >&2
-    status=1
+    failed=$((failed + 1))
   fi
 done
-exit $status
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
