@@ -46,6 +46,12 @@ void Machine::countLoop(int64_t iterations) {
     if (iterations > 0) passTime(iterations * iterationNs);
 }
 
+void Machine::paceFrame() {
+    const int64_t due = frameStartNs + framePeriodNs;
+    if (machineTimeNs < due) passTime(due - machineTimeNs);
+    frameStartNs = machineTimeNs;
+}
+
 void Machine::passTime(int64_t ns) {
     machineTimeNs += ns;
     host.timePassed(*this);

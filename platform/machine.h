@@ -126,6 +126,9 @@ public:
     // --- machine.cpp: the key poll and counted loops, where machine time meets the host
     KeyString pollKey();
     void countLoop(int64_t iterations);  // an empty counting loop
+    // Ends a frame of a frame loop: waits out what is left of its period
+    // (framePeriodNs); a frame that overran starts the next one at once.
+    void paceFrame();
 
     // --- input.cpp: function keys, key reads, clock, random numbers
     void setFunctionKey(int n, const Text& text);
@@ -179,6 +182,7 @@ public:
     bool modeSet = false;         // the 320 × 200 picture is shown
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
+    int64_t frameStartNs = 0;  // machine time at which the current frame began
 };
 
 }  // namespace platform

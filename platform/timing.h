@@ -17,6 +17,10 @@ inline constexpr int64_t iterationNs = 5'000;
 // step a poll) to a red–yellow–red swing of about 1.3 s.
 inline constexpr int64_t emptyPollNs = 10'000'000;
 
+// One frame of the tile game, whose loop has no clock of its own: a frame that
+// finishes early waits for the rest of its period (25 frames a second).
+inline constexpr int64_t framePeriodNs = 40'000'000;
+
 // A write to a colour port. The fade-in's 17 408 port writes then take about
 // half a second, long enough to be seen as a fade.
 inline constexpr int64_t portWriteNs = 30'000;

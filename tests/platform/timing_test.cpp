@@ -1,0 +1,88 @@
+// Machine time: what counted loops, polls and colour-port writes cost, the
+// pacing of frames, and when the picture counts as changed.
+#include <gtest/gtest.h>
+
+#include "support/test_host.h"
+
+namespace {
+
+using platform::emptyPollNs;
+using platform::iterationNs;
+using platform::portWriteNs;
+
+struct TimingTest : ::testing::Test, testing_support::ScreenFixture {};
+
+TEST_F(TimingTest, EachKindOfWorkCostsItsMachineTime) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::Machine&)> work;
+        int64_t costNs;
+    };
+    const Case cases[] = {
+        {"a counted loop", [](platform::Machine& m) { m.countLoop(7001); }, 7001 * iterationNs},
+        {"an empty loop of no steps", [](platform::Machine& m) { m.countLoop(0); }, 0},
+        {"a poll that finds nothing", [](platform::Machine& m) { m.pollKey(); }, emptyPollNs},
+        {"a poll that finds a key", [](platform::Machine& m) { m.pressKey("a"), m.pollKey(); }, 0},
+        {"three colour writes", [](platform::Machine& m) { for (int i = 0; i < 3; ++i) m.dacWrite(0x3C9, 1); },
+         3 * portWriteNs},
+        {"drawing", [](platform::Machine& m) { m.drawLine(0, 0, 319, 199, 4, -1, 2); }, 0},
+    };
+    for (const Case& c : cases) {
+        const int64_t before = m.machineTimeNs;
+        c.work(m);
+        EXPECT_EQ(m.machineTimeNs - before, c.costNs) << c.what;
+    }
+}
+
+TEST_F(TimingTest, TheFadeInTakesAboutHalfASecond) {
+    // 17 levels × 256 entries × (one index write + three component writes)
+    const int64_t before = m.machineTimeNs;
+    for (int level = 0; level <= 64; level += 4)
+        for (int n = 0; n < 256; ++n) {
+            m.dacWrite(0x3C8, uint8_t(n));
+            for (int c = 0; c < 3; ++c) m.dacWrite(0x3C9, uint8_t(level * 63 / 64));
+        }
+    const double seconds = double(m.machineTimeNs - before) / 1e9;
+    EXPECT_GT(seconds, 0.3);
+    EXPECT_LT(seconds, 1.0);
+}
+
+TEST_F(TimingTest, FramesArePaddedToTheirPeriodWithoutCatchingUp) {
+    m.frameStartNs = m.machineTimeNs;
+    const int64_t start = m.machineTimeNs;
+    m.pollKey();  // a short frame
+    m.paceFrame();
+    EXPECT_EQ(m.machineTimeNs, start + platform::framePeriodNs);
+
+    m.countLoop(3 * platform::framePeriodNs / iterationNs);  // a frame three periods long
+    const int64_t overran = m.machineTimeNs;
+    m.paceFrame();
+    EXPECT_EQ(m.machineTimeNs, overran) << "an overrun frame is not padded";
+    m.paceFrame();
+    EXPECT_EQ(m.machineTimeNs, overran + platform::framePeriodNs) << "and the next frame owes nothing";
+}
+
+TEST_F(TimingTest, OnlyWritesMarkThePictureChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::Machine&)> work;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"reading a pixel", [](platform::Machine& m) { m.readPoint(5, 5); }, false},
+        {"reading a colour port", [](platform::Machine& m) { m.dacRead(0x3C9); }, false},
+        {"setting the write index", [](platform::Machine& m) { m.dacWrite(0x3C8, 7); }, false},
+        {"an empty poll", [](platform::Machine& m) { m.pollKey(); }, false},
+        {"a plotted point", [](platform::Machine& m) { m.plotPoint(5, 5, 4); }, true},
+        {"a colour component", [](platform::Machine& m) { m.dacWrite(0x3C9, 7); }, true},
+        {"a palette entry", [](platform::Machine& m) { m.setPalette(3, 63); }, true},
+        {"printed text", [](platform::Machine& m) { m.printText("A", false); }, true},
+    };
+    for (const Case& c : cases) {
+        m.pictureChanged = false;
+        c.work(m);
+        EXPECT_EQ(m.pictureChanged, c.changes) << c.what;
+    }
+}
+
+}  // namespace
