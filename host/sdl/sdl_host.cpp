@@ -96,6 +96,7 @@ SdlHost::~SdlHost() { closeWindow(); }
 void SdlHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
     openWindow(m);
+    redrawDue_ = true;
     m.pictureChanged = true;
 }
 
@@ -172,8 +173,10 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw platform::RunEnd{platform::RunEnd::closed};
             // Shown again, uncovered or resized: draw the picture anew.
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                redrawDue_ = true;
                 machine_->pictureChanged = true;
+            }
             break;
         case SDL_KEYDOWN:
             if (keys_.keyDown(keyPressOf(event.key), *machine_) == WindowCommand::toggleFullscreen) toggleFullscreen();
@@ -185,7 +188,12 @@ void SdlHost::handle(const SDL_Event& event) {
 
 void SdlHost::present() {
     if (!window_) return;
-    pictureToRgb(*machine_, rgb_.data());
+    const platform::Machine& m = *machine_;
+    if (!redrawDue_ && m.screen == shownScreen_ && m.colours.rgb == shownColours_) return;
+    shownScreen_ = m.screen;
+    shownColours_ = m.colours.rgb;
+    redrawDue_ = false;
+    pictureToRgb(m, rgb_.data());
     SDL_UpdateTexture(texture_, nullptr, rgb_.data(), platform::screenWidth * sizeof(uint32_t));
     int width, height;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -200,6 +208,7 @@ void SdlHost::present() {
 void SdlHost::toggleFullscreen() {
     bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    redrawDue_ = true;
     machine_->pictureChanged = true;
 }
 

@@ -2,12 +2,14 @@
 // window's keys, and real time kept in line with the machine's time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "host/sdl/key_reader.h"
 #include "host/sdl/pacer.h"
 #include "platform/host.h"
+#include "platform/machine.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -43,6 +45,11 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> rgb_;  // the picture through the colour table
+    // What the window shows: a picture rewritten with the same colours (a
+    // command line reprinted at every poll) is not presented again.
+    platform::IndexedScreen shownScreen_{};
+    std::array<uint8_t, 768> shownColours_{};
+    bool redrawDue_ = true;  // the window itself needs drawing (opened, exposed, resized)
     KeyReader keys_;
     Pacer pacer_;
 };
