@@ -8,6 +8,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 #include <unistd.h>
@@ -31,6 +33,10 @@ constexpr int fallbackRefreshHz = 60;
 int64_t steadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
+}
+
+bool isInvisibleDriver(const char* driver) {
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
 // "ROVE    " → "rove"
@@ -127,6 +133,14 @@ void SdlHost::openWindow(const platform::Machine& m) {
     std::string title = programName(m.moduleName);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s: no display for the window: %s\n", title.c_str(), SDL_GetError());
+        throw platform::RunEnd{platform::RunEnd::error};
+    }
+    // Without a desktop SDL falls back to drivers that show nothing; a program
+    // that nobody can see or type into would wait for ever.
+    if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+        std::fprintf(stderr, "%s: no display for the window (neither DISPLAY nor WAYLAND_DISPLAY names one)\n",
+                     title.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw platform::RunEnd{platform::RunEnd::error};
     }
     int scale = windowScale;
