@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "support/test_host.h"
 
 namespace {
-
-// Nothing is shown and no key ever comes.
-struct QuietHost : platform::Host {
-    void keyWanted(platform::Machine&) override {}
-    void timePassed(platform::Machine&) override {}
-    double timeOfDay() override { return 0; }
-    void terminalKeyWait() override {}
-};
 
 struct Redraw {
     int blockSize, columns, rows;
@@ -32,7 +25,7 @@ std::vector<int16_t> patternedBlock(int size) {
 }
 
 void pasteRedraw(benchmark::State& state, Redraw r) {
-    QuietHost host;
+    testing_support::TestHost host;
     platform::Machine m{host, "BENCH   "};
     m.setScreenMode(13);
     const std::vector<int16_t> block = patternedBlock(r.blockSize);
@@ -66,7 +59,7 @@ void copyRedraw(benchmark::State& state, Redraw r) {
 }
 
 void fullScreenFill(benchmark::State& state) {
-    QuietHost host;
+    testing_support::TestHost host;
     platform::Machine m{host, "BENCH   "};
     m.setScreenMode(13);
     int16_t paint = 1;
