@@ -11,8 +11,6 @@ namespace platform {
 namespace {
 
 constexpr int16_t noColour = -1;     // colour arguments: "the default" or "none"
-constexpr int16_t solidStyle = -1;   // every bit of the line pattern set
-enum LineKind { lineKind = 0, boxKind = 1, filledBoxKind = 2 };
 
 // Entries the boundary fill may hold in its queue at once (8 bytes each, 1 MiB).
 // A fill queues at most two entries for each run it paints, and 320 × 200

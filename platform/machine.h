@@ -72,6 +72,14 @@ struct Keyboard {
 
 enum PasteVerb : int { pasteOr = 0, pasteAnd = 1, pastePreset = 2, pastePset = 3, pasteXor = 4 };
 
+// What drawLine draws between its two corners, and its one line style.
+enum LineKind : int { lineKind = 0, boxKind = 1, filledBoxKind = 2 };
+inline constexpr int16_t solidStyle = -1;  // every bit of the line pattern set
+
+// Words of a table holding one w × h image block: a 4-byte header, then one
+// byte per pixel, rounded up to whole words.
+constexpr int blockWords(int width, int height) { return (4 + width * height + 1) / 2; }
+
 // An item of printPicture: a number or a text.
 using PictureItem = std::variant<int16_t, Text>;
 
@@ -155,6 +163,13 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void stopProgram(SourcePlace where = SourcePlace::here());
     [[noreturn]] void errorReport(const MachineError& error);
+
+    // --- read-only views of the machine's state (pictures in tests, the hosts)
+    const IndexedScreen& picture() const { return screen; }
+    const ColourTable& colourTable() const { return colours; }
+    const GraphicsState& graphicsState() const { return graphics; }
+    const TextState& textState() const { return text; }
+    bool isModeSet() const { return modeSet; }
 
     // --- below the programs: the host's and the tests' side (machine.cpp)
     // Queue a key as typed (one character, or byte 0 and a scan code); dropped

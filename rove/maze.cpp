@@ -11,7 +11,7 @@ namespace {
 using platform::Machine;
 
 constexpr int16_t solid = -1;  // line style
-constexpr int lineKind = 0, boxKind = 1, filledBoxKind = 2;
+using platform::boxKind, platform::filledBoxKind, platform::lineKind;
 
 constexpr int innerFirst = 4, innerLast = 57;  // the random part of the maze
 // Scales a random unit to 0..4 after rounding: 0 and 4 get half the share of 1, 2 and 3.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/machine.h"
 #include "platform/text_value.h"
 
 namespace rove {
@@ -21,9 +22,7 @@ inline constexpr int viewCentreLeft = 85, viewCentreTop = 86;
 inline constexpr int windowLeft = viewCentreLeft - viewReach * cellPixels;
 inline constexpr int windowTop = viewCentreTop - viewReach * cellPixels;
 
-// Words of a table holding one w × h image block: a 4-byte header, then one
-// byte per pixel, rounded up to whole words.
-constexpr int blockWords(int width, int height) { return (4 + width * height + 1) / 2; }
+using platform::blockWords;
 
 using CellImage = std::array<int16_t, blockWords(20, 20)>;
 using WalkerImage = std::array<int16_t, blockWords(9, 9)>;

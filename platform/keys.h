@@ -1,0 +1,43 @@
+// The key codes of the PC keyboard that the programs, the hosts and the tests
+// speak of: one-character keys and the two-byte keys (byte 0, then a scan code).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/text_value.h"
+
+namespace platform::keys {
+
+// One-character keys.
+inline constexpr char backspace = 8;
+inline constexpr char tab = 9;
+inline constexpr char enter = 13;
+inline constexpr char escape = 27;
+
+// Scan codes of the keys that have no character.
+enum ScanCode : uint8_t {
+    home = 71,
+    cursorUp = 72,
+    pageUp = 73,
+    cursorLeft = 75,
+    cursorRight = 77,
+    end = 79,
+    cursorDown = 80,
+    pageDown = 81,
+};
+
+// Function key n (1..10): F1 is scan code 59, F10 is 68.
+constexpr uint8_t functionKeyScan(int n) { return uint8_t(58 + n); }
+
+// The key string of a two-byte key: byte 0, then the scan code.
+inline Text extendedKey(uint8_t scan) { return Text{'\0', char(scan)}; }
+
+// The scan code of a two-byte key string, or -1 for any other key string.
+inline int scanCodeOf(const Text& key) {
+    return key.size() == 2 && key[0] == '\0' ? int(uint8_t(key[1])) : -1;
+}
+
+// The key string of a one-character key.
+inline Text characterKey(char c) { return Text(1, c); }
+
+}  // namespace platform::keys
