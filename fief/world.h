@@ -1,0 +1,57 @@
+// The world model's operations: the checked accessors through which every
+// index from a file or a script reaches a table, the exchange of a mover's
+// values with the map, and the registration of the actors found in it.
+#pragma once
+
+#include <cstdint>
+
+#include "fief/fief_state.h"
+
+namespace fief {
+
+inline bool insideMap(int x, int y) { return x >= -1 && x <= 32 && y >= -1 && y <= 20; }
+
+// Plane p of cell (x, y). Outside the stored map the cell reads as a wall and
+// what is written there is dropped.
+inline int16_t& mapValue(FiefState& s, int plane, int x, int y) {
+    if (!insideMap(x, y) || plane < 0 || plane > 3) {
+        s.outsideCell = {wall, 0, 0, 0};
+        return s.outsideCell[plane >= 0 && plane <= 3 ? plane : 0];
+    }
+    return s.worldMap[(x + 1) + mapColumns * (y + 1) + planeWords * plane];
+}
+inline int16_t mapValue(const FiefState& s, int plane, int x, int y) {
+    if (!insideMap(x, y) || plane < 0 || plane > 3) return plane == kindPlane ? int16_t(wall) : int16_t(0);
+    return s.worldMap[(x + 1) + mapColumns * (y + 1) + planeWords * plane];
+}
+inline int16_t& cellKind(FiefState& s, int x, int y) { return mapValue(s, kindPlane, x, y); }
+inline int16_t cellKind(const FiefState& s, int x, int y) { return mapValue(s, kindPlane, x, y); }
+
+// Item counter n; a number from a file is reduced to its low 8 bits (the
+// table has 256 entries).
+inline int16_t& itemCounter(FiefState& s, int n) { return s.itemCount[uint8_t(n)]; }
+
+// The first word of tile image n in tileImages, n reduced to its low 8 bits.
+inline size_t tileStart(int n) { return size_t(uint8_t(n)) * tileWords; }
+
+// The tile shown for item n.
+inline int16_t itemTile(const FiefState& s, int n) { return s.itemTable[uint8_t(n)]; }
+
+// Sets the pending signal of actor entry e; an entry outside 1 … actorCount
+// is dropped.
+inline void signalActor(FiefState& s, int e, int16_t signal) {
+    if (e >= 1 && e <= s.actorCount) s.actorSignal[e] = signal;
+}
+
+// Exchanges the four map values at entry e's cell with its carried values:
+// once lifts the mover, twice puts everything back.
+void swapActorCell(FiefState& s, int e);
+
+// Puts the player on (1, 1) with its own values (kind 11, tile 16, 0, 0) and
+// the start counters, ahead of registerActors.
+void placePlayerAtStart(FiefState& s);
+
+// Fills actor entries 1 … actorCount from the playfield, column by column.
+void registerActors(FiefState& s);
+
+}  // namespace fief
