@@ -89,6 +89,8 @@ std::span<uint8_t> bytesOf(Table& table) {
     return {reinterpret_cast<uint8_t*>(std::data(table)), std::size(table) * sizeof(*std::data(table))};
 }
 
+struct RunOutcome;
+
 class Machine {
 public:
     // moduleName: the eight-character field of the error report ("ROVE    ").
@@ -182,8 +184,35 @@ public:
     // Let machine time run on by ns nanoseconds.
     void passTime(int64_t ns);
 
-    Host& host;
     const std::string moduleName;
+
+private:
+    // The state changes only through the operations above, so that every
+    // change of the picture raises pictureChanged and reaches the display.
+    // The hosts reach the flag and the time through HostAccess (host_access.h),
+    // the tests set up state through MachineInternals (tests/support).
+    friend struct HostAccess;
+    friend struct MachineInternals;
+    friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+
+    // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
+    // and rectangles; Bresenham's line.
+    uint8_t takeColour(int16_t colour);
+    void plotClipped(int x, int y, uint8_t colour);
+    void fillClipped(int x1, int y1, int x2, int y2, uint8_t colour);
+    void sloping(int x1, int y1, int x2, int y2, uint8_t colour);
+
+    // text_console.cpp: one character at the cursor, line ends and scrolling.
+    void drawCharacter(uint8_t code);
+    void scrollWindow();
+    void endLine();
+    void putCharacter(uint8_t code);
+
+    // program_end.cpp: the stop and error reports, and their key wait.
+    [[noreturn]] void report(const MachineError& error, int extraLineEnds, RunEnd::Kind kind);
+    void awaitReportKey();
+
+    Host& host;
 
     IndexedScreen screen{};
     ColourTable colours;

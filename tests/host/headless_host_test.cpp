@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "support/machine_internals.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(HeadlessFeeding, ShotIsTakenAtThePollAfterTheIdlePollsAndThatPollGetsTheKey
     ScriptedRun run("idle:3 shot:a right");
     std::vector<KeyString> keys;
     for (int poll = 1; poll <= 5; ++poll) {
-        run.m.screen[0] = uint8_t(poll);  // the picture tells which poll it was taken at
+        platform::MachineInternals::screen(run.m)[0] = uint8_t(poll);  // the picture tells which poll it was taken at
         keys.push_back(run.m.pollKey());
         if (poll == 3) {
             EXPECT_FALSE(std::filesystem::exists(run.out.path / "a.raw"));

@@ -15,17 +15,19 @@
 
 namespace {
 
+using platform::MachineInternals;
+
 using testing_support::errorOf;
 
 namespace msg = platform::msg;
 using Pixels = std::set<std::pair<int, int>>;
 
 struct DrawTest : ::testing::Test, testing_support::ScreenFixture {
-    uint8_t pixel(int x, int y) const { return m.screen[y * 320 + x]; }
+    uint8_t pixel(int x, int y) const { return m.picture()[y * 320 + x]; }
     Pixels pixelsOf(uint8_t colour) const {
         Pixels found;
         for (int i = 0; i < 64000; ++i)
-            if (m.screen[i] == colour) found.insert({i % 320, i / 320});
+            if (m.picture()[i] == colour) found.insert({i % 320, i / 320});
         return found;
     }
 };
@@ -34,19 +36,19 @@ TEST_F(DrawTest, PointsInsideAndOutsideTheScreen) {
     m.plotPoint(5, 6, 0x1F4);  // only the low 8 bits are written
     EXPECT_EQ(pixel(5, 6), 0xF4);
     EXPECT_EQ(m.readPoint(5, 6), 0xF4);
-    EXPECT_EQ(m.graphics.drawColour, 0xF4);
+    EXPECT_EQ(m.graphicsState().drawColour, 0xF4);
 
-    const platform::IndexedScreen before = m.screen;
+    const platform::IndexedScreen before = m.picture();
     m.plotPoint(320, 5, 4);
-    EXPECT_EQ(m.screen, before);
-    EXPECT_EQ(m.graphics.lastX, 320);
-    EXPECT_EQ(m.graphics.lastY, 5);
+    EXPECT_EQ(m.picture(), before);
+    EXPECT_EQ(m.graphicsState().lastX, 320);
+    EXPECT_EQ(m.graphicsState().lastY, 5);
     for (auto [x, y] : {std::pair{-1, 0}, {0, 200}, {320, 0}, {0, -1}}) EXPECT_EQ(m.readPoint(x, y), -1);
-    EXPECT_EQ(m.graphics.lastX, 320);  // reading leaves the last point
+    EXPECT_EQ(m.graphicsState().lastX, 320);  // reading leaves the last point
 }
 
 TEST_F(DrawTest, ColourMinusOneIsTheForegroundColour) {
-    m.text.colour = 12;
+    MachineInternals::text(m).colour = 12;
     m.plotPoint(1, 1, -1);
     EXPECT_EQ(pixel(1, 1), 12);
 }
@@ -67,8 +69,8 @@ TEST_F(DrawTest, StraightLinesAndBoxesCoverTheirCornersInAnyOrder) {
         m.setScreenMode(13);
         m.drawLine(c.x1, c.y1, c.x2, c.y2, 7, -1, c.kind);
         EXPECT_EQ(pixelsOf(7), c.expected) << c.x1 << "," << c.y1 << " kind " << c.kind;
-        EXPECT_EQ(m.graphics.lastX, c.x2);
-        EXPECT_EQ(m.graphics.lastY, c.y2);
+        EXPECT_EQ(m.graphicsState().lastX, c.x2);
+        EXPECT_EQ(m.graphicsState().lastY, c.y2);
     }
     m.setScreenMode(13);
     m.drawLine(5, 5, 1, 1, 7, -1, 2);
@@ -103,15 +105,15 @@ TEST_F(DrawTest, OtherLineKindsAndStylesAreRefused) {
     for (auto [style, kind] : {std::pair{-1, 3}, {-1, -1}, {0x5555, 0}}) {
         EXPECT_EQ(errorOf([&] { m.drawLine(1, 1, 5, 5, 7, int16_t(style), kind); }), msg::illegalFunctionCall);
         EXPECT_EQ(pixelsOf(7).size(), 0u);
-        EXPECT_EQ(m.graphics.lastX, 160);
+        EXPECT_EQ(m.graphicsState().lastX, 160);
     }
 }
 
 TEST_F(DrawTest, ViewportClipsAndRelatesCoordinates) {
-    m.screen.fill(1);
+    MachineInternals::screen(m).fill(1);
     m.setViewport(258, 48, 60, 41, -1, -1, 0);
-    EXPECT_EQ(m.graphics.lastX, 60 + 99);
-    EXPECT_EQ(m.graphics.lastY, 41 + 4);
+    EXPECT_EQ(m.graphicsState().lastX, 60 + 99);
+    EXPECT_EQ(m.graphicsState().lastY, 41 + 4);
     m.drawLine(0, 2, 179, 2, 227, -1, 0);
     Pixels bar;
     for (int x = 60; x <= 239; ++x) bar.insert({x, 43});
@@ -130,8 +132,8 @@ TEST_F(DrawTest, ViewportClipsAndRelatesCoordinates) {
 
     m.resetViewport();
     EXPECT_EQ(m.readPoint(0, 0), 1);
-    EXPECT_EQ(m.graphics.lastX, 160);
-    EXPECT_EQ(m.graphics.lastY, 100);
+    EXPECT_EQ(m.graphicsState().lastX, 160);
+    EXPECT_EQ(m.graphicsState().lastY, 100);
 }
 
 TEST_F(DrawTest, AbsoluteViewportClipsOnly) {
@@ -150,8 +152,8 @@ TEST_F(DrawTest, EmptyOffScreenOrFramedViewportsAreRefused) {
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { m.setViewport(c[0], c[1], c[2], c[3], c[4], c[5], 0); }), msg::illegalFunctionCall)
             << c[0] << "," << c[1] << "," << c[2] << "," << c[3];
-        EXPECT_EQ(m.graphics.right, 319);
-        EXPECT_EQ(m.graphics.originX, 0);
+        EXPECT_EQ(m.graphicsState().right, 319);
+        EXPECT_EQ(m.graphicsState().originX, 0);
     }
 }
 
@@ -169,8 +171,8 @@ TEST_F(DrawTest, CircleOfRadiusEightSpans17ColumnsAnd15Rows) {
     EXPECT_EQ(top, 3);
     EXPECT_EQ(bottom, 17);
     for (auto p : {std::pair{18, 10}, {10, 3}, {16, 6}, {14, 4}}) EXPECT_TRUE(outline.count(p)) << p.first;
-    EXPECT_EQ(m.graphics.lastX, 10);
-    EXPECT_EQ(m.graphics.drawColour, 3);
+    EXPECT_EQ(m.graphicsState().lastX, 10);
+    EXPECT_EQ(m.graphicsState().drawColour, 3);
 }
 
 TEST_F(DrawTest, CircleRadiusRoundsHalfToEvenAndIsChecked) {
@@ -222,7 +224,7 @@ Pixels reachable(const platform::IndexedScreen& s, int sx, int sy, uint8_t borde
 TEST_F(DrawTest, FillOfTheEmptyScreenPaintsEveryPixel) {
     m.floodFill(17, 123, 6, -1);
     EXPECT_EQ(pixelsOf(6).size(), 64000u);
-    EXPECT_EQ(m.graphics.drawColour, 6);
+    EXPECT_EQ(m.graphicsState().drawColour, 6);
 }
 
 TEST_F(DrawTest, FillPaintsTheRegionOfFragmentedScreens) {
@@ -231,10 +233,10 @@ TEST_F(DrawTest, FillPaintsTheRegionOfFragmentedScreens) {
     for (int percent : {10, 25, 35, 40})
         for (int start = 0; start < 3; ++start) {
             std::bernoulli_distribution isBorder(percent / 100.0);
-            for (auto& p : m.screen) p = isBorder(random) ? 2 : 0;
+            for (auto& p : MachineInternals::screen(m)) p = isBorder(random) ? 2 : 0;
             const int x = int(random() % 320), y = int(random() % 200);
-            m.screen[y * 320 + x] = 0;
-            const Pixels expected = reachable(m.screen, x, y, 2);
+            MachineInternals::screen(m)[y * 320 + x] = 0;
+            const Pixels expected = reachable(m.picture(), x, y, 2);
             m.floodFill(int16_t(x), int16_t(y), 1, 2);
             EXPECT_EQ(pixelsOf(1), expected) << percent << "% border from " << x << "," << y;
         }
@@ -245,13 +247,13 @@ TEST_F(DrawTest, FillCompletesOnCombsAndSpirals) {
     // winding path through the whole screen.
     for (int x = 1; x < 320; x += 2)
         for (int y = 0; y < 200; ++y)
-            if (y != (x % 4 == 1 ? 0 : 199)) m.screen[y * 320 + x] = 2;
-    const Pixels expected = reachable(m.screen, 0, 199, 2);
+            if (y != (x % 4 == 1 ? 0 : 199)) MachineInternals::screen(m)[y * 320 + x] = 2;
+    const Pixels expected = reachable(m.picture(), 0, 199, 2);
     m.floodFill(0, 199, 1, 2);
     EXPECT_EQ(pixelsOf(1), expected);
     // A checkerboard with every other row open.
-    for (int i = 0; i < 64000; ++i) m.screen[i] = (i / 320 % 2 == 0 && (i % 320 + i / 320 / 2) % 2 == 0) ? 2 : 0;
-    const Pixels board = reachable(m.screen, 0, 1, 2);
+    for (int i = 0; i < 64000; ++i) MachineInternals::screen(m)[i] = (i / 320 % 2 == 0 && (i % 320 + i / 320 / 2) % 2 == 0) ? 2 : 0;
+    const Pixels board = reachable(m.picture(), 0, 1, 2);
     m.floodFill(0, 1, 1, 2);
     EXPECT_EQ(pixelsOf(1), board);
 }
@@ -268,7 +270,7 @@ TEST_F(DrawTest, FillStaysInsideAClosedOutline) {
 
 TEST_F(DrawTest, FillOfTheCircleKeepsToItsInside) {
     m.drawCircle(10, 10, 8, 3);
-    Pixels expected = reachable(m.screen, 10, 10, 3);
+    Pixels expected = reachable(m.picture(), 10, 10, 3);
     for (auto p : pixelsOf(3)) expected.insert(p);
     m.floodFill(10, 10, 3, 3);
     EXPECT_EQ(pixelsOf(3), expected);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::MachineInternals;
+
 using testing_support::errorOf;
 
 using platform::KeyString;
@@ -74,20 +76,20 @@ TEST_F(InputTest, ClockSecondsHasHundredths) {
 
 TEST_F(InputTest, RandomSequenceFromTheStartState) {
     const float first = m.randomUnit();
-    EXPECT_EQ(m.randomState, 11837123u);
+    EXPECT_EQ(MachineInternals::randomState(m), 11837123u);
     EXPECT_EQ(first, 11837123.0f / 16777216.0f);
     EXPECT_NEAR(first, 0.70554751, 1e-7);
     const float second = m.randomUnit();
-    EXPECT_EQ(m.randomState, 8949370u);
+    EXPECT_EQ(MachineInternals::randomState(m), 8949370u);
     EXPECT_NEAR(second, 0.53342402, 1e-7);
 }
 
 TEST_F(InputTest, SeedTakesBytesFourToSevenAndKeepsTheLowByte) {
     m.randomUnit();  // state 11837123, low byte 0xC3
     m.seedRandom(45296.37);  // bytes 4..7: 0B 1E E6 40, so 0x1E0B ^ 0x40E6 = 0x5EED
-    EXPECT_EQ(m.randomState, 0x5EEDC3u);
+    EXPECT_EQ(MachineInternals::randomState(m), 0x5EEDC3u);
     m.seedRandom(-1.0);  // BF F0 in bytes 7, 6: 0x0000 ^ 0xBFF0
-    EXPECT_EQ(m.randomState, 0xBFF0C3u);
+    EXPECT_EQ(MachineInternals::randomState(m), 0xBFF0C3u);
 }
 
 TEST_F(InputTest, SeedsAgreeingInBytesFourToSevenGiveTheSameSequence) {

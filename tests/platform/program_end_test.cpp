@@ -17,6 +17,9 @@
 
 namespace {
 
+using platform::MachineInternals;
+using platform::HostAccess;
+
 using platform::Machine;
 using platform::MachineError;
 using platform::RunEnd;
@@ -56,9 +59,9 @@ struct ProgramEndTest : ::testing::Test, testing_support::ScreenFixture {
         reference.printText(text, false);
     }
     void expectPictureAndCursor(int row, int column) {
-        EXPECT_TRUE(m.screen == reference.screen) << "the picture differs from the expected rows";
-        EXPECT_EQ(m.text.row, row);
-        EXPECT_EQ(m.text.column, column);
+        EXPECT_TRUE(m.picture() == reference.picture()) << "the picture differs from the expected rows";
+        EXPECT_EQ(m.textState().row, row);
+        EXPECT_EQ(m.textState().column, column);
     }
 };
 
@@ -102,8 +105,8 @@ TEST_F(ProgramEndTest, KeysTypedBeforeThePauseDoNotAnswerThePrompt) {
     host.keys = {"typed after"};
     endBy([&] { m.errorReport({msg::overflow, 1, ""}); });
     EXPECT_TRUE(host.keys.empty()) << "the key wait took the key typed after the prompt";
-    EXPECT_TRUE(m.keyboard.queue.empty());
-    EXPECT_GE(m.machineTimeNs, 200'000 * platform::iterationNs) << "the pause before the key wait";
+    EXPECT_TRUE(MachineInternals::keyboard(m).queue.empty());
+    EXPECT_GE(HostAccess::machineTimeNs(m), 200'000 * platform::iterationNs) << "the pause before the key wait";
 }
 
 TEST_F(ProgramEndTest, ReportFromRow25BelowTheWindowCompletesInTheWindow) {
@@ -130,8 +133,8 @@ TEST(ProgramEndBeforeScreenModeTest, ReportGoesToTheTerminalOnly) {
               "\nHit any key to return to system\n");
     EXPECT_EQ(host.terminalKeyWaits, 1);
     EXPECT_EQ(host.keyWantedCalls, 0);
-    EXPECT_FALSE(m.pictureChanged);
-    EXPECT_TRUE(std::all_of(m.screen.begin(), m.screen.end(), [](uint8_t p) { return p == 0; }));
+    EXPECT_FALSE(HostAccess::pictureChanged(m));
+    EXPECT_TRUE(std::all_of(m.picture().begin(), m.picture().end(), [](uint8_t p) { return p == 0; }));
 }
 
 TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile) {
@@ -159,7 +162,7 @@ TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile)
         Ended ended = endBy([&] { e.ending(m); });
         std::ifstream saved("PALETTE.NEW", std::ios::binary);
         EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), e.fileAfter) << e.name;
-        EXPECT_EQ(m.file.number, 0) << e.name;
+        EXPECT_EQ(MachineInternals::file(m).number, 0) << e.name;
         EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
             << e.name << ": no temporary file is left behind";
         if (ended.kind == RunEnd::normal) {

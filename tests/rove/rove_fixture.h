@@ -24,7 +24,7 @@ struct RoveFixture {
         rove::startRove(m, s);
     }
 
-    int pixel(int x, int y) const { return m.screen[y * platform::screenWidth + x]; }
+    int pixel(int x, int y) const { return m.picture()[y * platform::screenWidth + x]; }
 
     // Every cell inside the wall ring becomes `value(x, y)`.
     template <class Value>

@@ -192,7 +192,7 @@ TEST(WalkLoop, CommandLineShowsEachKeyOnePollLater) {
         const auto row = [](const platform::IndexedScreen& screen) {
             return std::vector<uint8_t>(screen.begin() + 192 * 320, screen.end());
         };
-        EXPECT_EQ(row(f.m.screen), row(reference.m.screen)) << c.shown;
+        EXPECT_EQ(row(f.m.picture()), row(reference.m.picture())) << c.shown;
     }
 }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+using platform::MachineInternals;
+
 using host::Key;
 using host::KeyPress;
 using host::KeyReader;
@@ -20,7 +22,10 @@ struct KeyReaderTest : ::testing::Test {
     platform::Machine m{testHost, "TEST    "};
     KeyReader reader;
 
-    std::vector<KeyString> queued() const { return {m.keyboard.queue.begin(), m.keyboard.queue.end()}; }
+    std::vector<KeyString> queued() {
+        const auto& queue = MachineInternals::keyboard(m).queue;
+        return {queue.begin(), queue.end()};
+    }
 };
 
 KeyString scan(int code) { return KeyString{'\0', char(code)}; }
@@ -52,7 +57,7 @@ TEST_F(KeyReaderTest, KeysGiveTheirCodes) {
         {{Key::other}, ""},
     };
     for (const Case& c : cases) {
-        m.keyboard.queue.clear();
+        MachineInternals::keyboard(m).queue.clear();
         EXPECT_EQ(reader.keyDown(c.press, m), WindowCommand::none);
         std::vector<KeyString> expected;
         if (!c.code.empty()) expected.push_back(c.code);
@@ -81,7 +86,7 @@ TEST_F(KeyReaderTest, TypedTextInThePcCharacterSet) {
         {"\xc3", {}},                // cut short
     };
     for (const Case& c : cases) {
-        m.keyboard.queue.clear();
+        MachineInternals::keyboard(m).queue.clear();
         reader.keyDown({Key::other}, m);
         reader.textTyped(c.utf8, m);
         EXPECT_EQ(queued(), c.keys) << c.utf8;
@@ -132,7 +137,7 @@ TEST_F(KeyReaderTest, AltEnterTogglesFullscreenAndTypesNothing) {
     reader.textTyped("\r", m);
     altEnter.repeat = true;  // held: one toggle only
     EXPECT_EQ(reader.keyDown(altEnter, m), WindowCommand::none);
-    EXPECT_TRUE(m.keyboard.queue.empty());
+    EXPECT_TRUE(MachineInternals::keyboard(m).queue.empty());
 }
 
 }  // namespace
