@@ -255,6 +255,7 @@ void Machine::setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_
         fail(msg::illegalFunctionCall);
     GraphicsState& g = graphics;
     g.left = left, g.top = top, g.right = right, g.bottom = bottom;
+    g.viewportSet = true;
     g.originX = absolute == 0 ? left : 0;
     g.originY = absolute == 0 ? top : 0;
     g.lastX = int16_t(left + (right - left + 1) / 2);
@@ -264,6 +265,7 @@ void Machine::setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_
 void Machine::resetViewport() {
     GraphicsState& g = graphics;
     g.left = 0, g.top = 0, g.right = screenWidth - 1, g.bottom = screenHeight - 1;
+    g.viewportSet = false;
     g.originX = 0, g.originY = 0;
     g.lastX = 160, g.lastY = 100;
 }

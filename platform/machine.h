@@ -53,6 +53,7 @@ std::array<uint8_t, 768> defaultColourTable();
 
 struct GraphicsState {
     int left = 0, top = 0, right = screenWidth - 1, bottom = screenHeight - 1;  // viewport, inclusive
+    bool viewportSet = false;  // by setViewport, also when it covers the whole screen
     int originX = 0, originY = 0;
     int16_t lastX = 160, lastY = 100;  // last point referenced, screen position
     uint8_t drawColour = 15;           // current drawing colour (the turtle's pen)

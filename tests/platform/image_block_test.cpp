@@ -179,14 +179,58 @@ TEST_F(ImageBlockTest, MalformedBlocksAndVerbsAreRefusedUnread) {
         {"start past the end", block(2, 2, {1, 2, 3, 4}), 5, platform::pastePset},
         {"more rows than bytes", {16, 3, 0, 0}, 0, platform::pastePset},
         {"width beyond the table", {8 * 300, 1, 0, 0}, 0, platform::pastePset},
-        {"no whole pixel wide", {7, 1, 0x0101}, 0, platform::pastePset},
-        {"no rows", {16, 0, 0x0101}, 0, platform::pastePset},
+        {"no whole pixel wide at column 0", {7, 1, 0x0101}, 0, platform::pastePset},
+        {"no rows at row 0", {16, 0, 0x0101}, 0, platform::pastePset},
     };
     for (const auto& c : cases) {
         const platform::IndexedScreen before = m.picture();
         EXPECT_EQ(errorOf([&] { m.pasteBlock(0, 0, c.table, c.start, c.verb); }), msg::illegalFunctionCall) << c.what;
         EXPECT_EQ(m.picture(), before) << c.what;
     }
+}
+
+// An empty block has a far corner like any other: one column or row before its
+// top-left, which at column or row 0 wraps past 65535.
+TEST_F(ImageBlockTest, EmptyBlocksArePlacedByTheFarCornerRuleAndDrawNothing) {
+    const struct {
+        const char* what;
+        std::vector<int16_t> table;
+        int16_t x, y;
+        bool placed;
+    } cases[] = {
+        {"no columns at column 0", {0, 10}, 0, 0, false},
+        {"no columns at column 1", {0, 10}, 1, 0, true},
+        {"no columns at column 320", {0, 10}, 320, 0, true},
+        {"no columns at column 321", {0, 10}, 321, 0, false},
+        {"no columns left of the screen", {0, 10}, -1, 0, false},
+        {"no columns, rows below the screen", {0, 10}, 5, 191, false},
+        {"less than a pixel wide at column 1", {7, 10}, 1, 0, true},
+        {"no rows at row 0", {80, 0}, 5, 0, false},
+        {"no rows at row 200", {80, 0}, 5, 200, true},
+        {"no rows, columns beyond the screen", {80, 0}, 311, 5, false},
+        {"nothing at (1, 1)", {0, 0}, 1, 1, true},
+        {"nothing at (0, 1)", {0, 0}, 0, 1, false},
+        {"no columns, the rest of the table read as no pixels", {0, 10, 0x0101, 0x0101}, 319, 190, true},
+    };
+    for (const auto& c : cases) {
+        m.plotPoint(3, 4, pixel(3, 4));  // last point (3, 4)
+        const platform::IndexedScreen before = m.picture();
+        HostAccess::pictureChanged(m) = false;
+        const std::string error = errorOf([&] { m.pasteBlock(c.x, c.y, c.table, 0, platform::pasteXor); });
+        EXPECT_EQ(error, c.placed ? "no error" : msg::illegalFunctionCall) << c.what;
+        EXPECT_EQ(m.picture(), before) << c.what;
+        EXPECT_FALSE(HostAccess::pictureChanged(m)) << c.what;
+        const std::pair<int, int> last{m.graphicsState().lastX, m.graphicsState().lastY};
+        const std::pair<int, int> expectedLast = c.placed ? std::pair<int, int>(c.x, c.y) : std::pair(3, 4);
+        EXPECT_EQ(last, expectedLast) << c.what;
+    }
+    // Against a relative viewport the far corner is a screen position too.
+    const std::vector<int16_t> noColumns{0, 10};
+    m.setViewport(60, 41, 258, 68, -1, -1, 0);
+    EXPECT_EQ(errorOf([&] { m.pasteBlock(0, 0, noColumns, 0, platform::pastePset); }), msg::illegalFunctionCall);
+    EXPECT_EQ(errorOf([&] { m.pasteBlock(1, 0, noColumns, 0, platform::pastePset); }), "no error");
+    EXPECT_EQ(m.graphicsState().lastX, 61);
+    EXPECT_EQ(errorOf([&] { m.pasteBlock(1, 19, noColumns, 0, platform::pastePset); }), msg::illegalFunctionCall);
 }
 
 }  // namespace

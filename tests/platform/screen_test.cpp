@@ -160,4 +160,34 @@ TEST_F(ScreenTest, ClearScreenWithAViewportClearsOnlyIt) {
     EXPECT_EQ(m.graphicsState().lastY, 41 + 8 / 2);
 }
 
+TEST_F(ScreenTest, ClearScreenHomesTheCursorOnlyWhileNoViewportIsSet) {
+    const struct {
+        const char* what;
+        void (*setUp)(platform::Machine&);
+        bool cursorHomed;
+    } cases[] = {
+        {"no viewport", [](platform::Machine&) {}, true},
+        {"the whole screen set as viewport", [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0); },
+         false},
+        {"the whole screen set absolute", [](platform::Machine& m) { m.setViewport(319, 199, 0, 0, -1, -1, 1); }, false},
+        {"a viewport set and reset",
+         [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0), m.resetViewport(); }, true},
+        {"a viewport, then the mode set again",
+         [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0), m.setScreenMode(13); }, true},
+    };
+    for (const auto& c : cases) {
+        m.setScreenMode(13);
+        c.setUp(m);
+        MachineInternals::screen(m).fill(9);
+        MachineInternals::text(m).row = 10, MachineInternals::text(m).column = 5;
+        MachineInternals::graphics(m).lastX = 7;
+        m.clearScreen();
+        EXPECT_EQ(std::count(m.picture().begin(), m.picture().end(), 0), 64000) << c.what;
+        EXPECT_EQ(m.textState().row, c.cursorHomed ? 1 : 10) << c.what;
+        EXPECT_EQ(m.textState().column, c.cursorHomed ? 1 : 5) << c.what;
+        EXPECT_EQ(m.graphicsState().lastX, 160) << c.what;
+        EXPECT_EQ(m.graphicsState().lastY, 100) << c.what;
+    }
+}
+
 }  // namespace
