@@ -10,15 +10,17 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "support/machine_internals.h"
 
 namespace {
 
 using platform::KeyString;
+namespace keys = platform::keys;
 
 const KeyString none;
-const KeyString right{'\0', 77};
+const KeyString right = keys::extendedKey(keys::cursorRight);
 
 struct TempDir {
     std::filesystem::path path;
@@ -87,7 +89,8 @@ TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
     ScriptedRun run("text:ab shot:x shot:y enter f1 f2 f3 esc");
     run.m.setFunctionKey(1, KeyString(1, '\1'));
     run.m.setFunctionKey(3, "xy");
-    const std::vector<KeyString> expected{"a", "b", "\r", "\1", {'\0', 60}, "x", "y", "\x1B", none};
+    const std::vector<KeyString> expected{"a",  "b", keys::characterKey(keys::enter), "\1", keys::extendedKey(keys::functionKeyScan(2)),
+                                          "x",  "y", keys::characterKey(keys::escape), none};
     EXPECT_EQ(run.poll(int(expected.size())), expected);
     EXPECT_TRUE(std::filesystem::exists(run.out.path / "x.raw"));
     EXPECT_TRUE(std::filesystem::exists(run.out.path / "y.png"));
@@ -96,7 +99,7 @@ TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
 TEST(HeadlessFeeding, KeyWaitsTakeFromTheScriptLikePolls) {
     ScriptedRun run("idle:4 up text:42 left");
     EXPECT_EQ(run.m.readKeys(2), "42");  // the cursor key is passed over by the read
-    EXPECT_EQ(run.poll(2), (std::vector<KeyString>{{'\0', 75}, none}));
+    EXPECT_EQ(run.poll(2), (std::vector<KeyString>{keys::extendedKey(keys::cursorLeft), none}));
 }
 
 TEST(HeadlessFeeding, UsedUpScriptEndsTheRunAfterTheAllowedEmptyPolls) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/keys.h"
 #include "support/test_host.h"
 
 namespace {
@@ -15,6 +16,7 @@ using testing_support::errorOf;
 
 using platform::KeyString;
 using platform::Text;
+namespace keys = platform::keys;
 
 struct InputTest : ::testing::Test {
     testing_support::TestHost host;
@@ -44,7 +46,7 @@ TEST_F(InputTest, FunctionKeyNumberOutsideOneToTen) {
 }
 
 TEST_F(InputTest, ReadKeysWaitsForTypedCharactersAndPassesOverKeyCodes) {
-    host.keys = {"4", Text{'\0', 'H'}, Text{'\0', 'M'}, "2", "9"};
+    host.keys = {"4", keys::extendedKey(keys::cursorUp), keys::extendedKey(keys::cursorRight), "2", "9"};
     EXPECT_EQ(m.readKeys(2), "42");
     EXPECT_EQ(host.keys, std::deque<KeyString>{"9"});  // nothing more was taken
 }

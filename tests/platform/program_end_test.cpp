@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/run_program.h"
 #include "support/test_host.h"
 
@@ -24,6 +25,7 @@ using platform::Machine;
 using platform::MachineError;
 using platform::RunEnd;
 using platform::Text;
+namespace keys = platform::keys;
 namespace msg = platform::msg;
 
 constexpr char hitAnyKey[] = "Hit any key to return to system";
@@ -101,7 +103,7 @@ TEST_F(ProgramEndTest, StopReportHasOneMoreEmptyLine) {
 
 TEST_F(ProgramEndTest, KeysTypedBeforeThePauseDoNotAnswerThePrompt) {
     m.pressKey("a");
-    m.pressKey(Text{'\0', 'H'});
+    m.pressKey(keys::extendedKey(keys::cursorUp));
     host.keys = {"typed after"};
     endBy([&] { m.errorReport({msg::overflow, 1, ""}); });
     EXPECT_TRUE(host.keys.empty()) << "the key wait took the key typed after the prompt";

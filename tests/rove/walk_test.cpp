@@ -69,7 +69,8 @@ TEST(StepWalker, StopsAtAWallsEdgeAndIsRedrawnThere) {
 }
 
 TEST(StepWalker, OtherExtendedKeysLeaveTheWalker) {
-    for (const KeyString& key : {KeyString{'\0', 'G'}, KeyString{'\0', 'O'}, KeyString{'\0', 'Q'}, KeyString{'\0', ';'}}) {
+    for (const KeyString& key : {keys::extendedKey(keys::home), keys::extendedKey(keys::end),
+                                 keys::extendedKey(keys::pageDown), keys::extendedKey(keys::functionKeyScan(1))}) {
         SCOPED_TRACE(int(key[1]));
         RoveFixture f;
         f.walk({key});
@@ -166,7 +167,8 @@ TEST(EditCommandText, TakesLowercaseLettersAndBlanksUpToALimit) {
         {"the 36th letter is refused", letters36, "abcdefghijklmnopqrstuvwxyzabcdefghi"},
         {"a blank beyond 35 is refused", full35ThenBlank, std::string(35, 'z')},
         {"capitals, digits and other keys are ignored",
-         {"A", "Z", "0", "9", "`", "{", "\r", "\t", "", right, KeyString{'\0', 'a'}}, ""},
+         {"A", "Z", "0", "9", "`", "{", keys::characterKey(keys::enter), keys::characterKey(keys::tab), "", right,
+          keys::extendedKey('a')}, ""},
     };
     for (const Case& c : cases) {
         platform::Text text;
