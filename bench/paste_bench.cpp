@@ -17,7 +17,7 @@ constexpr Redraw mazeView{20, 9, 9};   // 81 cells of 20 × 20
 constexpr Redraw tileMap{10, 32, 20};  // 640 tiles of 10 × 10
 
 std::vector<int16_t> patternedBlock(int size) {
-    std::vector<int16_t> table((4 + size * size + 1) / 2);
+    std::vector<int16_t> table(platform::blockWords(size, size));
     table[0] = int16_t(8 * size), table[1] = int16_t(size);
     auto* pixels = reinterpret_cast<uint8_t*>(table.data()) + 4;
     for (int i = 0; i < size * size; ++i) pixels[i] = uint8_t(i * 37);

@@ -3,7 +3,6 @@
 #include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "support/machine_internals.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -22,23 +22,14 @@ namespace keys = platform::keys;
 const KeyString none;
 const KeyString right = keys::extendedKey(keys::cursorRight);
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "headless_host_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
-
 struct ScriptedRun {
-    TempDir out;
+    testing_support::ScratchDirectory out;
     host::HeadlessHost host;
     platform::Machine m;
 
     // Snapshots go to `snapshotSubdir` of the temporary folder.
     explicit ScriptedRun(const std::string& script, int idleAfterScript = 1000, const std::string& snapshotSubdir = "")
-        : host(host::parseKeyScript(script, "test.keys"), {0, idleAfterScript, out.path / snapshotSubdir}),
+        : host(host::parseKeyScript(script, "test.keys"), {0, idleAfterScript, out.path() / snapshotSubdir}),
           m(host, "TEST    ") {
         m.setScreenMode(13);
     }
@@ -63,7 +54,7 @@ struct ScriptedRun {
     }
 
     std::vector<uint8_t> raw(const std::string& name) const {
-        std::ifstream in(out.path / (name + ".raw"), std::ios::binary);
+        std::ifstream in(out.path() / (name + ".raw"), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 };
@@ -75,11 +66,11 @@ TEST(HeadlessFeeding, ShotIsTakenAtThePollAfterTheIdlePollsAndThatPollGetsTheKey
         platform::MachineInternals::screen(run.m)[0] = uint8_t(poll);  // the picture tells which poll it was taken at
         keys.push_back(run.m.pollKey());
         if (poll == 3) {
-            EXPECT_FALSE(std::filesystem::exists(run.out.path / "a.raw"));
+            EXPECT_FALSE(std::filesystem::exists(run.out.path() / "a.raw"));
         }
     }
     EXPECT_EQ(keys, (std::vector<KeyString>{none, none, none, right, none}));
-    ASSERT_TRUE(std::filesystem::exists(run.out.path / "a.png"));
+    ASSERT_TRUE(std::filesystem::exists(run.out.path() / "a.png"));
     const std::vector<uint8_t> shot = run.raw("a");
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shot[0], 4);
@@ -92,8 +83,8 @@ TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
     const std::vector<KeyString> expected{"a",  "b", keys::characterKey(keys::enter), "\1", keys::extendedKey(keys::functionKeyScan(2)),
                                           "x",  "y", keys::characterKey(keys::escape), none};
     EXPECT_EQ(run.poll(int(expected.size())), expected);
-    EXPECT_TRUE(std::filesystem::exists(run.out.path / "x.raw"));
-    EXPECT_TRUE(std::filesystem::exists(run.out.path / "y.png"));
+    EXPECT_TRUE(std::filesystem::exists(run.out.path() / "x.raw"));
+    EXPECT_TRUE(std::filesystem::exists(run.out.path() / "y.png"));
 }
 
 TEST(HeadlessFeeding, KeyWaitsTakeFromTheScriptLikePolls) {
@@ -128,7 +119,7 @@ TEST(HeadlessFeeding, WaitingForAKeyEndsOnceTheScriptIsUsedUp) {
 
 TEST(HeadlessFeeding, ShotThatCannotBeWrittenEndsTheRunWithTheReason) {
     ScriptedRun run("shot:a up", 1000, "missing");
-    const std::filesystem::path missing = run.out.path / "missing";
+    const std::filesystem::path missing = run.out.path() / "missing";
     EXPECT_THROW(run.m.pollKey(), platform::RunEnd);
     ASSERT_TRUE(run.host.failure().has_value());
     EXPECT_EQ(*run.host.failure(), "cannot write " + (missing / "a.raw").string() + ": No such file or directory");

@@ -102,7 +102,8 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
 }
 
 TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "key_script_test.keys";
+    const testing_support::ScratchDirectory scratch;
+    const std::filesystem::path path = scratch.path() / "play.keys";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("left\nbogus\n", f);
@@ -115,7 +116,7 @@ TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
     }
     std::filesystem::remove(path);
 
-    for (const std::string& unreadable : {path.string(), std::filesystem::temp_directory_path().string()}) {
+    for (const std::string& unreadable : {path.string(), scratch.path().string()}) {
         try {
             host::loadKeyScript(unreadable);
             ADD_FAILURE() << "read " << unreadable;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "host/picture.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
@@ -17,10 +17,9 @@ namespace {
 using platform::MachineInternals;
 
 struct SnapshotFixture : ::testing::Test, testing_support::ScreenFixture {
-    std::filesystem::path dir;
+    testing_support::ScratchDirectory scratch;
+    const std::filesystem::path dir = scratch.path();
     SnapshotFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snapshot_XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         // Pixel (5, 2) in colour 7, coloured (63, 32, 1); rows and columns are told apart.
         MachineInternals::screen(m)[2 * platform::screenWidth + 5] = 7;
         MachineInternals::colours(m).rgb[3 * 7] = 63;
@@ -28,7 +27,6 @@ struct SnapshotFixture : ::testing::Test, testing_support::ScreenFixture {
         MachineInternals::colours(m).rgb[3 * 7 + 2] = 1;
         MachineInternals::colours(m).rgb[3 * 255 + 2] = 9;
     }
-    ~SnapshotFixture() { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(SnapshotFixture, RawHoldsPixelsRowByRowThenTheColourTable) {

@@ -18,6 +18,7 @@ namespace {
 using platform::MachineInternals;
 
 using testing_support::errorOf;
+using platform::boxKind, platform::filledBoxKind, platform::lineKind, platform::solidStyle;
 
 namespace msg = platform::msg;
 using Pixels = std::set<std::pair<int, int>>;
@@ -59,21 +60,21 @@ TEST_F(DrawTest, StraightLinesAndBoxesCoverTheirCornersInAnyOrder) {
         int kind;
         Pixels expected;
     } cases[] = {
-        {10, 10, 10, 10, 0, {{10, 10}}},
-        {7, 3, 4, 3, 0, {{4, 3}, {5, 3}, {6, 3}, {7, 3}}},
-        {2, 5, 2, 3, 0, {{2, 3}, {2, 4}, {2, 5}}},
-        {3, 3, 1, 1, 1, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
-        {3, 1, 1, 2, 2, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+        {10, 10, 10, 10, lineKind, {{10, 10}}},
+        {7, 3, 4, 3, lineKind, {{4, 3}, {5, 3}, {6, 3}, {7, 3}}},
+        {2, 5, 2, 3, lineKind, {{2, 3}, {2, 4}, {2, 5}}},
+        {3, 3, 1, 1, boxKind, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
+        {3, 1, 1, 2, filledBoxKind, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
     };
     for (const auto& c : cases) {
         m.setScreenMode(13);
-        m.drawLine(c.x1, c.y1, c.x2, c.y2, 7, -1, c.kind);
+        m.drawLine(c.x1, c.y1, c.x2, c.y2, 7, solidStyle, c.kind);
         EXPECT_EQ(pixelsOf(7), c.expected) << c.x1 << "," << c.y1 << " kind " << c.kind;
         EXPECT_EQ(m.graphicsState().lastX, c.x2);
         EXPECT_EQ(m.graphicsState().lastY, c.y2);
     }
     m.setScreenMode(13);
-    m.drawLine(5, 5, 1, 1, 7, -1, 2);
+    m.drawLine(5, 5, 1, 1, 7, solidStyle, filledBoxKind);
     EXPECT_EQ(pixelsOf(7).size(), 25u);
 }
 
@@ -87,22 +88,22 @@ TEST_F(DrawTest, SlopingLinesFollowBresenhamFromEitherEnd) {
     } cases[] = {{0, 0, 6, 2, shallow}, {6, 2, 0, 0, shallow}, {0, 0, 2, 6, steep}, {2, 6, 0, 0, steep}};
     for (const auto& c : cases) {
         m.setScreenMode(13);
-        m.drawLine(c.x1, c.y1, c.x2, c.y2, 9, -1, 0);
+        m.drawLine(c.x1, c.y1, c.x2, c.y2, 9, solidStyle, lineKind);
         EXPECT_EQ(pixelsOf(9), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
     }
 }
 
 TEST_F(DrawTest, LinesAreClippedAndFarOffLinesDrawNothing) {
-    m.drawLine(-100, 50, 400, 50, 5, -1, 0);
+    m.drawLine(-100, 50, 400, 50, 5, solidStyle, lineKind);
     EXPECT_EQ(pixelsOf(5).size(), 320u);
-    m.drawLine(-32768, -32768, 32767, -32767, 6, -1, 0);
-    m.drawLine(-32768, -32768, 32767, 32767, 8, -1, 2);
+    m.drawLine(-32768, -32768, 32767, -32767, 6, solidStyle, lineKind);
+    m.drawLine(-32768, -32768, 32767, 32767, 8, solidStyle, filledBoxKind);
     EXPECT_EQ(pixelsOf(6).size(), 0u);
     EXPECT_EQ(pixelsOf(8).size(), 64000u);
 }
 
 TEST_F(DrawTest, OtherLineKindsAndStylesAreRefused) {
-    for (auto [style, kind] : {std::pair{-1, 3}, {-1, -1}, {0x5555, 0}}) {
+    for (auto [style, kind] : {std::pair{int(solidStyle), 3}, {int(solidStyle), -1}, {0x5555, int(lineKind)}}) {
         EXPECT_EQ(errorOf([&] { m.drawLine(1, 1, 5, 5, 7, int16_t(style), kind); }), msg::illegalFunctionCall);
         EXPECT_EQ(pixelsOf(7).size(), 0u);
         EXPECT_EQ(m.graphicsState().lastX, 160);
@@ -114,11 +115,11 @@ TEST_F(DrawTest, ViewportClipsAndRelatesCoordinates) {
     m.setViewport(258, 48, 60, 41, -1, -1, 0);
     EXPECT_EQ(m.graphicsState().lastX, 60 + 99);
     EXPECT_EQ(m.graphicsState().lastY, 41 + 4);
-    m.drawLine(0, 2, 179, 2, 227, -1, 0);
+    m.drawLine(0, 2, 179, 2, 227, solidStyle, lineKind);
     Pixels bar;
     for (int x = 60; x <= 239; ++x) bar.insert({x, 43});
     EXPECT_EQ(pixelsOf(227), bar);
-    m.drawLine(-10, 3, 230, 3, 228, -1, 0);
+    m.drawLine(-10, 3, 230, 3, 228, solidStyle, lineKind);
     const Pixels clipped = pixelsOf(228);
     EXPECT_EQ(clipped.size(), 199u);
     EXPECT_EQ(*clipped.begin(), std::pair(60, 44));
@@ -138,7 +139,7 @@ TEST_F(DrawTest, ViewportClipsAndRelatesCoordinates) {
 
 TEST_F(DrawTest, AbsoluteViewportClipsOnly) {
     m.setViewport(10, 10, 20, 20, -1, -1, 1);
-    m.drawLine(0, 15, 319, 15, 4, -1, 0);
+    m.drawLine(0, 15, 319, 15, 4, solidStyle, lineKind);
     EXPECT_EQ(pixelsOf(4).size(), 11u);
     EXPECT_EQ(pixel(10, 15), 4);
 }
@@ -259,8 +260,8 @@ TEST_F(DrawTest, FillCompletesOnCombsAndSpirals) {
 }
 
 TEST_F(DrawTest, FillStaysInsideAClosedOutline) {
-    m.drawLine(50, 50, 90, 80, 4, -1, 1);
-    m.drawLine(60, 50, 60, 80, 4, -1, 0);  // splits the box in two
+    m.drawLine(50, 50, 90, 80, 4, solidStyle, boxKind);
+    m.drawLine(60, 50, 60, 80, 4, solidStyle, lineKind);  // splits the box in two
     m.floodFill(70, 60, 9, 4);
     Pixels inside;
     for (int x = 61; x <= 89; ++x)
@@ -279,7 +280,7 @@ TEST_F(DrawTest, FillOfTheCircleKeepsToItsInside) {
 }
 
 TEST_F(DrawTest, FillDoesNothingOnTheBorderOrOutsideTheViewport) {
-    m.drawLine(0, 0, 319, 199, 4, -1, 2);
+    m.drawLine(0, 0, 319, 199, 4, solidStyle, filledBoxKind);
     m.floodFill(5, 5, 9, 4);
     EXPECT_EQ(pixelsOf(9).size(), 0u);
     m.setViewport(10, 10, 20, 20, -1, -1, 1);

@@ -33,7 +33,8 @@ struct ImageBlockTest : ::testing::Test, testing_support::ScreenFixture {
     }
     // A block of w × h pixels built by hand.
     static std::vector<int16_t> block(int w, int h, const std::vector<uint8_t>& pixels) {
-        std::vector<int16_t> table((4 + pixels.size() + 1) / 2, sentinel);
+        EXPECT_EQ(pixels.size(), size_t(w * h));
+        std::vector<int16_t> table(platform::blockWords(w, h), sentinel);
         table[0] = int16_t(8 * w), table[1] = int16_t(h);
         std::memcpy(reinterpret_cast<uint8_t*>(table.data()) + 4, pixels.data(), pixels.size());
         return table;

@@ -2,8 +2,6 @@
 // error, and how runProgram turns each way of ending into an outcome.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -14,6 +12,7 @@
 
 #include "platform/keys.h"
 #include "platform/run_program.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
@@ -141,10 +140,7 @@ TEST(ProgramEndBeforeScreenModeTest, ReportGoesToTheTerminalOnly) {
 
 TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile) {
     namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    char pattern[] = "/tmp/program_end_test.XXXXXX";
-    const fs::path directory = mkdtemp(pattern);
-    fs::current_path(directory);
+    const testing_support::ScratchDirectory scratch;
     struct Ending {
         const char* name;
         void (*ending)(Machine&);
@@ -165,26 +161,19 @@ TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile)
         std::ifstream saved("PALETTE.NEW", std::ios::binary);
         EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), e.fileAfter) << e.name;
         EXPECT_EQ(MachineInternals::file(m).number, 0) << e.name;
-        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1)
             << e.name << ": no temporary file is left behind";
         if (ended.kind == RunEnd::normal) {
             EXPECT_EQ(ended.stderrText, "") << "endProgram prints nothing";
         }
         fs::remove("PALETTE.NEW");
     }
-    fs::current_path(previous);
-    fs::remove_all(directory);
 }
 
 TEST(ProgramEndLocationTest, TheSameFailingCallGivesTheSameLocation) {
     auto locationOfFailure = [](const std::function<void(Machine&)>& call) {
         testing_support::ScreenFixture f;
-        try {
-            call(f.m);
-        } catch (const MachineError& error) {
-            return error.location;
-        }
-        return uint32_t(0);
+        return testing_support::failureOf([&] { call(f.m); }).location;
     };
     auto badRow = [](Machine& m) { m.locateText(0, 1); };
     auto badColour = [](Machine& m) { m.setTextColour(300); };

@@ -27,7 +27,8 @@ TEST_F(TimingTest, EachKindOfWorkCostsItsMachineTime) {
         {"a poll that finds a key", [](platform::Machine& m) { m.pressKey("a"), m.pollKey(); }, 0},
         {"three colour writes", [](platform::Machine& m) { for (int i = 0; i < 3; ++i) m.dacWrite(0x3C9, 1); },
          3 * portWriteNs},
-        {"drawing", [](platform::Machine& m) { m.drawLine(0, 0, 319, 199, 4, -1, 2); }, 0},
+        {"drawing",
+         [](platform::Machine& m) { m.drawLine(0, 0, 319, 199, 4, platform::solidStyle, platform::filledBoxKind); }, 0},
     };
     for (const Case& c : cases) {
         const int64_t before = HostAccess::machineTimeNs(m);
