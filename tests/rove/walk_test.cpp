@@ -205,4 +205,18 @@ TEST(WalkLoop, EscapeEndsTheRunAtOnce) {
     expectWalkerAt(f.s, 89, 90);
 }
 
+// The walk allocates nothing: the command text's room is reserved at start-up,
+// so a full line of typing and erasing never moves it.
+TEST(WalkLoop, CommandTextStaysInTheStorageReservedAtStartUp) {
+    RoveFixture f;
+    ASSERT_GE(f.s.commandText.capacity(), rove::commandTextLimit);
+    const char* storage = f.s.commandText.data();
+    std::vector<KeyString> keys = repeated("w", 40);
+    for (int i = 0; i < 40; ++i) keys.push_back(backspace);
+    keys.insert(keys.end(), {"o", "k"});
+    f.walk(keys);
+    EXPECT_EQ(f.s.commandText, "ok");
+    EXPECT_EQ(f.s.commandText.data(), storage);
+}
+
 }  // namespace
