@@ -84,7 +84,8 @@ constexpr int blockWords(int width, int height) { return (4 + width * height + 1
 // An item of printPicture: a number or a text.
 using PictureItem = std::variant<int16_t, Text>;
 
-// View a program's table as the bytes it is made of.
+// View a program's table as the bytes it is made of: the programs load and
+// save their int16_t tables as memory images through it.
 template <class Table>
 std::span<uint8_t> bytesOf(Table& table) {
     return {reinterpret_cast<uint8_t*>(std::data(table)), std::size(table) * sizeof(*std::data(table))};
@@ -191,7 +192,8 @@ private:
     // The state changes only through the operations above, so that every
     // change of the picture raises pictureChanged and reaches the display.
     // The hosts reach the flag and the time through HostAccess (host_access.h),
-    // the tests set up state through MachineInternals (tests/support).
+    // the tests set up state through MachineInternals (tests/support), and
+    // runProgram tells the host when the run is over.
     friend struct HostAccess;
     friend struct MachineInternals;
     friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));

@@ -80,8 +80,9 @@ TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
     ScriptedRun run("text:ab shot:x shot:y enter f1 f2 f3 esc");
     run.m.setFunctionKey(1, KeyString(1, '\1'));
     run.m.setFunctionKey(3, "xy");
-    const std::vector<KeyString> expected{"a",  "b", keys::characterKey(keys::enter), "\1", keys::extendedKey(keys::functionKeyScan(2)),
-                                          "x",  "y", keys::characterKey(keys::escape), none};
+    const KeyString enter = keys::characterKey(keys::enter), escape = keys::characterKey(keys::escape);
+    const KeyString f2 = keys::extendedKey(keys::functionKeyScan(2));
+    const std::vector<KeyString> expected{"a", "b", enter, "\1", f2, "x", "y", escape, none};
     EXPECT_EQ(run.poll(int(expected.size())), expected);
     EXPECT_TRUE(std::filesystem::exists(run.out.path() / "x.raw"));
     EXPECT_TRUE(std::filesystem::exists(run.out.path() / "y.png"));

@@ -63,8 +63,8 @@ TEST(KeyScript, WhiteSpaceSeparatesAndHashCommentsToLineEnd) {
         "\n"
         "text:ab#cd shot:x\n"
         "   esc";
-    expectSteps(parseKeyScript(source, "k"), {scan(keys::cursorUp), scan(keys::cursorDown), character('a'), character('b'),
-                                              character(keys::escape)},
+    expectSteps(parseKeyScript(source, "k"),
+                {scan(keys::cursorUp), scan(keys::cursorDown), character('a'), character('b'), character(keys::escape)},
                 source);
     EXPECT_TRUE(parseKeyScript(" \n# nothing but a comment\n", "k").empty());
 }

@@ -253,7 +253,8 @@ TEST_F(DrawTest, FillCompletesOnCombsAndSpirals) {
     m.floodFill(0, 199, 1, 2);
     EXPECT_EQ(pixelsOf(1), expected);
     // A checkerboard with every other row open.
-    for (int i = 0; i < 64000; ++i) MachineInternals::screen(m)[i] = (i / 320 % 2 == 0 && (i % 320 + i / 320 / 2) % 2 == 0) ? 2 : 0;
+    for (int i = 0; i < 64000; ++i)
+        MachineInternals::screen(m)[i] = (i / 320 % 2 == 0 && (i % 320 + i / 320 / 2) % 2 == 0) ? 2 : 0;
     const Pixels board = reachable(m.picture(), 0, 1, 2);
     m.floodFill(0, 1, 1, 2);
     EXPECT_EQ(pixelsOf(1), board);

@@ -49,7 +49,8 @@ struct TextConsoleTest : ::testing::Test, testing_support::ScreenFixture {
     }
     // Every pixel of text row `row` in colour `colour`, so that drawn blanks show.
     void paintRow(int row, uint8_t colour) {
-        std::fill_n(MachineInternals::screen(m).begin() + 8 * (row - 1) * platform::screenWidth, 8 * platform::screenWidth, colour);
+        std::fill_n(MachineInternals::screen(m).begin() + 8 * (row - 1) * platform::screenWidth,
+                    8 * platform::screenWidth, colour);
     }
 };
 
@@ -116,7 +117,8 @@ TEST_F(TextConsoleTest, Row25IsReachableInTheDefaultWindowAndPrintingThereDoesNo
 TEST_F(TextConsoleTest, LineEndOnTheBottomRowScrollsTheWindowOnly) {
     m.setTextWindow(5, 10);
     for (int y = 0; y < platform::screenHeight; ++y) paintRow(y / 8 + 1, uint8_t(y / 8 + 1));
-    for (int x = 0; x < platform::screenWidth; ++x) MachineInternals::screen(m)[(8 * 5 + 3) * platform::screenWidth + x] = uint8_t(x);
+    for (int x = 0; x < platform::screenWidth; ++x)
+        MachineInternals::screen(m)[(8 * 5 + 3) * platform::screenWidth + x] = uint8_t(x);
     m.locateText(10, 7);
     HostAccess::pictureChanged(m) = false;
     m.printText("", true);

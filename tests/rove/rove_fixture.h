@@ -14,8 +14,10 @@ namespace rove_testing {
 
 namespace keys = platform::keys;
 
-inline const platform::KeyString up = keys::extendedKey(keys::cursorUp), down = keys::extendedKey(keys::cursorDown);
-inline const platform::KeyString left = keys::extendedKey(keys::cursorLeft), right = keys::extendedKey(keys::cursorRight);
+inline const platform::KeyString up = keys::extendedKey(keys::cursorUp);
+inline const platform::KeyString down = keys::extendedKey(keys::cursorDown);
+inline const platform::KeyString left = keys::extendedKey(keys::cursorLeft);
+inline const platform::KeyString right = keys::extendedKey(keys::cursorRight);
 inline const platform::KeyString escape = keys::characterKey(keys::escape);
 inline const platform::KeyString backspace = keys::characterKey(keys::backspace);
 

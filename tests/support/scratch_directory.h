@@ -16,8 +16,10 @@ class ScratchDirectory {
 public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "suite_test.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+        if (mkdtemp(pattern.data()) == nullptr) {
+            const std::error_code error(errno, std::generic_category());
+            throw std::filesystem::filesystem_error("cannot make a scratch directory", pattern, error);
+        }
         path_ = pattern;
         try {
             std::filesystem::current_path(path_);
