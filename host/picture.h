@@ -18,7 +18,8 @@ inline void pictureToRgb(const platform::Machine& m, uint32_t* out) {
         platform::PaletteEntry e = m.colourTable().entry(i);
         table[i] = uint32_t(eightBit(e.red)) << 16 | uint32_t(eightBit(e.green)) << 8 | eightBit(e.blue);
     }
-    for (int p = 0; p < platform::screenWidth * platform::screenHeight; ++p) out[p] = table[m.picture()[p]];
+    const platform::IndexedScreen& picture = m.picture();
+    for (int p = 0; p < platform::screenWidth * platform::screenHeight; ++p) out[p] = table[picture[p]];
 }
 
 }  // namespace host
