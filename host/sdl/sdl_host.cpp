@@ -17,6 +17,7 @@
 #include "host/picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
+#include "platform/host_access.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -103,7 +104,7 @@ void SdlHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
     openWindow(m);
     redrawDue_ = true;
-    m.pictureChanged = true;
+    platform::HostAccess::pictureChanged(m) = true;
 }
 
 void SdlHost::keyWanted(platform::Machine& m) {
@@ -113,7 +114,7 @@ void SdlHost::keyWanted(platform::Machine& m) {
 
 void SdlHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(m.machineTimeNs, m.pictureChanged);
+    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m));
 }
 
 double SdlHost::timeOfDay() {
@@ -189,7 +190,7 @@ void SdlHost::handle(const SDL_Event& event) {
             // Shown again, uncovered or resized: draw the picture anew.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redrawDue_ = true;
-                machine_->pictureChanged = true;
+                platform::HostAccess::pictureChanged(*machine_) = true;
             }
             break;
         case SDL_KEYDOWN:
@@ -203,9 +204,9 @@ void SdlHost::handle(const SDL_Event& event) {
 void SdlHost::present() {
     if (!window_) return;
     const platform::Machine& m = *machine_;
-    if (!redrawDue_ && m.screen == shownScreen_ && m.colours.rgb == shownColours_) return;
-    shownScreen_ = m.screen;
-    shownColours_ = m.colours.rgb;
+    if (!redrawDue_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_) return;
+    shownScreen_ = m.picture();
+    shownColours_ = m.colourTable().rgb;
     redrawDue_ = false;
     pictureToRgb(m, rgb_.data());
     SDL_UpdateTexture(texture_, nullptr, rgb_.data(), platform::screenWidth * sizeof(uint32_t));
@@ -223,7 +224,7 @@ void SdlHost::toggleFullscreen() {
     bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redrawDue_ = true;
-    machine_->pictureChanged = true;
+    platform::HostAccess::pictureChanged(*machine_) = true;
 }
 
 }  // namespace host
