@@ -110,6 +110,20 @@ TEST(CellKinds, APortalLandsOnItsDestinationOnceThatIsFree) {
     EXPECT_EQ(g.s.moveState, none);  // a slide entered with a zero step does not slide
 }
 
+TEST(CellKinds, ACounterOrAPositionBeyondSixteenBitsEndsTheRunWithOverflow) {
+    Game pickupGame;
+    put(pickupGame.s, 2, 1, {pickup, 3, 7, 9});
+    pickupGame.start();
+    pickupGame.s.itemCount[7] = 32767;
+    EXPECT_EQ(testing_support::errorOf([&] { pickupGame.frame(right); }), platform::msg::overflow);
+
+    Game beltGame;
+    put(beltGame.s, 1, 1, {conveyor, 3, 32767, 0});
+    beltGame.start();
+    beltGame.frame();
+    EXPECT_EQ(testing_support::errorOf([&] { beltGame.frame(); }), platform::msg::overflow);
+}
+
 TEST(Movement, AConveyorCarriesAStandingPlayerFromTheNextFrame) {
     Game g;
     put(g.s, 1, 1, {conveyor, 3, 1, 0});
