@@ -17,6 +17,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
 #include "host/headless/snapshot.h"
+#include "limner/limner.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
 #include "rove/rove.h"
@@ -32,6 +33,7 @@ struct Program {
 // The programs the runner can start; a program joins the suite here.
 constexpr Program programs[] = {
     {"rove", rove::moduleName, rove::runRove},
+    {"limner", limner::moduleName, limner::runLimner},
 };
 
 constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
