@@ -76,8 +76,8 @@ void drawZoomGrid(Machine& m) {
 }
 
 void drawFrameBox(Machine& m, int k, int16_t colour) {
-    line(m, previewLeft - 1, previewTop(k) - 1, previewLeft + frameSize, previewTop(k) + frameSize, colour,
-         platform::boxKind);
+    const int left = framePreviewLeft - 1, top = framePreviewTop(k) - 1;
+    line(m, left, top, left + frameSize + 1, top + frameSize + 1, colour, platform::boxKind);
 }
 
 void drawGridCursor(Machine& m, const EditorState& e, int16_t colour) {
@@ -131,13 +131,13 @@ void drawPage(Machine& m, LimnerState& s) {
     for (int k = 1; k < colourSlotCount; ++k) printMenuEntry(m, s, k);
     m.setTextColour(textColour);
     for (int k = 0; k < framesPerPage; ++k) {
-        line(m, previewLeft, previewTop(k), previewLeft + frameSize - 1, previewTop(k) + frameSize - 1, 0,
-             platform::boxKind);
-        pasteStoredFrame(m, s, slotIndex(e.page, k), previewLeft, previewTop(k));
+        const int top = framePreviewTop(k);
+        line(m, framePreviewLeft, top, framePreviewLeft + frameSize - 1, top + frameSize - 1, 0, platform::boxKind);
+        pasteStoredFrame(m, s, slotIndex(e.page, k), framePreviewLeft, framePreviewTop(k));
     }
     for (int x = 0; x < frameSize; ++x)
         for (int y = 0; y < frameSize; ++y)
-            fillZoomCell(m, x, y, m.readPoint(int16_t(previewLeft + x), int16_t(previewTop(e.frame) + y)));
+            fillZoomCell(m, x, y, m.readPoint(int16_t(framePreviewLeft + x), int16_t(framePreviewTop(e.frame) + y)));
     printPageLabel(m, s);
     e.refresh = nothingPending;
 }

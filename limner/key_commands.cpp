@@ -28,8 +28,8 @@ constexpr int64_t animationPause = 10'000;  // iterations of the empty loop per 
 constexpr int16_t animationLeft = 161, animationTop = 91;
 constexpr char spaceKey[] = " ";
 
-int16_t previewBottom(int frame) { return int16_t(previewTop(frame) + frameSize - 1); }
-constexpr int16_t previewRight = previewLeft + frameSize - 1;
+int16_t framePreviewBottom(int frame) { return int16_t(framePreviewTop(frame) + frameSize - 1); }
+constexpr int16_t framePreviewRight = framePreviewLeft + frameSize - 1;
 
 // The number typed as n characters, rounded to an integer (0 when they do not begin one).
 int typedNumber(Machine& m, int n) { return platform::roundToInteger(platform::textValue(m.readKeys(n))); }
@@ -72,7 +72,7 @@ void finalPage(Machine& m, LimnerState& s) {
 
 void plotCursorPixel(Machine& m, LimnerState& s) {
     const EditorState& e = s.editor;
-    m.plotPoint(int16_t(previewLeft + e.cursorX), int16_t(previewTop(e.frame) + e.cursorY), e.currentColour);
+    m.plotPoint(int16_t(framePreviewLeft + e.cursorX), int16_t(framePreviewTop(e.frame) + e.cursorY), e.currentColour);
     fillZoomCell(m, e.cursorX, e.cursorY, e.currentColour);
 }
 
@@ -117,8 +117,8 @@ void copyFrameFromPreview(Machine& m, LimnerState& s) {
     // land on it with no store to put it right, so it is left alone.
     if (mode == continual || mode == triggered) {
         const FrameSlot slot = frameSlot(s, current);
-        m.captureBlock(previewLeft, previewTop(n - 1), previewRight, previewBottom(n - 1), slot, 0);
-        m.pasteBlock(previewLeft, previewTop(e.frame), slot, 0, platform::pastePset);
+        m.captureBlock(framePreviewLeft, framePreviewTop(n - 1), framePreviewRight, framePreviewBottom(n - 1), slot, 0);
+        m.pasteBlock(framePreviewLeft, framePreviewTop(e.frame), slot, 0, platform::pastePset);
     }
     e.refresh = redrawPage;
     storeCurrentFrame(m, s);
@@ -128,9 +128,9 @@ void copyFrameFromPage(Machine& m, LimnerState& s) {
     EditorState& e = s.editor;
     const int n = typedNumber(m, 2);
     if (n < 1 || n > lastPage - 1) return;  // pages 0 and 50 are never a source
-    m.drawLine(previewLeft, previewTop(e.frame), previewRight, previewBottom(e.frame), 0, platform::solidStyle,
-               platform::boxKind);
-    pasteStoredFrame(m, s, slotIndex(n, e.frame), previewLeft, previewTop(e.frame));
+    m.drawLine(framePreviewLeft, framePreviewTop(e.frame), framePreviewRight, framePreviewBottom(e.frame), 0,
+               platform::solidStyle, platform::boxKind);
+    pasteStoredFrame(m, s, slotIndex(n, e.frame), framePreviewLeft, framePreviewTop(e.frame));
     storeCurrentFrame(m, s);
     e.refresh = redrawPage;
 }
@@ -198,8 +198,8 @@ void replaceColour(Machine& m, LimnerState& s) {
     }
     e.replacePending = 0;
     clearReplaceLabel(m);
-    for (int16_t x = previewLeft; x <= previewRight; ++x)
-        for (int16_t y = previewTop(e.frame); y <= previewBottom(e.frame); ++y)
+    for (int16_t x = framePreviewLeft; x <= framePreviewRight; ++x)
+        for (int16_t y = framePreviewTop(e.frame); y <= framePreviewBottom(e.frame); ++y)
             if (m.readPoint(x, y) == e.replaceFrom) m.plotPoint(x, y, e.currentColour);
     e.refresh = redrawPage;
     storeCurrentFrame(m, s);
@@ -222,7 +222,6 @@ constexpr char upKey[] = {0, platform::keys::cursorUp, 0}, downKey[] = {0, platf
                leftKey[] = {0, platform::keys::cursorLeft, 0}, rightKey[] = {0, platform::keys::cursorRight, 0},
                pageUpKey[] = {0, platform::keys::pageUp, 0}, pageDownKey[] = {0, platform::keys::pageDown, 0},
                homeKey[] = {0, platform::keys::home, 0}, endKey[] = {0, platform::keys::end, 0};
-constexpr char saveKey[] = "\x01";  // F1 through its definition, or Ctrl+A
 constexpr char escapeKey[] = {platform::keys::escape, 0};
 
 template <int16_t ColourSlot::*component, int step>
@@ -263,7 +262,7 @@ constexpr KeyCommand keyCommands[] = {
     {"+", nextFrame},
     {"J", jumpToPage}, {"j", jumpToPage},
     {"I", replaceColour}, {"i", replaceColour},
-    {saveKey, save},
+    {saveCharacter, save},
     {escapeKey, stop},
 };
 

@@ -7,6 +7,10 @@
 
 namespace limner {
 
+// The save command's character: F1 delivers it through its definition at
+// start-up, and Ctrl+A types it on a standard keyboard.
+inline constexpr char saveCharacter[] = "\x01";
+
 // Passes of the key loop until one asks for the page to be redrawn.
 void keyLoop(platform::Machine& m, LimnerState& s);
 

@@ -11,7 +11,6 @@ namespace {
 constexpr int16_t screenMode = 13;
 constexpr int textTop = 1, textBottom = 25;
 constexpr int saveFunctionKey = 1;
-constexpr char saveKeyText[] = "\x01";  // what F1 delivers: the save command's character
 }  // namespace
 
 void startLimner(platform::Machine& m, LimnerState& s) {
@@ -19,7 +18,7 @@ void startLimner(platform::Machine& m, LimnerState& s) {
     m.hideKeyLine();
     m.setTextWindow(textTop, textBottom);
     m.clearScreen();
-    m.setFunctionKey(saveFunctionKey, saveKeyText);
+    m.setFunctionKey(saveFunctionKey, saveCharacter);
 
     loadEditorFiles(m, s);
 

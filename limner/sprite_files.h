@@ -26,8 +26,8 @@ inline constexpr size_t continualImageWord = 0, triggeredImageWord = 3;
 constexpr size_t imageWord(int16_t mode) { return mode == continual ? continualImageWord : triggeredImageWord; }
 
 // The top-left pixel of framePreview k.
-inline constexpr int16_t previewLeft = 161;
-constexpr int16_t previewTop(int k) { return int16_t(11 + 20 * k); }
+inline constexpr int16_t framePreviewLeft = 161;
+constexpr int16_t framePreviewTop(int k) { return int16_t(11 + 20 * k); }
 
 // Fills the bank, the colour slots (and the palette) and the frame modes from
 // the three files; sets the fixed colours 17..21.

@@ -73,7 +73,8 @@ void makeNew(const std::string& dir) {
     std::string present;
     for (const char* name : editorFiles) {
         // The name as the editor will find it, in whatever case it is on the disk.
-        if (std::filesystem::exists(platform::diskPath(name))) present += std::string(present.empty() ? "" : ", ") + name;
+        if (std::filesystem::exists(platform::diskPath(name)))
+            present += std::string(present.empty() ? "" : ", ") + name;
     }
     if (!present.empty()) throw ToolError(dir + " already holds " + present + "; nothing was written");
     Editor e;
@@ -130,8 +131,16 @@ void exportSheet(const std::string& dir, const std::string& out) {
     image.height = sheetHeight;
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = 256;
-    if (!png_image_write_to_file(&image, outPath.c_str(), 0, sheet.data(), sheetWidth, colourMap.data()))
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, sheet.data(), sheetWidth, colourMap.data()))
         throw ToolError(outPath.string() + ": " + image.message);
+    std::vector<uint8_t> png(size);
+    if (!png_image_write_to_memory(&image, png.data(), &size, 0, sheet.data(), sheetWidth, colourMap.data()))
+        throw ToolError(outPath.string() + ": " + image.message);
+    png.resize(size);
+    // Through a temporary file beside it: an existing sheet is replaced whole or not at all.
+    platform::finishReplacement(outPath.string(), outPath.string(),
+                                platform::beginReplacement(outPath.string(), outPath.string()), png);
 }
 
 // A sheet read whole: one palette index per pixel for a palette image, else

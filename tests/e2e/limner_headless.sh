@@ -56,7 +56,8 @@ set +e
 convert "$work/sheet.png" -crop 48x600+0+0 +repage "$work/small.png"
 "$bin/limner-files" import "$sprites" "$work/small.png" 2>"$work/refused-size"; small=$?
 set -e
-[ "$foreign" -ne 0 ] && grep -q "pixel (5, 30)" "$work/refused" || fail "a foreign colour was not refused: $(cat "$work/refused")"
+[ "$foreign" -ne 0 ] && grep -q "pixel (5, 30)" "$work/refused" ||
+  fail "a foreign colour was not refused: $(cat "$work/refused")"
 [ "$small" -ne 0 ] && grep -q "48 x 600" "$work/refused-size" || fail "a small sheet was not refused"
 cmp -s "$work/before.new" "$sprites/SPRITES.NEW" || fail "a refused import changed the bank"
 echo "limner_headless: ok"

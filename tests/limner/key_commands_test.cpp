@@ -64,7 +64,7 @@ TEST(KeyLoop, MenuMovesSkipTheRowsWithoutAnEntry) {
         EXPECT_EQ(f.s.editor.currentSlot, c.slot) << what;
         // The cursor ">" is drawn at the new place at the next pass, and the old place is blank.
         f.pass({"k"});
-        EXPECT_EQ(f.pixel(8 * (c.toColumn - 1) + 3, 8 * (c.toRow - 1) + 3), 0) << what << ": erased again after the pass";
+        EXPECT_EQ(f.pixel(8 * (c.toColumn - 1) + 3, 8 * (c.toRow - 1) + 3), 0) << what << ": erased after the pass";
     }
 }
 
@@ -189,7 +189,8 @@ TEST(KeyLoop, CopyFromAnotherPageTakesTheSameFrame) {
 
 TEST(KeyLoop, NumbersOutsideTheirRangeChangeNothing) {
     const std::vector<std::vector<KeyString>> cases = {
-        {"m", "0", "0"}, {"m", "5", "0"}, {"M", "9", "9"}, {"p", "5"}, {"p", "0"}, {"P", "x"}, {"j", "5", "1"}, {"J", "9", "9"},
+        {"m", "0", "0"}, {"m", "5", "0"}, {"M", "9", "9"}, {"p", "5"},
+        {"p", "0"},      {"P", "x"},      {"j", "5", "1"}, {"J", "9", "9"},
     };
     for (const auto& keys : cases) {
         EditorFixture f;

@@ -90,7 +90,9 @@ TEST_P(StoreLayout, WritesTheLayoutOfItsModeAndKeepsTheRest) {
 INSTANTIATE_TEST_SUITE_P(BothModes, StoreLayout,
                          ::testing::Values(StoreCase{limner::continual, 0, {148, 149, 150, 151, 152, 153}},
                                            StoreCase{limner::triggered, 6, {5}}),
-                         [](const auto& info) { return info.param.mode == limner::continual ? "Continual" : "Triggered"; });
+                         [](const auto& info) {
+                             return info.param.mode == limner::continual ? "Continual" : "Triggered";
+                         });
 
 // A starter set changed in memory before it is written.
 template <class Change>
