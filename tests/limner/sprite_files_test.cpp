@@ -20,6 +20,20 @@ std::vector<Bytes> savedFiles() {
     return files;
 }
 
+TEST(SpriteFiles, ColourSlotsEditTheirPaletteIndicesAndNothingBeyondTheTables) {
+    const std::pair<int, int> slots[] = {{0, 0}, {1, 1}, {15, 15}, {16, 16}, {17, 32}, {29, 224}, {30, 240}, {44, 254}};
+    for (const auto& [slot, index] : slots) EXPECT_EQ(limner::slotColour(slot), index) << "slot " << slot;
+    LimnerState s;
+    for (int outside : {-1, 45}) {
+        EXPECT_EQ(testing_support::errorOf([&] { limner::slotColour(outside); }), "Illegal function call");
+        EXPECT_EQ(testing_support::errorOf([&] { limner::colourSlot(s, outside); }), "Illegal function call");
+    }
+    for (int outside : {-1, 204}) {
+        EXPECT_EQ(testing_support::errorOf([&] { limner::frameSlot(s, outside); }), "Illegal function call");
+        EXPECT_EQ(testing_support::errorOf([&] { limner::frameMode(s, outside); }), "Illegal function call");
+    }
+}
+
 TEST(SpriteFiles, StarterSetLoadedAndSavedUnchangedIsByteIdenticalTwice) {
     ScratchFolder folder;
     writeStarterSet();
