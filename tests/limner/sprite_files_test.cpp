@@ -140,6 +140,25 @@ TEST(SpriteFiles, AnOddModeIsShownFromByteSixNeverStoredAndSavedAsItWas) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(fileBytes("VEXLOG.NEW").data()), 3), "7\r\n");
 }
 
+TEST(SpriteFiles, ASlotWithoutATwelveByTwelveImageWhereItsModeKeepsItShowsEmpty) {
+    std::array<uint8_t, 144> image{};
+    image.fill(6);
+    EditorFixture f([&] {
+        writeChangedStarterSet([&](LimnerState& s) {
+            // Triggered, but laid out as Continual (an older editor's toggle without a store)
+            limner::writeSlotImage(s, 0, limner::continual, image);
+            s.frameModes[0] = limner::triggered;
+            // a header that would reach far beyond the slot and over the screen
+            limner::frameSlot(s, 1)[0] = 8 * 300;
+            limner::frameSlot(s, 1)[1] = 150;
+        });
+    });
+    const std::array<uint8_t, 144> empty{};
+    EXPECT_EQ(f.preview(0), empty);
+    EXPECT_EQ(f.preview(1), empty);
+    EXPECT_EQ(f.pixel(180, 40), 0) << "nothing was pasted beside the preview";
+}
+
 TEST(SpriteFiles, ComponentsOutsideTheirRangeAreClampedOnLoading) {
     ScratchFolder folder;
     writeStarterSet();
