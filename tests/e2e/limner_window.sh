@@ -52,9 +52,11 @@ done
 [ -n "$started" ] || fail "the zoom grid did not appear"
 
 xvfb_keys "$wid" 2 space
-sleep 0.3
-xvfb_screenshot "$wid" "$work/plotted.png"
-got=$(screen_pixel "$work/plotted.png" 195 15)
+for _ in $(seq 50); do
+  xvfb_screenshot "$wid" "$work/plotted.png"
+  got=$(screen_pixel "$work/plotted.png" 195 15); [ "${got^^}" = "$blue" ] && break
+  sleep 0.1
+done
 [ "${got^^}" = "$blue" ] || fail "zoom cell (0, 0) is ${got:-unreadable}, expected $blue after plotting"
 
 xvfb_keys "$wid" plus F1
@@ -65,11 +67,16 @@ done
 [ "$(byte SPRITES.NEW $first_pixel)" = 1 ] || fail "the saved SPRITES.NEW does not hold the plotted pixel"
 [ "$(stat -c %s SPRITES.NEW)" = 31423 ] || fail "SPRITES.NEW is $(stat -c %s SPRITES.NEW) bytes long"
 
-# Escape shows the stop report, which waits for one more key after its pause.
+# Escape shows the stop report, which waits for one more key after its pause
+# (keys typed during the pause are dropped): a key every half second until it ends.
 xvfb_keys "$wid" Escape
-sleep 1.5
-xvfb_keys "$wid" space
-xvfb_wait_exit "$XVFB_PID" 10 || fail "limner did not end after Escape and a key"
+ended=""
+for _ in $(seq 20); do
+  sleep 0.5
+  xvfb_keys "$wid" space
+  if xvfb_wait_exit "$XVFB_PID" 1; then ended=yes; break; fi
+done
+[ -n "$ended" ] || fail "limner did not end after Escape and a key"
 [ "$XVFB_STATUS" = 0 ] || fail "limner ended with status $XVFB_STATUS"
 grep -q "^STOP in module LIMNER   at address" "$work/output" || fail "no stop report"
 echo "limner_window: ok"
