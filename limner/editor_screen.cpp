@@ -131,8 +131,7 @@ void drawPage(Machine& m, LimnerState& s) {
     for (int k = 1; k < colourSlotCount; ++k) printMenuEntry(m, s, k);
     m.setTextColour(textColour);
     for (int k = 0; k < framesPerPage; ++k) {
-        const int top = framePreviewTop(k);
-        line(m, framePreviewLeft, top, framePreviewLeft + frameSize - 1, top + frameSize - 1, 0, platform::boxKind);
+        line(m, framePreviewLeft, framePreviewTop(k), framePreviewRight, framePreviewBottom(k), 0, platform::boxKind);
         pasteStoredFrame(m, s, slotIndex(e.page, k), framePreviewLeft, framePreviewTop(k));
     }
     for (int x = 0; x < frameSize; ++x)

@@ -20,16 +20,13 @@ using platform::Machine;
 // colours in column 10 rows 2..15, the right Misc colours rows 18..25.
 constexpr int16_t leftColumn = 1, rightColumn = 10;
 constexpr int16_t firstRow = 2, lastRow = 25;
-constexpr int16_t miscHeadingRow = 18;                       // column 1: no entry
+constexpr int16_t miscHeadingRow = 18;                             // column 1: no entry
 constexpr int16_t lastBackgroundRow = 15, firstRightMiscRow = 18;  // column 10: none on 16, 17
 
 constexpr int16_t blinkTop = 63;
 constexpr int64_t animationPause = 10'000;  // iterations of the empty loop per shown frame
 constexpr int16_t animationLeft = 161, animationTop = 91;
 constexpr char spaceKey[] = " ";
-
-int16_t framePreviewBottom(int frame) { return int16_t(framePreviewTop(frame) + frameSize - 1); }
-constexpr int16_t framePreviewRight = framePreviewLeft + frameSize - 1;
 
 // The number typed as n characters, rounded to an integer (0 when they do not begin one).
 int typedNumber(Machine& m, int n) { return platform::roundToInteger(platform::textValue(m.readKeys(n))); }

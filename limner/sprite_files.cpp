@@ -124,12 +124,11 @@ void storeCurrentFrame(Machine& m, LimnerState& s) {
     const int n = slotIndex(s.editor.page, s.editor.frame);
     const int16_t mode = frameMode(s, n);
     const FrameSlot slot = frameSlot(s, n);
-    const int16_t top = framePreviewTop(s.editor.frame), bottom = int16_t(top + frameSize - 1);
-    const int16_t right = int16_t(framePreviewLeft + frameSize - 1);
+    const int16_t top = framePreviewTop(s.editor.frame), bottom = framePreviewBottom(s.editor.frame);
     if (mode == continual) {
-        m.captureBlock(framePreviewLeft, top, right, bottom, slot, continualImageWord);
+        m.captureBlock(framePreviewLeft, top, framePreviewRight, bottom, slot, continualImageWord);
     } else if (mode == triggered) {
-        m.captureBlock(framePreviewLeft, top, right, bottom, slot, triggeredImageWord);
+        m.captureBlock(framePreviewLeft, top, framePreviewRight, bottom, slot, triggeredImageWord);
         m.captureBlock(triggerPixelX, triggerPixelY, triggerPixelX, triggerPixelY, slot, 0);
     }
 }

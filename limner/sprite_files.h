@@ -25,9 +25,10 @@ inline constexpr uint16_t bankOffset = 54;
 inline constexpr size_t continualImageWord = 0, triggeredImageWord = 3;
 constexpr size_t imageWord(int16_t mode) { return mode == continual ? continualImageWord : triggeredImageWord; }
 
-// The top-left pixel of framePreview k.
-inline constexpr int16_t framePreviewLeft = 161;
+// framePreview k: the 12 × 12 area (161, 11 + 20k)–(172, 22 + 20k).
+inline constexpr int16_t framePreviewLeft = 161, framePreviewRight = framePreviewLeft + frameSize - 1;
 constexpr int16_t framePreviewTop(int k) { return int16_t(11 + 20 * k); }
+constexpr int16_t framePreviewBottom(int k) { return int16_t(framePreviewTop(k) + frameSize - 1); }
 
 // Fills the bank, the colour slots (and the palette) and the frame modes from
 // the three files; sets the fixed colours 17..21.
