@@ -135,6 +135,17 @@ TEST(SpriteFiles, AnOddModeIsShownFromByteSixNeverStoredAndSavedAsItWas) {
     limner::storeCurrentFrame(f.m, f.s);
     for (int at = 0; at < limner::slotBytes; ++at) EXPECT_EQ(slotByte(f.s, 0, at), before[at]) << "byte " << at;
 
+    // The name's field on the page label (row 19, columns 27..38) is blank.
+    for (int x = 8 * 26; x < 8 * 38; ++x)
+        for (int y = 8 * 18; y < 8 * 19; ++y) ASSERT_EQ(f.pixel(x, y), 0) << x << "," << y;
+
+    // The toggle gives 1 − 7, another odd mode: the image stays where it is.
+    f.type({"t", "j", "0", "0"});
+    EXPECT_EQ(f.s.frameModes[0], -6);
+    for (int at = 0; at < limner::slotBytes; ++at) EXPECT_EQ(slotByte(f.s, 0, at), before[at]) << "byte " << at;
+    EXPECT_EQ(f.preview(0), image);
+    f.type({"T"});
+
     limner::saveEditorFiles(f.m, f.s);
     EXPECT_EQ(fileBytes("VEXLOG.NEW").size(), 3u + 203u * 3u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(fileBytes("VEXLOG.NEW").data()), 3), "7\r\n");
