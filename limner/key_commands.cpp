@@ -2,6 +2,7 @@
 #include "limner/key_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "limner/editor_screen.h"
@@ -149,7 +150,9 @@ void toggleFrameMode(Machine& m, LimnerState& s) {
     const int n = slotIndex(s.editor.page, s.editor.frame);
     int16_t& mode = frameMode(s, n);
     const int toggled = 1 - mode;
-    if (toggled > INT16_MAX) platform::fail(platform::msg::overflow);
+    // Only the lowest mode a file can hold has no 16-bit opposite: it stays,
+    // rather than ending the run and the unsaved work with "Overflow".
+    if (toggled > INT16_MAX) return;
     const int16_t oldMode = mode;
     mode = int16_t(toggled);
     convertSlotLayout(s, n, oldMode, mode);

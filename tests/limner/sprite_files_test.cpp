@@ -170,6 +170,12 @@ TEST(SpriteFiles, ASlotWithoutATwelveByTwelveImageWhereItsModeKeepsItShowsEmpty)
     EXPECT_EQ(f.pixel(180, 40), 0) << "nothing was pasted beside the preview";
 }
 
+TEST(SpriteFiles, TheLowestModeAFileCanHoldIsKeptByTheToggle) {
+    EditorFixture f([] { writeChangedStarterSet([](LimnerState& s) { s.frameModes[0] = INT16_MIN; }); });
+    EXPECT_EQ(f.type({"t", "k"}), std::nullopt);
+    EXPECT_EQ(f.s.frameModes[0], INT16_MIN);
+}
+
 TEST(SpriteFiles, ComponentsOutsideTheirRangeAreClampedOnLoading) {
     ScratchFolder folder;
     writeStarterSet();
