@@ -18,10 +18,10 @@ inline constexpr int framesPerPage = 4;
 inline constexpr int slotCount = pageCount * framesPerPage;
 inline constexpr int lastPage = pageCount - 1;
 
-inline constexpr int frameSize = 12;                               // a frame is 12 × 12 pixels
-inline constexpr int slotBytes = 154;                              // a 148-byte block and 6 more
-inline constexpr int slotWords = slotBytes / 2;                    // slots start on whole words
-inline constexpr int bankBytes = slotCount * slotBytes;            // 31 416, the body of SPRITES.NEW
+inline constexpr int frameSize = 12;                     // a frame is 12 × 12 pixels
+inline constexpr int slotBytes = 154;                    // a 148-byte block and 6 more
+inline constexpr int slotWords = slotBytes / 2;          // slots start on whole words
+inline constexpr int bankBytes = slotCount * slotBytes;  // 31 416, the body of SPRITES.NEW
 static_assert(platform::blockWords(frameSize, frameSize) + 3 == slotWords);
 
 enum FrameMode : int16_t { continual = 0, triggered = 1 };
@@ -38,14 +38,14 @@ inline constexpr int colourSlotCount = 45;  // slot 0 is Black, 1..44 are editab
 inline constexpr int16_t componentMax = 63;
 
 struct EditorState {
-    int16_t page = 0;                   // 0..50
-    int16_t frame = 0;                  // 0..3
-    int16_t cursorX = 0, cursorY = 0;   // zoom-grid cursor, 0..11
+    int16_t page = 0;                     // 0..50
+    int16_t frame = 0;                    // 0..3
+    int16_t cursorX = 0, cursorY = 0;     // zoom-grid cursor, 0..11
     int16_t menuRow = 2, menuColumn = 1;  // text position of the menu cursor; column 1 or 10
-    int16_t currentColour = 0, currentSlot = 0;
-    int16_t refresh = 0;                // see the refresh values below
-    int16_t blinkLevel = 0, blinkStep = 0;
-    int16_t replacePending = 0, replaceFrom = 0;
+    int16_t currentColour = 0, currentSlot = 0;  // derived from the menu position by selectMenuEntry
+    int16_t refresh = 0;                  // one of the refresh values below
+    int16_t blinkLevel = 0, blinkStep = 0;       // the blinking colour 255
+    int16_t replacePending = 0, replaceFrom = 0;  // the two presses of the colour replacement
     platform::KeyString lastKey;
 };
 
