@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fief/fief.h"
 #include "fief/fief_state.h"
@@ -84,8 +85,32 @@ inline void blankWorld(FiefState& s) {
     }
 }
 
-struct ActorWorld {
+// The test host, keeping the picture shown at every key wait that gets a key.
+struct RecordingHost : testing_support::TestHost {
+    std::vector<platform::IndexedScreen> keyWaitPictures;
+    void keyWanted(platform::Machine& m) override {
+        if (!keys.empty()) keyWaitPictures.push_back(m.picture());
+        TestHost::keyWanted(m);
+    }
+};
+
+// Whether text row `row` of the picture shows `line` from `column` on, as the
+// platform prints it in the game's text colour.
+inline bool rowShows(const platform::IndexedScreen& picture, int row, int column, const Text& line) {
     testing_support::TestHost host;
+    platform::Machine twin(host, "TWIN    ");
+    twin.setScreenMode(13);
+    twin.setTextColour(223);
+    twin.locateText(row, column);
+    twin.printText(line, false);
+    for (int y = 8 * (row - 1); y < 8 * row; ++y)
+        for (int x = 8 * (column - 1); x < 8 * (column - 1 + int(line.size())); ++x)
+            if (picture[y * platform::screenWidth + x] != twin.picture()[y * platform::screenWidth + x]) return false;
+    return true;
+}
+
+struct ActorWorld {
+    RecordingHost host;
     platform::Machine m{host, fief::moduleName};
     FiefState s;
 
