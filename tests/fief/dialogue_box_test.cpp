@@ -94,8 +94,10 @@ TEST(DialogueBox, LeavingOperationsCloseTheBoxAndRunAtTheNextTurn) {
         EXPECT_EQ(t.s.itemCount[9], 0);
         EXPECT_TRUE(t.host.keys.empty());
     }
-    Talk t("showText 'Hello' stepRight stepDown", {"x"});
+    // the box's continuing operations do not carry the turn on past the box
+    Talk t("showText 'Hello' setItem 9 1 stepRight stepDown", {"x"});
     t.turns();
+    EXPECT_EQ(t.s.itemCount[9], 1);
     EXPECT_EQ(t.s.actorX[t.e], ax);
     t.turns();
     EXPECT_EQ(t.s.actorX[t.e], ax + 1);
