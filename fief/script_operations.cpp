@@ -7,7 +7,6 @@
 #include "fief/author_notes.h"
 #include "fief/dialogue_box.h"
 #include "fief/frame_loop.h"
-#include "fief/push_row.h"
 #include "fief/shots.h"
 #include "fief/world.h"
 
@@ -15,8 +14,8 @@ namespace fief {
 
 namespace {
 
-constexpr int16_t kindsActorsEnter = barrier;  // kinds below it: floor … portal
-constexpr int16_t kindsShotsEnter = breakable;  // a projectile is launched onto kinds below it
+constexpr int16_t actorsEnterBelow = barrier;  // kinds below it: floor … portal
+constexpr int16_t shotsLaunchBelow = breakable;  // a projectile is launched onto kinds below it
 constexpr int searchedColumns = 30;            // ifCellFound and replaceCells leave columns 30 and 31 out
 
 // launchShot's directions beyond the four of a step.
@@ -185,7 +184,7 @@ void ifHasItem(ScriptStep& st) {
 void moveTo(ScriptStep& st) {
     FiefState& s = st.s;
     const int x = st.operand[0], y = st.operand[1];
-    if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= kindsActorsEnter) return;
+    if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
     s.stepDx = int16_t(x - s.actorX[st.a]);
     s.stepDy = int16_t(y - s.actorY[st.a]);
 }
@@ -216,7 +215,7 @@ void placePlayer(ScriptStep& st) {
         s.exitRequested = 1;
         return;
     }
-    if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= kindsActorsEnter) return;
+    if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
     swapActorCell(s, 0);
     drawCell(st.m, s, s.actorX[0], s.actorY[0]);
     s.actorX[0] = int16_t(x);
@@ -293,7 +292,7 @@ void launchShot(ScriptStep& st) {
     }
     const int x = s.actorX[st.a] + s.stepDx, y = s.actorY[st.a] + s.stepDy;
     const bool room = s.shotCount < s.actorShotLimit && s.shotCount < shotEntries - 1;
-    if ((s.stepDx != 0 || s.stepDy != 0) && room && cellKind(s, x, y) < kindsShotsEnter) {
+    if ((s.stepDx != 0 || s.stepDy != 0) && room && cellKind(s, x, y) < shotsLaunchBelow) {
         addShot(st.m, s, x, y, s.stepDx, s.stepDy, actorShotTile, st.operand[1]);
     }
     s.stepDx = 0;
