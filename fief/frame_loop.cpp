@@ -27,31 +27,36 @@ constexpr int exitPortal = 100;  // a portal's argA: below, a destination column
 
 std::string cellText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
-// Who stands on (x, y), for the report of a cell drawn off the screen.
-std::string occupantOf(const FiefState& s, int x, int y) {
+// The mover standing on (x, y), if any, for the report of a cell drawn off the screen.
+std::string moverOn(const FiefState& s, int x, int y) {
     if (x == s.actorX[0] && y == s.actorY[0]) return "the player";
     if (s.shotCount > 0 && x == s.shotX[1] && y == s.shotY[1]) return "a projectile";
     for (int e = 1; e <= s.actorCount; ++e)
         if (x == s.actorX[e] && y == s.actorY[e])
             return "actor " + std::to_string(e) + " (script " + std::to_string(s.actorScript[e]) + ")";
-    return "a changed cell";
+    return {};
 }
 
-// Why pasting the tile of (x, y) would be refused, or nothing when it can be pasted.
-std::string drawFault(const platform::Machine& m, const FiefState& s, int x, int y) {
+// Why pasting the tile of (x, y) would be refused, as the author of the world
+// needs to hear it; empty when the world is not to blame.
+std::string drawFault(const FiefState& s, int x, int y) {
     if (x < 0 || x >= playfieldColumns || y < 0 || y >= playfieldRows) {
-        return "WORLD.000: " + occupantOf(s, x, y) + " reached cell " + cellText(x, y) +
-               ", which lies off the screen: the ring of the map must stop every mover";
+        const std::string mover = moverOn(s, x, y);
+        if (!mover.empty()) {
+            return "WORLD.000: " + mover + " reached cell " + cellText(x, y) +
+                   ", which lies off the screen: the ring of the map must stop every mover";
+        }
+        return "cell " + cellText(x, y) + " lies off the screen and was changed and drawn: the ring of WORLD.000 "
+               "must stop pushed rows, and the scripts of WORLD.SCR must name cells of the playfield";
     }
     const int tile = mapValue(s, tilePlane, x, y);
     const size_t start = tileStart(tile);
     const auto* header = reinterpret_cast<const uint8_t*>(&s.tileImages[start]);
     const int width = (header[0] | header[1] << 8) / 8, height = header[2] | header[3] << 8;
-    const size_t room = (s.tileImages.size() - start) * sizeof(int16_t) - 4;
-    const platform::GraphicsState& g = m.graphicsState();
+    const size_t room = (s.tileImages.size() - start) * sizeof(int16_t) - 4;  // behind the 4-byte header
     if (width == 0 || height == 0 || size_t(width) * size_t(height) > room ||
-        cellPixels * x + width - 1 + g.originX > g.right || cellPixels * y + height - 1 + g.originY > g.bottom) {
-        return "WORLD.TIL: tile " + std::to_string(uint8_t(tile)) + " of cell " + cellText(x, y) + " is a " +
+        cellPixels * x + width > platform::screenWidth || cellPixels * y + height > platform::screenHeight) {
+        return "WORLD.TIL: tile " + std::to_string(uint8_t(tile)) + ", shown by cell " + cellText(x, y) + ", is a " +
                std::to_string(width) + " x " + std::to_string(height) + " image, which cannot be drawn there";
     }
     return {};
@@ -230,7 +235,7 @@ void movePlayer(platform::Machine& m, FiefState& s) {
 }  // namespace
 
 void drawCell(platform::Machine& m, FiefState& s, int x, int y) {
-    if (const std::string fault = drawFault(m, s, x, y); !fault.empty())
+    if (const std::string fault = drawFault(s, x, y); !fault.empty())
         platform::fail(platform::msg::illegalFunctionCall, fault);
     m.pasteBlock(int16_t(cellPixels * x), int16_t(cellPixels * y), s.tileImages,
                  tileStart(mapValue(s, tilePlane, x, y)), platform::pastePset);
