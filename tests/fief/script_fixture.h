@@ -1,6 +1,6 @@
-// Actors on a small world for the tests: scripts assembled from operation
-// names, actors laid in the map and registered, turns and frames on a test
-// machine, and the tile the picture shows for a cell.
+// Actors on the tests' small world: scripts assembled from operation names,
+// actors laid in the map and registered, turns on a test machine, the pictures
+// shown at key waits, and text rows compared with the platform's own printing.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "fief/script_ops.h"
 #include "fief/world.h"
 #include "support/test_host.h"
+#include "world_fixture.h"
 
 namespace script_testing {
 
@@ -57,33 +58,12 @@ inline Text assemble(std::string_view words) {
     return bytes;
 }
 
-inline constexpr int16_t floorTile = 1, wallTile = 2, actorTile = 50, groundTile = 3;
+using fief_testing::blankWorld;
+using fief_testing::cellAt;
+using fief_testing::floorTile;
+using fief_testing::put;
 
-inline void put(FiefState& s, int x, int y, CellValues v) {
-    for (int p = 0; p < 4; ++p) fief::mapValue(s, p, x, y) = v[p];
-}
-
-inline CellValues cellAt(const FiefState& s, int x, int y) {
-    CellValues v{};
-    for (int p = 0; p < 4; ++p) v[p] = fief::mapValue(s, p, x, y);
-    return v;
-}
-
-// Floor on the playfield, walls on the ring; tile n is a block of colour n,
-// so the picture tells which tile a cell shows.
-inline void blankWorld(FiefState& s) {
-    for (int x = -1; x <= 32; ++x) {
-        for (int y = -1; y <= 20; ++y) {
-            const bool ring = x < 0 || x > 31 || y < 0 || y > 19;
-            put(s, x, y, ring ? CellValues{fief::wall, wallTile, 0, 0} : CellValues{fief::floor, floorTile, 0, 0});
-        }
-    }
-    for (int n = 0; n < fief::tileCount; ++n) {
-        auto* block = reinterpret_cast<uint8_t*>(&s.tileImages[fief::tileStart(n)]);
-        block[0] = 80, block[1] = 0, block[2] = 10, block[3] = 0;
-        for (int i = 0; i < 100; ++i) block[4 + i] = uint8_t(n);
-    }
-}
+inline constexpr int16_t actorTile = 50, groundTile = 3;
 
 // The test host, keeping the picture shown at every key wait that gets a key.
 struct RecordingHost : testing_support::TestHost {
