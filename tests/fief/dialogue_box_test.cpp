@@ -152,6 +152,12 @@ TEST(DialogueBox, OperationsInsideTheBox) {
              EXPECT_EQ(t.s.actorX[0], 1);
              EXPECT_EQ(t.s.itemCount[9], 1);
          }},
+        {"placePlayer off the playfield is refused", "placePlayer 4 20", nullptr,
+         [](Talk& t) {
+             EXPECT_EQ(t.s.actorX[0], 1);
+             EXPECT_EQ(t.s.actorY[0], 1);
+             EXPECT_EQ(fief::cellKind(t.s, 4, 20), fief::wall);
+         }},
         {"placePlayer onto another mover is refused", "placePlayer 20 10",
          [](ActorWorld& w) { w.actor(20, 10, "", 2); },
          [](Talk& t) {
@@ -198,7 +204,9 @@ TEST(DialogueBox, OperationsInsideTheBox) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Talk t("showText 'Hello' " + c.script + " waitForSignal", {"x"}, c.arrange);
+        testing::internal::CaptureStderr();  // the note on the refused placing
         t.turns();
+        testing::internal::GetCapturedStderr();
         EXPECT_TRUE(t.host.keys.empty());
         c.check(t);
     }

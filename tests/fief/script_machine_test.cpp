@@ -149,7 +149,9 @@ TEST(ActorTurn, Movement) {
         if (c.arrange) c.arrange(w);
         w.start();
         const int e = w.entryAt(c.x, c.y);
+        testing::internal::CaptureStderr();  // the note on moveTo outside the map
         w.turns();
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(w.s.actorX[e], c.endX);
         EXPECT_EQ(w.s.actorY[e], c.endY);
         EXPECT_EQ(w.s.actorSignal[e], c.signal);
@@ -539,6 +541,14 @@ TEST(ActorTurn, BoundsOnUntrustedScripts) {
         EXPECT_EQ(w.s.actorY[w.entryAt(20, 7)], 7);  // the other actor went on
         EXPECT_EQ(w.s.actorPc[e] >= int(c.script.size()), c.waitsAtTheEnd);
     }
+}
+
+TEST(ActorTurn, ACounterPast16BitsEndsTheRunWithOverflow) {
+    ActorWorld w;
+    w.actor(ax, ay, "addToItem 7 101 5");
+    w.start();
+    w.s.itemCount[7] = INT16_MAX;
+    EXPECT_EQ(testing_support::errorOf([&] { w.turns(); }), platform::msg::overflow);
 }
 
 }  // namespace
