@@ -45,11 +45,12 @@ void fadeIn(platform::Machine& m, FiefState& s) {
 }
 
 platform::KeyString waitForKeyCycling(platform::Machine& m, FiefState& s) {
-    for (;;) {
-        platform::KeyString key = m.pollKey();
-        if (!key.empty()) return key;
-        cyclePaletteAndWait(m, s);
+    platform::KeyString key;
+    while (key.empty()) {
+        key = m.pollKey();
+        cyclePaletteAndWait(m, s);  // also after the poll that brought the key
     }
+    return key;
 }
 
 }  // namespace fief

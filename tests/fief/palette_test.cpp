@@ -72,7 +72,7 @@ TEST_F(PaletteTest, AComponentOf63IsRaisedThroughTheSeventeenLevels) {
     for (int n = 0; n < 256; ++n) ASSERT_EQ(shownBy(machine, n), stored(s, n));
 }
 
-TEST_F(PaletteTest, TheKeyWaitCyclesOnceForEveryEmptyPoll) {
+TEST_F(PaletteTest, TheKeyWaitCyclesOnceForEveryPollIncludingTheOneThatBringsTheKey) {
     struct LateKeys : testing_support::TestHost {
         int emptyPolls = 5;
         void keyWanted(platform::Machine& m) override {
@@ -83,7 +83,7 @@ TEST_F(PaletteTest, TheKeyWaitCyclesOnceForEveryEmptyPoll) {
     platform::Machine machine(late, fief::moduleName);
     machine.setScreenMode(13);
     EXPECT_EQ(waitForKeyCycling(machine, s), "x");
-    EXPECT_EQ(s.palettePhase, 5);
+    EXPECT_EQ(s.palettePhase, 6);  // five empty polls, then the one with the key
 }
 
 }  // namespace
