@@ -13,10 +13,11 @@ trap 'xvfb_stop; rm -f "$log"' EXIT
 xvfb_launch "$log" "$bin/cycle_probe"
 xvfb_find_window "$XVFB_PID" 10 >/dev/null || { cat "$log"; echo "no window" >&2; exit 1; }
 sleep 1  # past the start-up
-ticks() { awk '{print $14 + $15}' "/proc/$XVFB_PID/stat"; }
-t0=$(ticks); w0=$(date +%s%N)
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+p0=$(ticks "$XVFB_PID"); x0=$(ticks "$XVFB_SERVER_PID"); w0=$(date +%s%N)
 sleep "$seconds"
-t1=$(ticks); w1=$(date +%s%N)
+p1=$(ticks "$XVFB_PID"); x1=$(ticks "$XVFB_SERVER_PID"); w1=$(date +%s%N)
 hz=$(getconf CLK_TCK)
-awk -v t="$((t1 - t0))" -v hz="$hz" -v w="$((w1 - w0))" \
-    'BEGIN { printf "cycle_probe: %.1f %% of a core over %.1f s\n", 100 * t / hz / (w / 1e9), w / 1e9 }'
+# The X server's share too: what the program hands it to copy is its work.
+awk -v p="$((p1 - p0))" -v x="$((x1 - x0))" -v hz="$hz" -v w="$((w1 - w0))" \
+    'BEGIN { s = w / 1e9; printf "cycle_probe: %.1f %% of a core, Xvfb %.1f %%, over %.1f s\n", 100 * p / hz / s, 100 * x / hz / s, s }'

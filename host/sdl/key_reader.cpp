@@ -8,6 +8,10 @@ namespace host {
 
 namespace {
 
+// Ctrl+Alt+A (for aspect) switches the picture view, as in some ports of the
+// period's games; the letter is a's place in the alphabet.
+constexpr int pictureViewLetter = 'a' - 'a';
+
 // The machine's key string for a press, or "" when the press has no code.
 platform::KeyString codeOf(const KeyPress& p) {
     auto scan = [](int code) { return platform::KeyString{'\0', char(code)}; };
@@ -52,6 +56,10 @@ WindowCommand KeyReader::keyDown(const KeyPress& press, platform::Machine& m) {
     if (press.alt && press.key == Key::enter) {
         dropText_ = true;
         return press.repeat ? WindowCommand::none : WindowCommand::toggleFullscreen;
+    }
+    if (press.ctrl && press.alt && press.key == Key::letter && press.number == pictureViewLetter) {
+        dropText_ = true;
+        return press.repeat ? WindowCommand::none : WindowCommand::togglePictureView;
     }
     // A held key repeats only into an empty queue: once released, nothing of it
     // is left waiting to move the player on.
