@@ -26,7 +26,8 @@ Placement largestOfAspect(int windowWidth, int windowHeight, int aspectWidth, in
 }  // namespace
 
 Placement fitPicture(int windowWidth, int windowHeight, PictureView view) {
-    if (view == PictureView::periodAspect) return largestOfAspect(windowWidth, windowHeight, displayWidth, displayHeight);
+    if (view == PictureView::periodAspect)
+        return largestOfAspect(windowWidth, windowHeight, displayWidth, displayHeight);
     int scale = std::min(windowWidth / platform::screenWidth, windowHeight / platform::screenHeight);
     if (scale < 1) return largestOfAspect(windowWidth, windowHeight, platform::screenWidth, platform::screenHeight);
     int width = scale * platform::screenWidth, height = scale * platform::screenHeight;

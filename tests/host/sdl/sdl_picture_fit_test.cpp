@@ -21,8 +21,8 @@ TEST(PictureFit, PlacesThePictureInWindowsOfEverySize) {
     } cases[] = {
         {960, 720, PictureView::periodAspect, {0, 0, 960, 720}},  // the opening size
         {320, 240, PictureView::periodAspect, {0, 0, 320, 240}},
-        {1000, 800, PictureView::periodAspect, {0, 25, 1000, 750}},      // bars above and below
-        {1920, 1080, PictureView::periodAspect, {240, 0, 1440, 1080}},   // full HD: bars left and right
+        {1000, 800, PictureView::periodAspect, {0, 25, 1000, 750}},     // bars above and below
+        {1920, 1080, PictureView::periodAspect, {240, 0, 1440, 1080}},  // full HD: bars left and right
         {959, 2000, PictureView::periodAspect, {0, 640, 959, 719}},
         {300, 300, PictureView::periodAspect, {0, 37, 300, 225}},
         {640, 200, PictureView::periodAspect, {187, 0, 266, 200}},
@@ -30,8 +30,8 @@ TEST(PictureFit, PlacesThePictureInWindowsOfEverySize) {
         {960, 720, PictureView::squarePixels, {0, 60, 960, 600}},        // 3 ×, bars above and below
         {1920, 1080, PictureView::squarePixels, {160, 40, 1600, 1000}},  // 5 ×
         {1000, 800, PictureView::squarePixels, {20, 100, 960, 600}},
-        {639, 2000, PictureView::squarePixels, {159, 900, 320, 200}},    // 1 ×
-        {300, 300, PictureView::squarePixels, {0, 56, 300, 187}},        // below 1 ×: the largest 16 : 10
+        {639, 2000, PictureView::squarePixels, {159, 900, 320, 200}},  // 1 ×
+        {300, 300, PictureView::squarePixels, {0, 56, 300, 187}},      // below 1 ×: the largest 16 : 10
         {1, 1, PictureView::squarePixels, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
@@ -53,8 +53,10 @@ Coverage coverageOf(const std::vector<host::Tap>& taps, int source) {
     Coverage c{std::vector<double>(source), std::vector<int>(source)};
     for (const host::Tap& t : taps) {
         c.share[t.source] += (256 - t.nextWeight) / 256.0;
-        if (t.nextWeight == 0) ++c.solid[t.source];
-        else c.share[t.source + 1] += t.nextWeight / 256.0;
+        if (t.nextWeight == 0)
+            ++c.solid[t.source];
+        else
+            c.share[t.source + 1] += t.nextWeight / 256.0;
     }
     return c;
 }
@@ -65,8 +67,8 @@ struct Spread {
     int source, target;
 };
 constexpr Spread spreads[] = {
-    {200, 720},  {200, 240},  {200, 750},  {200, 1080}, {200, 2160}, {200, 480},  {200, 600},
-    {320, 960},  {320, 1000}, {320, 1440}, {320, 2880}, {320, 321},  {200, 201},  {320, 3840},
+    {200, 720}, {200, 240},  {200, 750},  {200, 1080}, {200, 2160}, {200, 480}, {200, 600},
+    {320, 960}, {320, 1000}, {320, 1440}, {320, 2880}, {320, 321},  {200, 201}, {320, 3840},
 };
 
 TEST(PictureFit, EveryRowAndColumnCoversTheSameShareOfTheWindow) {
@@ -109,7 +111,8 @@ TEST(PictureFit, WholeMultiplesAreCopiedWithoutMixing) {
     for (int scale : {1, 2, 3, 4, 9}) {
         for (int source : {200, 320}) {
             Coverage c = coverageOf(host::spreadAxis(source, scale * source), source);
-            for (int i = 0; i < source; ++i) ASSERT_EQ(c.solid[i], scale) << source << " × " << scale << ", pixel " << i;
+            for (int i = 0; i < source; ++i)
+                ASSERT_EQ(c.solid[i], scale) << source << " × " << scale << ", pixel " << i;
         }
     }
 }

@@ -55,7 +55,8 @@ TEST(PictureScaler, MatchesTheMixOfTheTapsAtEverySize) {
                 const host::Tap& r = rows[y];
                 double cx = c.nextWeight / 256.0, ry = r.nextWeight / 256.0;
                 auto at = [&](int dx, int dy) {
-                    return picture[(r.source + (ry > 0 ? dy : 0)) * platform::screenWidth + c.source + (cx > 0 ? dx : 0)];
+                    return picture[(r.source + (ry > 0 ? dy : 0)) * platform::screenWidth + c.source +
+                                   (cx > 0 ? dx : 0)];
                 };
                 for (int shift : {0, 8, 16}) {
                     double top = channel(at(0, 0), shift) * (1 - cx) + channel(at(1, 0), shift) * cx;
