@@ -8,9 +8,9 @@ namespace host {
 
 namespace {
 
-// Ctrl+Alt+A (for aspect) switches the picture view, as in some ports of the
-// period's games; the letter is a's place in the alphabet.
-constexpr int pictureViewLetter = 'a' - 'a';
+// Ctrl+Alt+A (A for aspect, as in some ports of the period's games) switches
+// the picture view. Letters are numbered from 0 for a.
+constexpr int pictureViewLetter = 0;
 
 // The machine's key string for a press, or "" when the press has no code.
 platform::KeyString codeOf(const KeyPress& p) {

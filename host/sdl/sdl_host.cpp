@@ -88,13 +88,13 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
     return p;
 }
 
-// The picture reaches the renderer already at the size it is shown at, so the
-// renderer only copies it one to one. SDL's software renderer straight into
-// the window's own pixels (shared memory under X11) does that at the cost of a
-// plain copy, where a renderer of OpenGL without a graphics card (Mesa's
-// software rasteriser, as under Xvfb) spends most of a frame on it; with a card
-// the copy is the same picture either way. Where the window has no pixels of
-// its own, SDL's first renderer that works.
+// The picture reaches the renderer already at its size in the window, so the
+// renderer only copies it one to one. SDL's software renderer, writing straight
+// into the window's own pixels (shared memory under X11), does that for the
+// cost of a copy; OpenGL without a graphics card (Mesa's software rasteriser,
+// as under Xvfb) spends several times as much on it, and with a card the copy
+// shows the same picture. A window without pixels of its own gets SDL's first
+// renderer that works.
 SDL_Renderer* createRenderer(SDL_Window* window) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
