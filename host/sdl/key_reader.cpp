@@ -10,6 +10,10 @@ namespace host {
 
 namespace {
 
+// Ctrl+Alt+A (A for aspect, as in some ports of the period's games) switches
+// the picture view. Letters are numbered from 0 for a.
+constexpr int pictureViewLetter = 0;
+
 // The machine's key string for a press, or "" when the press has no code.
 platform::KeyString codeOf(const KeyPress& p) {
     using namespace platform::keys;
@@ -54,6 +58,10 @@ WindowCommand KeyReader::keyDown(const KeyPress& press, platform::Machine& m) {
     if (press.alt && press.key == Key::enter) {
         dropText_ = true;
         return press.repeat ? WindowCommand::none : WindowCommand::toggleFullscreen;
+    }
+    if (press.ctrl && press.alt && press.key == Key::letter && press.number == pictureViewLetter) {
+        dropText_ = true;
+        return press.repeat ? WindowCommand::none : WindowCommand::togglePictureView;
     }
     // A held key repeats only into an empty queue: once released, nothing of it
     // is left waiting to move the player on.

@@ -1,6 +1,7 @@
 // The PC glyphs rasterised at build time, and a character drawn with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/glyphs.h"

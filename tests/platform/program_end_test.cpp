@@ -2,6 +2,9 @@
 // error, and how runProgram turns each way of ending into an outcome.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>

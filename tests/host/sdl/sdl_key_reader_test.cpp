@@ -1,5 +1,5 @@
 // The window's keys as the machine's key codes: the code table, typed text,
-// keypad digits delivered once, the repeat rule and Alt+Enter.
+// keypad digits delivered once, the repeat rule, Alt+Enter and Ctrl+Alt+A.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -139,6 +139,26 @@ TEST_F(KeyReaderTest, AltEnterTogglesFullscreenAndTypesNothing) {
     altEnter.repeat = true;  // held: one toggle only
     EXPECT_EQ(reader.keyDown(altEnter, m), WindowCommand::none);
     EXPECT_TRUE(MachineInternals::keyboard(m).queue.empty());
+}
+
+TEST_F(KeyReaderTest, CtrlAltATogglesThePictureViewAndTypesNothing) {
+    KeyPress ctrlAltA{Key::letter, 0};
+    ctrlAltA.ctrl = ctrlAltA.alt = true;
+    EXPECT_EQ(reader.keyDown(ctrlAltA, m), WindowCommand::togglePictureView);
+    reader.textTyped("a", m);
+    ctrlAltA.repeat = true;  // held: one toggle only
+    EXPECT_EQ(reader.keyDown(ctrlAltA, m), WindowCommand::none);
+    EXPECT_TRUE(m.keyboard.queue.empty());
+
+    // Without Alt it stays the key of code 1 (the editor's save key), and
+    // Ctrl+Alt with another letter is that letter's control code.
+    KeyPress ctrlA{Key::letter, 0};
+    ctrlA.ctrl = true;
+    KeyPress ctrlAltB{Key::letter, 1};
+    ctrlAltB.ctrl = ctrlAltB.alt = true;
+    EXPECT_EQ(reader.keyDown(ctrlA, m), WindowCommand::none);
+    EXPECT_EQ(reader.keyDown(ctrlAltB, m), WindowCommand::none);
+    EXPECT_EQ(queued(), (std::vector<KeyString>{"\x01", "\x02"}));
 }
 
 }  // namespace
