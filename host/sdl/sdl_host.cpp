@@ -261,7 +261,7 @@ bool SdlHost::fitTexture(int width, int height) {
 void SdlHost::togglePictureView() {
     view_ = view_ == PictureView::periodAspect ? PictureView::squarePixels : PictureView::periodAspect;
     redrawDue_ = true;
-    machine_->pictureChanged = true;
+    platform::HostAccess::pictureChanged(*machine_) = true;
 }
 
 void SdlHost::toggleFullscreen() {

@@ -148,7 +148,7 @@ TEST_F(KeyReaderTest, CtrlAltATogglesThePictureViewAndTypesNothing) {
     reader.textTyped("a", m);
     ctrlAltA.repeat = true;  // held: one toggle only
     EXPECT_EQ(reader.keyDown(ctrlAltA, m), WindowCommand::none);
-    EXPECT_TRUE(m.keyboard.queue.empty());
+    EXPECT_TRUE(queued().empty());
 
     // Without Alt it stays the key of code 1 (the editor's save key), and
     // Ctrl+Alt with another letter is that letter's control code.
