@@ -32,10 +32,10 @@ inline WorldModel plainWorld() {
 inline std::string textOf(const Bytes& b) { return std::string(b.begin(), b.end()); }
 inline Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// The world's sources with `text` appended to one of the text files.
-inline SourceFiles withAppended(const WorldModel& w, const std::string& file, const std::string& text) {
+// The world's sources with one text file replaced.
+inline SourceFiles withFile(const WorldModel& w, const std::string& file, const std::string& text) {
     SourceFiles files = emitSource(w);
-    files[file] = bytesOf(textOf(files[file]) + text);
+    files[file] = bytesOf(text);
     return files;
 }
 

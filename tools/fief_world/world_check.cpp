@@ -226,7 +226,9 @@ private:
             if (op.name.empty()) {
                 size_t end = p;
                 while (end < s.size() && fief::scriptOps[s[end]].name.empty()) ++end;
-                warn(place, name, end - p == 1 ? "byte " + std::to_string(code) + " is not an operation: it does "
+                // A lone last byte never runs, whatever it is: the usual padding after a final wait.
+                if (!(p + 1 == s.size()))
+                    warn(place, name, end - p == 1 ? "byte " + std::to_string(code) + " is not an operation: it does "
                                                  "nothing and ends the turn"
                                                : std::to_string(end - p) + " bytes that are not operations: each "
                                                  "does nothing and ends the turn");
