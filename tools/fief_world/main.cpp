@@ -11,6 +11,7 @@
 #include "tools/fief_world/world_binary.h"
 #include "tools/fief_world/world_check.h"
 #include "tools/fief_world/world_dirs.h"
+#include "tools/fief_world/world_render.h"
 
 #include "tools/fief_world/world_source.h"
 
@@ -67,9 +68,9 @@ int check(const fs::path& dir) {
     return errors ? failed : clean;
 }
 
-int render(const fs::path&, const fs::path&, int) {
-    std::cerr << "fief-world: render needs the fief engine, which this build does not have yet\n";
-    return failed;
+int render(const fs::path& worldDir, const fs::path& png, int scale) {
+    writeFileReplacing(png, renderWorld(worldDir, scale));
+    return clean;
 }
 
 }  // namespace
