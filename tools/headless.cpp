@@ -19,6 +19,7 @@
 #include "host/headless/snapshot.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
+#include "fief/fief.h"
 #include "rove/rove.h"
 
 namespace {
@@ -32,6 +33,7 @@ struct Program {
 // The programs the runner can start; a program joins the suite here.
 constexpr Program programs[] = {
     {"rove", rove::moduleName, rove::runRove},
+    {"fief", fief::moduleName, fief::runFief},
 };
 
 constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
