@@ -17,6 +17,7 @@
 #include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
 #include "host/headless/snapshot.h"
+#include "limner/limner.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
 #include "fief/fief.h"
@@ -34,6 +35,7 @@ struct Program {
 constexpr Program programs[] = {
     {"rove", rove::moduleName, rove::runRove},
     {"fief", fief::moduleName, fief::runFief},
+    {"limner", limner::moduleName, limner::runLimner},
 };
 
 constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
