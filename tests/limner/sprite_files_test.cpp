@@ -194,6 +194,29 @@ TEST(SpriteFiles, ComponentsOutsideTheirRangeAreClampedOnLoading) {
     EXPECT_EQ(s.colourSlots[44].blue, 3);
 }
 
+// What follows the numbers and bytes the editor reads is not read, and a save
+// writes the files in the editor's own format: the bank, 44 colours, 204 modes.
+TEST(SpriteFiles, LongerFilesLoadAsFarAsTheTablesGoAndSaveInTheEditorsFormat) {
+    ScratchFolder folder;
+    writeStarterSet();
+    const std::vector<Bytes> starter = savedFiles();
+    const std::string extra[] = {std::string("\x0b\xad\x1a", 3), "9,9,9\r\n", "1\r\n7\r\n"};
+    for (size_t f = 0; f < std::size(editorFiles); ++f)
+        writeFile(editorFiles[f], std::string(starter[f].begin(), starter[f].end()) + extra[f]);
+    testing_support::ScreenFixture fixture;
+    LimnerState s, made;
+    limner::makeStarterSet(made);
+    limner::loadEditorFiles(fixture.m, s);
+    EXPECT_EQ(s.frameBank, made.frameBank);
+    EXPECT_EQ(s.frameModes, made.frameModes);
+    for (int k = 1; k < limner::colourSlotCount; ++k) {
+        const limner::ColourSlot &got = s.colourSlots[k], &want = made.colourSlots[k];
+        EXPECT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue) << "slot " << k;
+    }
+    limner::saveEditorFiles(fixture.m, s);
+    EXPECT_EQ(savedFiles(), starter);
+}
+
 // The header of a memory image whose length field says `length`, followed by that many bytes.
 std::string memoryImage(int length) {
     std::string header = {char(0xFD), 0x48, 0x1C, 0x36, 0x00, char(length & 0xFF), char(length >> 8)};
@@ -237,7 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFilesCase{"a body one byte long", "SPRITES.NEW", memoryImage(31417), "Illegal function call"},
                       BadFilesCase{"a header only", "SPRITES.NEW", std::string("\xFD\0\0", 3), "Illegal function call"},
                       BadFilesCase{"one record of 44", "PALETTE.NEW", "1,2,3\r\n", "Input past end of file"},
-                      BadFilesCase{"two modes of 204", "VEXLOG.NEW", "0\r\n1\r\n", "Input past end of file"}),
+                      BadFilesCase{"two modes of 204", "VEXLOG.NEW", "0\r\n1\r\n", "Input past end of file"},
+                      BadFilesCase{"a bank cut short of its length field", "SPRITES.NEW",
+                                   memoryImage(31416).substr(0, 7 + 31000), "Input past end of file"},
+                      BadFilesCase{"a component beyond 16 bits", "PALETTE.NEW", "99999,0,0\r\n", "Overflow"},
+                      BadFilesCase{"a mode beyond 16 bits", "VEXLOG.NEW", "40000\r\n", "Overflow"},
+                      BadFilesCase{"an end-of-file byte after the first record", "PALETTE.NEW",
+                                   "1,2,3\r\n\x1a" + std::string(43 * 7, '1'), "Input past end of file"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace
