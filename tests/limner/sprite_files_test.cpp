@@ -217,6 +217,53 @@ TEST(SpriteFiles, LongerFilesLoadAsFarAsTheTablesGoAndSaveInTheEditorsFormat) {
     EXPECT_EQ(savedFiles(), starter);
 }
 
+// A save that meets a file it may not replace (read-only, or a folder in its
+// place) ends the run with its report; the files written before it are
+// complete, it and the ones after it are as they were.
+TEST(SpriteFiles, ASaveRefusedByOneFileKeepsItAndTheFilesAfterIt) {
+    for (size_t refused = 0; refused < std::size(editorFiles); ++refused) {
+        for (bool folderInItsPlace : {false, true}) {
+            SCOPED_TRACE(std::string(editorFiles[refused]) + (folderInItsPlace ? " is a folder" : " is read-only"));
+            ScratchFolder folder;
+            writeStarterSet();
+            testing_support::ScreenFixture f;
+            LimnerState s;
+            limner::loadEditorFiles(f.m, s);
+            s.colourSlots[1].red = 7;
+            s.frameModes[5] = limner::triggered;
+            s.frameBank[100] = 0x0909;
+            // What each file holds before and after a save that succeeds.
+            const std::vector<Bytes> before = savedFiles();
+            limner::saveEditorFiles(f.m, s);
+            const std::vector<Bytes> after = savedFiles();
+            for (size_t n = 0; n < before.size(); ++n)
+                writeFile(editorFiles[n], std::string(before[n].begin(), before[n].end()));
+
+            const char* name = editorFiles[refused];
+            if (folderInItsPlace) {
+                fs::remove(name);
+                fs::create_directory(name);
+                writeFile(fs::path(name) / "inside", "kept");
+            } else {
+                fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            }
+            EXPECT_EQ(testing_support::errorOf([&] { limner::saveEditorFiles(f.m, s); }),
+                      platform::msg::pathFileAccessError);
+            f.m.discardAll();
+            // The save writes PALETTE.NEW, then SPRITES.NEW, then VEXLOG.NEW.
+            const size_t order[] = {1, 0, 2};  // position in the save of editorFiles[n]
+            for (size_t n = 0; n < std::size(editorFiles); ++n) {
+                if (n == refused && folderInItsPlace) {
+                    EXPECT_EQ(fileBytes(fs::path(name) / "inside"), Bytes({'k', 'e', 'p', 't'}));
+                    continue;
+                }
+                const bool written = order[n] < order[refused];
+                EXPECT_EQ(fileBytes(editorFiles[n]), written ? after[n] : before[n]) << editorFiles[n];
+            }
+        }
+    }
+}
+
 // The header of a memory image whose length field says `length`, followed by that many bytes.
 std::string memoryImage(int length) {
     std::string header = {char(0xFD), 0x48, 0x1C, 0x36, 0x00, char(length & 0xFF), char(length >> 8)};
