@@ -49,12 +49,19 @@ expect "check of a cut tile file" 1 \
 expect "render of a cut tile file" 1 "fief-world: $work/cut: fief refuses the world: Input past end of file \
 (WORLD.TIL: the length field says 26624 bytes but the file holds 93)" "$work/cut.png" \
   "$fw" render "$work/cut" "$work/cut.png"
+cp -r "$demo_source" "$work/endless" && ln -sf /dev/zero "$work/endless/items.txt"
+expect "check of a source with an endless file" 1 "fief-world: $work/endless/items.txt: larger than 64 MiB" - \
+  "$fw" check "$work/endless"
 # dump keeps what the readable sources cannot hold as raw parts, and build gives it back.
 expect "dump of a cut tile file" 0 "" - "$fw" dump "$work/cut" "$work/cutsrc"
 grep -q "^image WORLD.TIL" "$work/cutsrc/raw.txt" 2>/dev/null || fail "dump of a cut tile file: no raw part for it"
 expect "build of that dump" 0 "" - "$fw" build "$work/cutsrc" "$work/cutback"
 cmp -s "$work/cut/WORLD.TIL" "$work/cutback/WORLD.TIL" || fail "the cut tile file did not come back byte for byte"
 unchanged "fief-world on a cut world" "$work/cut.before" "$work/cut"
+
+# --- the headless runner
+expect "an endless key script" 2 "headless: /dev/zero: the key script is larger than 16 MiB" "$work/shots0" \
+  "$bin/headless" rove --keys /dev/zero --out "$work/shots0"
 
 # --- programs under the headless runner
 mkdir "$work/empty"

@@ -238,6 +238,23 @@ TEST(BadWorldValues, OutOfRangeCellsAndTilesDoNothingOrEndTheRunNamingTheirCause
     }
 }
 
+// Bytes that are no operation do nothing and end the turn: a step behind one
+// is taken a frame later, not in the same turn.
+TEST(BadWorldScripts, CodesWithoutAnOperationEndTheTurn) {
+    for (int code : {0, 14, 31, 98, 100, 255}) {
+        SCOPED_TRACE(code);
+        script_testing::ActorWorld w;
+        w.actor(10, 10, "");
+        w.s.scripts[1] = {char(code), char(stepRight), 0};
+        w.start();
+        const int e = w.entryAt(10, 10);
+        w.turns();
+        EXPECT_EQ(w.s.actorX[e], 10);
+        w.turns();
+        EXPECT_EQ(w.s.actorX[e], 11);
+    }
+}
+
 // A dialogue that loops through key waits keeps the box open for as long as
 // keys come: the script is the world's to fix. Closing the window still ends
 // the run from inside the box.
