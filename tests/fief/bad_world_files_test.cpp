@@ -11,7 +11,6 @@
 #include <map>
 
 #include "fief/fief.h"
-#include "fief/world_files.h"
 #include "platform/keys.h"
 #include "platform/run_program.h"
 #include "script_fixture.h"
@@ -24,7 +23,6 @@ namespace fs = std::filesystem;
 using fief_testing::put;
 using fief_testing::writeFile;
 
-const char* const worldFiles[] = {"WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.SCR", "WORLD.000"};
 const platform::KeyString right = platform::keys::extendedKey(platform::keys::cursorRight);
 
 std::string fileText(const fs::path& path) {
@@ -35,7 +33,7 @@ std::string fileText(const fs::path& path) {
 struct Played {
     platform::RunOutcome outcome;
     std::string standardError;
-    bool screenSet;
+    bool screenSet;  // at any time of the run
 };
 
 // A world with an exit two steps right of the start, its files written and
@@ -60,7 +58,7 @@ struct BadWorld : ::testing::Test {
         const platform::RunOutcome outcome = platform::runProgram(m, runFief);
         const std::string said = ::testing::internal::GetCapturedStderr();
         if (afterwards) afterwards(m);
-        return {outcome, said, m.isModeSet()};
+        return {outcome, said, host.screenModeSetCalled};
     }
     std::map<std::string, std::string> filesOnDisk() const {
         std::map<std::string, std::string> files;
@@ -158,10 +156,10 @@ TEST_F(BadWorld, BytesBeyondWhatIsReadAndACutScriptFilePlayOn) {
 // keeps the low six bits, so nothing ends and the colour is what the port makes
 // of it.
 TEST_F(BadWorld, PaletteValuesOutsideTheirRangeShowTheirLowSixBits) {
-    world.worldPalette[5] = 64;          // red of colour 5
-    world.worldPalette[256 + 5] = 65;    // green of colour 5
-    world.worldPalette[512 + 5] = -1;    // blue of colour 5
-    world.worldPalette[7] = 1000;        // red of colour 7
+    world.worldPalette[5] = 64;        // red of colour 5
+    world.worldPalette[256 + 5] = 65;  // green of colour 5
+    world.worldPalette[512 + 5] = -1;  // blue of colour 5
+    world.worldPalette[7] = 1000;      // red of colour 7
     fief_testing::writeWorldFiles(dir.path, world);
     platform::PaletteEntry five{}, seven{};
     const Played played = play([&](platform::Machine& m) {
