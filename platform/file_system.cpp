@@ -146,6 +146,11 @@ Replacement beginReplacement(const Text& name, const std::string& path) {
     if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) {
         fail(msg::pathFileAccessError, name + ": the file is read-only");
     }
+    // Nor a file this user may not write into (another user's, in a folder
+    // open to all): the system would refuse to empty it.
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+        failSystem(EACCES, name, path);
+    }
     const std::string temporaryPath = directoryOf(path) + "." + baseOf(path) + ".tmp";
     const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) failSystem(errno, name, path);

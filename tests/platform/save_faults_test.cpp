@@ -284,4 +284,30 @@ TEST(SaveFaults, ASaveIntoAFolderWithoutWritePermissionReportsPermissionDeniedAn
     expectReplacedWholeOrNotAtAll(folder, saveOrder[0], old);
 }
 
+// A file the saving user may not write is not replaced, even in a folder
+// where that user may make and rename files: the save stops at it.
+TEST(SaveFaults, AFileTheUserMayNotWriteIsKeptInAFolderOpenToAll) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give the folder a file that another user may not write";
+    testing_support::ScratchDirectory scratch;
+    const fs::path folder = scratch.path() / "shared";
+    fs::create_directory(folder);
+    const std::map<std::string, std::string> old = placeOldFiles(folder);
+    fs::permissions(scratch.path(), fs::perms(0755));
+    fs::permissions(folder, fs::perms(0777));
+    // The palette and the modes are nobody's own; the bank stays root's, readable by all.
+    for (const char* name : {"PALETTE.NEW", "VEXLOG.NEW"}) ASSERT_EQ(chown((folder / name).c_str(), nobody, nobody), 0);
+    fs::permissions(folder / "SPRITES.NEW", fs::perms(0644));
+
+    testing::internal::CaptureStderr();
+    const std::string said = saveInChildWithoutPrivileges(folder);
+    testing::internal::GetCapturedStderr();
+
+    if (said.rfind("report: ", 0) != 0) GTEST_SKIP() << "the save could not be run without privileges: " << said;
+    EXPECT_EQ(said, std::string("report: ") + msg::permissionDenied);
+    expectReplacedWholeOrNotAtAll(folder, "SPRITES.NEW", old);
+    struct stat info;
+    ASSERT_EQ(stat((folder / "SPRITES.NEW").c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << "the bank was replaced by a file of the saving user";
+}
+
 }  // namespace
