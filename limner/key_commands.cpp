@@ -150,8 +150,9 @@ void toggleFrameMode(Machine& m, LimnerState& s) {
     const int n = slotIndex(s.editor.page, s.editor.frame);
     int16_t& mode = frameMode(s, n);
     const int toggled = 1 - mode;
-    // Only the lowest mode a file can hold has no 16-bit opposite: it stays,
-    // rather than ending the run and the unsaved work with "Overflow".
+    // The two lowest modes a file can hold (-32768, -32767) have no 16-bit
+    // opposite: they stay, rather than ending the run and the unsaved work
+    // with "Overflow".
     if (toggled > INT16_MAX) return;
     const int16_t oldMode = mode;
     mode = int16_t(toggled);

@@ -171,9 +171,14 @@ TEST(SpriteFiles, ASlotWithoutATwelveByTwelveImageWhereItsModeKeepsItShowsEmpty)
 }
 
 TEST(SpriteFiles, TheLowestModeAFileCanHoldIsKeptByTheToggle) {
-    EditorFixture f([] { writeChangedStarterSet([](LimnerState& s) { s.frameModes[0] = INT16_MIN; }); });
-    EXPECT_EQ(f.type({"t", "k"}), std::nullopt);
-    EXPECT_EQ(f.s.frameModes[0], INT16_MIN);
+    // 1 - mode leaves 16 bits for both; the next one up has an opposite.
+    const std::pair<int16_t, int16_t> cases[] = {{INT16_MIN, INT16_MIN}, {INT16_MIN + 1, INT16_MIN + 1},
+                                                 {INT16_MIN + 2, INT16_MAX}};
+    for (const auto& [mode, toggled] : cases) {
+        EditorFixture f([mode] { writeChangedStarterSet([mode](LimnerState& s) { s.frameModes[0] = mode; }); });
+        EXPECT_EQ(f.type({"t", "k"}), std::nullopt) << mode;
+        EXPECT_EQ(f.s.frameModes[0], toggled) << mode;
+    }
 }
 
 TEST(SpriteFiles, ComponentsOutsideTheirRangeAreClampedOnLoading) {
