@@ -143,12 +143,11 @@ Replacement beginReplacement(const Text& name, const std::string& path) {
     // The rename below would replace a read-only file as readily as any
     // other; refuse it the way writing into it would be refused.
     struct stat info;
-    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 0222) == 0) {
-        fail(msg::pathFileAccessError, name + ": the file is read-only");
-    }
+    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && (info.st_mode & 0222) == 0) fail(msg::pathFileAccessError, name + ": the file is read-only");
     // Nor a file this user may not write into (another user's, in a folder
     // open to all): the system would refuse to empty it.
-    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
+    if (regular && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
         failSystem(EACCES, name, path);
     }
     const std::string temporaryPath = directoryOf(path) + "." + baseOf(path) + ".tmp";
