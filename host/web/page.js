@@ -112,6 +112,9 @@
       view.style.width = `${w / ratio}px`;
       view.style.height = `${h / ratio}px`;
     }
+    // Placed on whole device pixels, so that the browser draws it as it is.
+    view.style.left = `${Math.floor((roomWidth - w) / 2) / ratio}px`;
+    view.style.top = `${Math.floor((roomHeight - h) / 2) / ratio}px`;
     viewCtx.imageSmoothingEnabled = true;
     viewCtx.imageSmoothingQuality = 'high';
     viewCtx.drawImage(enlarged, 0, 0, w, h);

@@ -146,6 +146,26 @@ class RoveTest(PageTest):
         self.assertEqual(page.evaluate("[location.search.includes('run=rove'), history.length, scrollY]"),
                          [True, history, 0])
 
+    def test_the_picture_fits_the_window_at_four_to_three(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        # window width, height, device pixels per CSS pixel → the picture's
+        # size in device pixels, and in CSS pixels its left and top edges
+        for width, height, ratio, expected in [
+            (1000, 700, 1, (933, 700, 33, 0)),
+            (800, 800, 1, (800, 600, 0, 100)),
+            (640, 480, 2, (1280, 960, 0, 0)),
+            (321, 241, 1.5, (481, 360, 0, 0)),
+        ]:
+            with self.subTest(width=width, height=height, ratio=ratio):
+                page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                 "deviceScaleFactor": ratio, "mobile": False})
+                page.wait_for(f"document.getElementById('view').width === {expected[0]}", "the picture to fit")
+                shown = page.evaluate("(() => { const v = document.getElementById('view'); "
+                                      "const r = v.getBoundingClientRect(); "
+                                      "return [v.width, v.height, Math.round(r.left), Math.round(r.top)]; })()")
+                self.assertEqual(shown, list(expected))
+
     def test_escape_returns_to_the_program_list(self):
         page = self.open(run="rove", clock=100)
         page.wait_for("suitePage.quietPolls > 0", "rove's first poll")

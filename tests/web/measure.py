@@ -36,16 +36,40 @@ def main():
             print(f"{name}: runtime ready after {timings['ready']:.0f} ms, first picture after "
                   f"{timings['firstPicture']:.0f} ms")
             page.call("Performance.enable")
-            before = metrics(page)
+            before, cpu_before, wall_before = metrics(page), cpu_seconds(browser.process.pid), time.monotonic()
             time.sleep(IDLE_SECONDS)
-            after = metrics(page)
+            after, cpu_after, wall_after = metrics(page), cpu_seconds(browser.process.pid), time.monotonic()
             busy = after["TaskDuration"] - before["TaskDuration"]
             elapsed = after["Timestamp"] - before["Timestamp"]
-            print(f"{name}: idle, the main thread is busy {100 * busy / elapsed:.1f} % of the time")
+            print(f"{name}: idle, the page's main thread is busy {100 * busy / elapsed:.1f} % of the time; "
+                  f"all of the browser's processes take {100 * (cpu_after - cpu_before) / (wall_after - wall_before):.1f} "
+                  f"% of one core")
             page.call("Page.close")
     finally:
         browser.close()
         server.close()
+
+
+def cpu_seconds(root):
+    """User and system time of a process and all its descendants."""
+    ticks = os.sysconf("SC_CLK_TCK")
+    parents, times = {}, {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    fields = f.read().rsplit(")", 1)[1].split()
+            except OSError:
+                continue
+            parents[int(entry)] = int(fields[1])
+            times[int(entry)] = (int(fields[11]) + int(fields[12])) / ticks
+    def descends(pid):
+        while pid > 1:
+            if pid == root:
+                return True
+            pid = parents.get(pid, 0)
+        return False
+    return sum(t for pid, t in times.items() if descends(pid))
 
 
 def metrics(page):
