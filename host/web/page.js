@@ -184,8 +184,13 @@
     const folder = `/run/${name}`;
     Module.FS.mkdirTree(folder);
     Module.FS.chdir(folder);
-    const end = await Module.ccall('suite_run', 'string', ['string', 'number', 'string', 'number'],
-      [name, settings.clock, settings.keys, settings.idle], { async: true });
+    let end;
+    try {
+      end = await Module.ccall('suite_run', 'string', ['string', 'number', 'string', 'number'],
+        [name, settings.clock, settings.keys, settings.idle], { async: true });
+    } catch (error) {
+      end = `refused: the page failed (${error})`;
+    }
     page.lastEnd = end;
     // A scripted run, or one that could not start, keeps its picture and its
     // end line on the page; any key or a click then returns to the list.
@@ -232,6 +237,9 @@
     suitePage: page,
     print: writeLine,
     printErr: writeLine,
+    onAbort(what) {
+      $('loading').textContent = `The page could not start: ${what}`;
+    },
     onRuntimeInitialized() {
       page.timings.ready = performance.now();
       $('loading').hidden = true;

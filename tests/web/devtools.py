@@ -68,6 +68,8 @@ class Browser:
         self.profile = tempfile.mkdtemp(prefix="browser-test-")
         args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                # containers often have a small /dev/shm
+                "--disable-dev-shm-usage",
                 f"--user-data-dir={self.profile}", "--remote-debugging-port=0", "about:blank"]
         # The sandbox cannot start as root; as anyone else it stays on.
         if os.geteuid() == 0:
