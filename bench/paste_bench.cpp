@@ -17,7 +17,7 @@ constexpr Redraw mazeView{20, 9, 9};   // 81 cells of 20 × 20
 constexpr Redraw tileMap{10, 32, 20};  // 640 tiles of 10 × 10
 
 std::vector<int16_t> patternedBlock(int size) {
-    std::vector<int16_t> table((4 + size * size + 1) / 2);
+    std::vector<int16_t> table(platform::blockWords(size, size));
     table[0] = int16_t(8 * size), table[1] = int16_t(size);
     auto* pixels = reinterpret_cast<uint8_t*>(table.data()) + 4;
     for (int i = 0; i < size * size; ++i) pixels[i] = uint8_t(i * 37);
@@ -33,7 +33,7 @@ void pasteRedraw(benchmark::State& state, Redraw r) {
         for (int j = 0; j < r.rows; ++j)
             for (int i = 0; i < r.columns; ++i)
                 m.pasteBlock(int16_t(i * r.blockSize), int16_t(j * r.blockSize), block, 0, platform::pastePset);
-        benchmark::DoNotOptimize(m.screen.data());
+        benchmark::DoNotOptimize(m.picture().data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * r.rows * r.columns);
@@ -66,7 +66,7 @@ void fullScreenFill(benchmark::State& state) {
     for (auto _ : state) {
         m.floodFill(160, 100, paint, -1);  // every pixel holds the other colour
         paint = int16_t(3 - paint);
-        benchmark::DoNotOptimize(m.screen.data());
+        benchmark::DoNotOptimize(m.picture().data());
     }
     state.SetItemsProcessed(state.iterations() * platform::screenWidth * platform::screenHeight);
 }

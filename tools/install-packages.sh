@@ -8,7 +8,7 @@ set -euo pipefail
 build=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-dev)
 web=(emscripten)
 web_tests=(chromium python3-websocket)
-tests=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev)
+tests=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format)
 
 wanted=("${build[@]}")
 case "${1:-build}" in

@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "support/machine_internals.h"
 #include "support/test_host.h"
 
 namespace {
 
 using platform::KeyString;
+using platform::MachineInternals;
 
 struct Case {
     const char* what;
@@ -65,7 +67,7 @@ TEST(BrowserKeyEvents, QueueWhatTheWindowQueues) {
         platform::Machine m(testHost, "TEST    ");
         host::KeyReader reader;
         for (const auto& e : c.events) host::deliverKeyEvent(reader, e, m);
-        std::vector<KeyString> queued(m.keyboard.queue.begin(), m.keyboard.queue.end());
+        std::vector<KeyString> queued(MachineInternals::keyboard(m).queue.begin(), MachineInternals::keyboard(m).queue.end());
         EXPECT_EQ(queued, c.queued);
     }
 }
@@ -76,8 +78,8 @@ TEST(BrowserKeyEvents, FunctionKeyTextReplacesTheCode) {
     m.setFunctionKey(1, KeyString(1, '\x01'));
     host::KeyReader reader;
     host::deliverKeyEvent(reader, press("F1", "F1"), m);
-    ASSERT_EQ(m.keyboard.queue.size(), 1u);
-    EXPECT_EQ(m.keyboard.queue.front(), KeyString(1, '\x01'));
+    ASSERT_EQ(MachineInternals::keyboard(m).queue.size(), 1u);
+    EXPECT_EQ(MachineInternals::keyboard(m).queue.front(), KeyString(1, '\x01'));
 }
 
 }  // namespace
