@@ -1,6 +1,8 @@
 'use strict';
 // The page around the suite: the program list, the picture on the canvas, the
-// keyboard, and the test settings in the address:
+// keyboard, the programs' files (fief's demo world or one the person opens,
+// limner's set kept in the browser's storage), and the test settings in the
+// address:
 //   ?run=NAME      start NAME at once
 //   &clock=S       the clock reads S seconds since midnight
 //   &keys=SCRIPT   a key script, fed as the headless runner feeds it (the
@@ -10,8 +12,19 @@
 
 (() => {
   const programs = [
+    { name: 'fief', about: 'the tile-world game, on its demo world or on a world you open' },
+    { name: 'limner', about: 'the sprite editor, on the set of files this browser keeps' },
     { name: 'rove', about: 'a walk through a random 61 × 61 maze, with a command line' },
   ];
+
+  // The five files of a fief world, and the three of limner's set, by the
+  // names the programs open (in any case, as on the disk).
+  const worldFiles = ['WORLD.PAL', 'WORLD.TIL', 'WORLD.INV', 'WORLD.SCR', 'WORLD.000'];
+  const limnerFiles = ['SPRITES.NEW', 'PALETTE.NEW', 'VEXLOG.NEW'];
+  // The folders of the runs in the module's file system: the demo world
+  // (fetched from the site), a world the person opened, and limner's set,
+  // mounted on the browser's own storage so that it outlives the page.
+  const demoFolder = '/worlds/demo', openedFolder = '/worlds/opened', limnerFolder = '/limner';
 
   const width = 320, height = 200;
   // The picture is shown at the 4 : 3 of the period display.
@@ -46,6 +59,7 @@
   const page = {
     state: 'loading',         // loading, list, running, ended
     lastEnd: '',              // the end line of the last run
+    stores: 0,                // writes of limner's set to the browser's storage
     shots: {},                // shot:NAME of a key script: RGBA bytes
     quietPolls: 0,            // polls that found every typed key taken and the picture shown
     pictures: 0,              // presentations so far
@@ -175,23 +189,26 @@
     console.log(text);
   }
 
-  async function run(name) {
+  // Runs `name` in `folder` (its own empty folder when none is given); fief
+  // plays the demo world and limner works on the stored set unless told otherwise.
+  async function run(name, folder) {
     if (page.state === 'running') return;
     page.state = 'running';
     page.keyQueue.length = 0;
     page.shots = {};
     showScreen(name);
-    const folder = `/run/${name}`;
-    Module.FS.mkdirTree(folder);
-    Module.FS.chdir(folder);
     let end;
     try {
+      if (!folder) folder = name === 'fief' ? await demoWorld() : name === 'limner' ? await limnerSet() : `/run/${name}`;
+      Module.FS.mkdirTree(folder);
+      Module.FS.chdir(folder);
       end = await Module.ccall('suite_run', 'string', ['string', 'number', 'string', 'number'],
         [name, settings.clock, settings.keys, settings.idle], { async: true });
     } catch (error) {
       end = `refused: the page failed (${error})`;
     }
     page.lastEnd = end;
+    if (name === 'limner') await store.persistNow();
     // A scripted run, or one that could not start, keeps its picture and its
     // end line on the page; any key or a click then returns to the list.
     if (settings.keys !== null || end.startsWith('refused')) {
@@ -219,13 +236,240 @@
       button.textContent = p.name;
       button.addEventListener('click', () => run(p.name));
       item.append(button, p.about);
+      if (p.name === 'fief') item.append(worldPicker());
+      if (p.name === 'limner') item.append(limnerShelf());
       list.append(item);
     }
+  }
+
+  // --- files ----------------------------------------------------------------
+
+  function say(text) {
+    $('notice').textContent = text;
+    if (text) console.log(text);
+  }
+
+  // The name in `folder` that matches `name` in any case, or null.
+  function findFile(folder, name) {
+    if (!Module.FS.analyzePath(folder).exists) return null;
+    const found = Module.FS.readdir(folder).find((n) => n.toUpperCase() === name.toUpperCase());
+    return found ? `${folder}/${found}` : null;
+  }
+
+  // Writes `bytes` as `folder/name`, replacing the file of that name in any case.
+  function putFile(folder, name, bytes) {
+    Module.FS.mkdirTree(folder);
+    const old = findFile(folder, name);
+    if (old && old !== `${folder}/${name}`) Module.FS.unlink(old);
+    Module.FS.writeFile(`${folder}/${name}`, bytes);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // The demo world, packaged with the page, fetched at its first game.
+  async function demoWorld() {
+    if (!findFile(demoFolder, worldFiles[worldFiles.length - 1])) {
+      const files = await Promise.all(worldFiles.map((name) => fetchBytes(`worlds/demo/${name}`)));
+      worldFiles.forEach((name, i) => putFile(demoFolder, name, files[i]));
+    }
+    return demoFolder;
+  }
+
+  // Picked or dropped files sorted by the names a program opens; null with a
+  // notice when one of them is not among `names`, or one of `names` is missing
+  // and `all` are wanted.
+  function sortFiles(fileList, names, what, all) {
+    const byName = new Map();
+    for (const file of fileList) {
+      const name = file.name.toUpperCase();
+      if (!names.includes(name)) {
+        say(`${file.name} is not one of ${what}'s files (${names.join(', ')}); nothing was opened.`);
+        return null;
+      }
+      byName.set(name, file);
+    }
+    const missing = names.filter((n) => !byName.has(n));
+    if (byName.size === 0 || (all && missing.length > 0)) {
+      say(`${what} needs ${all ? 'all of ' : ''}${names.join(', ')}; missing: ${missing.join(', ')}. Nothing was opened.`);
+      return null;
+    }
+    return byName;
+  }
+
+  // A world of the person's own: the five files, read whole before fief starts.
+  async function openWorld(fileList) {
+    const files = sortFiles(fileList, worldFiles, 'a world', true);
+    if (!files) return;
+    const bytes = await Promise.all(worldFiles.map(async (n) => new Uint8Array(await files.get(n).arrayBuffer())));
+    if (Module.FS.analyzePath(openedFolder).exists)
+      for (const n of Module.FS.readdir(openedFolder)) if (n !== '.' && n !== '..') Module.FS.unlink(`${openedFolder}/${n}`);
+    worldFiles.forEach((name, i) => putFile(openedFolder, name, bytes[i]));
+    say('');
+    run('fief', openedFolder);
+  }
+
+  function worldPicker() {
+    const label = document.createElement('label');
+    label.textContent = 'Open a world (its five files WORLD.PAL, .TIL, .INV, .SCR and .000 together, or drop them on this page): ';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.multiple = true;
+    input.id = 'world-files';
+    input.addEventListener('change', () => {
+      const files = [...input.files];
+      input.value = '';
+      openWorld(files);
+    });
+    label.append(input);
+    return label;
+  }
+
+  // limner's set in the browser's storage (IndexedDB through the module's
+  // IDBFS). The module's file system holds the set while the page is open;
+  // every file closed or renamed in its folder is written through to the
+  // storage. A save that the storage refuses loses nothing: the set in the
+  // page still has it (the downloads offer it), and the storage keeps the
+  // last set it took whole.
+  const store = {
+    ready: false,
+    pending: null,
+    failure: '',
+    async mount() {
+      Module.FS.mkdirTree(limnerFolder);
+      Module.FS.mount(Module.IDBFS, {}, limnerFolder);
+      await this.sync(true);
+      this.ready = true;
+      // Written through at each file the programs close or rename there.
+      const fs = Module.FS, close = fs.close, rename = fs.rename;
+      fs.close = (stream) => {
+        const path = stream.path;
+        close(stream);
+        if (path && path.startsWith(`${limnerFolder}/`)) this.persistSoon();
+      };
+      fs.rename = (from, to) => {
+        rename(from, to);
+        if (String(to).startsWith(`${limnerFolder}/`)) this.persistSoon();
+      };
+    },
+    sync(populate) {
+      return new Promise((resolve, reject) => Module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+    },
+    persistSoon() {
+      if (!this.pending) this.pending = new Promise((resolve) => setTimeout(resolve, 0)).then(() => this.persist());
+    },
+    async persist() {
+      this.pending = null;
+      try {
+        await this.sync(false);
+        this.failure = '';
+        ++page.stores;
+      } catch (error) {
+        this.failure = `The browser did not store limner's files (${error}); they are still in this page: download them to keep them.`;
+        say(this.failure);
+      }
+    },
+    async persistNow() {
+      if (!this.ready) return;
+      if (this.pending) await this.pending;
+      await this.persist();
+    },
+  };
+
+  // The stored set, or the starter set when the browser keeps none of its files.
+  async function limnerSet() {
+    if (!store.ready) throw new Error('the browser\'s storage for limner is not available');
+    if (!limnerFiles.some((n) => findFile(limnerFolder, n))) {
+      const files = await Promise.all(limnerFiles.map((n) => fetchBytes(`limner-starter/${n}`)));
+      limnerFiles.forEach((name, i) => putFile(limnerFolder, name, files[i]));
+      await store.persistNow();
+    }
+    return limnerFolder;
+  }
+
+  function download(name) {
+    const path = store.ready && findFile(limnerFolder, name);
+    if (!path) {
+      say(`There is no ${name} yet: limner makes its files at its first start.`);
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // Files of limner's set from the person's disk: one, two or all three,
+  // replacing the stored ones of the same names.
+  async function uploadLimner(fileList) {
+    const files = sortFiles(fileList, limnerFiles, 'limner', false);
+    if (!files) return;
+    if (!store.ready) {
+      say('The browser\'s storage for limner is not available.');
+      return;
+    }
+    const entries = await Promise.all([...files].map(async ([n, f]) => [n, new Uint8Array(await f.arrayBuffer())]));
+    for (const [name, bytes] of entries) putFile(limnerFolder, name, bytes);
+    await store.persistNow();
+    if (!store.failure) say(`limner's ${entries.map(([n]) => n).join(', ')} replaced.`);
+  }
+
+  function limnerShelf() {
+    const shelf = document.createElement('div');
+    shelf.className = 'shelf';
+    shelf.append('Download: ');
+    for (const name of limnerFiles) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'small';
+      button.dataset.download = name;
+      button.textContent = name;
+      button.addEventListener('click', () => download(name));
+      shelf.append(button, ' ');
+    }
+    const label = document.createElement('label');
+    label.textContent = ' Upload: ';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.multiple = true;
+    input.id = 'limner-files';
+    input.addEventListener('change', () => {
+      const files = [...input.files];
+      input.value = '';
+      uploadLimner(files);
+    });
+    label.append(input);
+    shelf.append(label);
+    return shelf;
+  }
+
+  // Files dropped on the list: a world's five open it, limner's replace its set.
+  function onDrop(e) {
+    if (page.state !== 'list') return;
+    e.preventDefault();
+    document.body.classList.remove('drop');
+    const files = [...e.dataTransfer.files];
+    if (files.length === 0) return;
+    if (files.every((f) => limnerFiles.includes(f.name.toUpperCase()))) uploadLimner(files);
+    else openWorld(files);
   }
 
   window.addEventListener('keydown', onKeyDown, { capture: true });
   window.addEventListener('keyup', onKeyUp, { capture: true });
   window.addEventListener('resize', draw);
+  document.addEventListener('dragover', (e) => {
+    if (page.state !== 'list') return;
+    e.preventDefault();
+    document.body.classList.add('drop');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('drop'));
+  document.addEventListener('drop', onDrop);
   document.addEventListener('fullscreenchange', draw);
   $('fullscreen').addEventListener('click', (e) => {
     e.currentTarget.blur();  // keys typed next are the program's, not the button's
@@ -240,8 +484,13 @@
     onAbort(what) {
       $('loading').textContent = `The page could not start: ${what}`;
     },
-    onRuntimeInitialized() {
+    async onRuntimeInitialized() {
       page.timings.ready = performance.now();
+      try {
+        await store.mount();
+      } catch (error) {
+        say(`The browser keeps no files for limner here (${error}).`);
+      }
       $('loading').hidden = true;
       buildList();
       if (settings.run) run(settings.run);

@@ -13,20 +13,13 @@
 #include "host/web/web_host.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
-#include "rove/rove.h"
+#include "tools/program_table.h"
 
 namespace {
 
-struct Program {
-    std::string_view name;
-    const char* moduleName;
-    void (*run)(platform::Machine&);
-};
-
-// The programs the page can start; a program joins the page here.
-constexpr Program programs[] = {
-    {"rove", rove::moduleName, rove::runRove},
-};
+// The programs the page can start: the headless runner's table, made from programs.txt.
+using runner::Program;
+using runner::programs;
 
 std::string endLine(const platform::RunOutcome& outcome) {
     switch (outcome.kind) {

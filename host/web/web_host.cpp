@@ -11,6 +11,7 @@
 
 #include "host/picture.h"
 #include "host/web/key_events.h"
+#include "platform/host_access.h"
 
 namespace host {
 
@@ -21,23 +22,14 @@ constexpr int refreshHz = 60;
 
 constexpr int pixelCount = platform::screenWidth * platform::screenHeight;
 
-// The machine's state this host reads and the change flag it clears: its only
-// reach into the machine beyond the machine's public operations.
-struct MachineAccess {
-    static const platform::IndexedScreen& picture(const platform::Machine& m) { return m.picture(); }
-    static const std::array<uint8_t, 768>& colours(const platform::Machine& m) { return m.colourTable().rgb; }
-    static bool& pictureChanged(platform::Machine& m) { return m.pictureChanged; }
-    static int64_t machineTimeNs(const platform::Machine& m) { return m.machineTimeNs; }
-};
-
 // The picture as the page's RGBA image: red, green, blue, opaque alpha.
 void pictureToRgba(const platform::Machine& m, uint8_t* out) {
-    const auto& rgb = MachineAccess::colours(m);
+    const auto& rgb = m.colourTable().rgb;
     std::array<uint32_t, 256> table;
     for (int i = 0; i < 256; ++i)
         table[i] = uint32_t(eightBit(rgb[3 * i])) | uint32_t(eightBit(rgb[3 * i + 1])) << 8 |
                    uint32_t(eightBit(rgb[3 * i + 2])) << 16 | 0xFF000000u;  // little-endian bytes R, G, B, A
-    const auto& screen = MachineAccess::picture(m);
+    const auto& screen = m.picture();
     for (int p = 0; p < pixelCount; ++p) std::memcpy(out + 4 * p, &table[screen[p]], 4);
 }
 
@@ -82,7 +74,7 @@ void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
     pageScreenModeSet();
     shown_ = false;
-    MachineAccess::pictureChanged(m) = true;
+    platform::HostAccess::pictureChanged(m) = true;
 }
 
 void WebHost::keyWanted(platform::Machine& m) {
@@ -100,7 +92,7 @@ void WebHost::keyWanted(platform::Machine& m) {
 
 void WebHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(MachineAccess::machineTimeNs(m), MachineAccess::pictureChanged(m));
+    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m));
 }
 
 double WebHost::timeOfDay() { return settings_.clock ? *settings_.clock : pageTimeOfDay(); }
@@ -130,15 +122,15 @@ void WebHost::takePageKeys() {
 }
 
 bool WebHost::showsPicture(const platform::Machine& m) const {
-    return shown_ && MachineAccess::picture(m) == shownScreen_ && MachineAccess::colours(m) == shownColours_;
+    return shown_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_;
 }
 
 void WebHost::present() {
     if (!machine_) return;
     const platform::Machine& m = *machine_;
     if (showsPicture(m)) return;
-    shownScreen_ = MachineAccess::picture(m);
-    shownColours_ = MachineAccess::colours(m);
+    shownScreen_ = m.picture();
+    shownColours_ = m.colourTable().rgb;
     shown_ = true;
     pictureToRgba(m, rgba_.data());
     pageShowPicture(rgba_.data());
