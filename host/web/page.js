@@ -330,8 +330,9 @@
 
   // limner's set in the browser's storage (IndexedDB through the module's
   // IDBFS). The module's file system holds the set while the page is open;
-  // every file closed or renamed in its folder is written through to the
-  // storage. A save that the storage refuses loses nothing: the set in the
+  // the storage takes it whole at every fsync of a save (the module's fsync
+  // there is a sync of the mount) and again after every file closed or
+  // renamed in the folder. A save that the storage refuses loses nothing: the set in the
   // page still has it (the downloads offer it), and the storage keeps the
   // last set it took whole.
   const store = {
@@ -342,6 +343,10 @@
       Module.FS.mkdirTree(limnerFolder);
       Module.FS.mount(Module.IDBFS, {}, limnerFolder);
       await this.sync(true);
+      // A save cut short (the page closed between writing and renaming) left
+      // its temporary file; the file it was to replace is whole.
+      for (const name of Module.FS.readdir(limnerFolder))
+        if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(`${limnerFolder}/${name}`);
       this.ready = true;
       // Written through at each file the programs close or rename there.
       const fs = Module.FS, close = fs.close, rename = fs.rename;

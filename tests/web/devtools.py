@@ -180,10 +180,12 @@ class Page:
         self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk})
 
     def type(self, text):
-        """Characters typed one key at a time (letters, digits and blanks)."""
+        """Characters typed one key at a time (letters, digits, blanks and "+")."""
         for c in text:
             if c == " ":
                 code, vk = "Space", 32
+            elif c == "+":
+                code, vk = "NumpadAdd", 107
             elif c.isdigit():
                 code, vk = f"Digit{c}", ord(c)
             else:
@@ -192,6 +194,14 @@ class Page:
                                                  "windowsVirtualKeyCode": vk})
             self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": c, "code": code,
                                                  "windowsVirtualKeyCode": vk})
+
+    def set_files(self, selector, paths):
+        """Picks files in the file input `selector` as a person does in its dialogue."""
+        root = self.call("DOM.getDocument")["root"]["nodeId"]
+        node = self.call("DOM.querySelector", {"nodeId": root, "selector": selector})["nodeId"]
+        if not node:
+            raise AssertionError(f"no {selector} on the page")
+        self.call("DOM.setFileInputFiles", {"nodeId": node, "files": [os.path.abspath(p) for p in paths]})
 
     def picture(self):
         """The picture the page shows, 320 × 200 RGBA bytes."""
