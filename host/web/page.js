@@ -84,8 +84,10 @@
       if (shown && this.keyQueue.length === 0) ++this.quietPolls;
     },
     takeKeyEvent() { return this.keyQueue.shift(); },
+    // The report's key wait without a picture: keys typed before its prompt
+    // do not answer it, as in the machine's own queue.
     nextKeyEvent() {
-      if (this.keyQueue.length > 0) return Promise.resolve(this.keyQueue.shift());
+      this.keyQueue.length = 0;
       return new Promise((resolve) => this.keyWaiters.push(resolve));
     },
 
@@ -188,6 +190,10 @@
     terminal.textContent += `${text}\n`;
     console.log(text);
   }
+  page.writeText = (text) => {
+    terminal.textContent += text;
+    console.log(text);
+  };
 
   // Runs `name` in `folder` (its own empty folder when none is given); fief
   // plays the demo world and limner works on the stored set unless told otherwise.

@@ -58,7 +58,17 @@ EM_JS(int, pageTakeKeyEvent, (char* code, int codeSize, char* key, int keySize),
 // The machine asks for a key with its own queue empty; `shown`: the page shows
 // the picture as it stands (the tests' sign that typed keys have all been taken).
 EM_JS(void, pageKeyWanted, (bool shown), { Module.suitePage.keyWanted(shown); });
-EM_ASYNC_JS(void, pageWaitForKey, (), { await Module.suitePage.nextKeyEvent(); });
+// The report's prompt ends no line: the module's standard error holds it back
+// until a line ends, so it is handed to the page's text panel first.
+EM_ASYNC_JS(void, pageWaitForKey, (), {
+    const stream = FS.getStream(2);
+    const tty = stream && stream.tty;
+    if (tty && tty.output && tty.output.length > 0) {
+        Module.suitePage.writeText(UTF8ArrayToString(tty.output, 0));
+        tty.output = [];
+    }
+    await Module.suitePage.nextKeyEvent();
+});
 EM_JS(double, pageTimeOfDay, (), {
     const d = new Date();
     return (((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10)) / 100;

@@ -257,6 +257,23 @@ class FiefTest(PageTest):
         self.assertIn("missing: WORLD.INV, WORLD.SCR", notice)
         self.assertEqual(page.evaluate("suitePage.state"), "list")
 
+    def test_a_broken_world_ends_in_the_error_report_and_a_key_returns_to_the_list(self):
+        with tempfile.TemporaryDirectory() as work:
+            world = os.path.join(work, "world")
+            shutil.copytree(demo_world(), world)
+            with open(os.path.join(world, "WORLD.000"), "r+b") as f:
+                f.truncate(100)
+            page = self.open()
+            page.set_files("#world-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
+            # The report comes before the picture: it is on the page's text panel.
+            text = page.wait_for("suitePage.state === 'running' && document.getElementById('terminal').textContent"
+                                 ".includes('Hit any key to return to system') && "
+                                 "document.getElementById('terminal').textContent", "the error report")
+            self.assertIn("Input past end of file in module FIEF", text)
+            page.type(" ")
+            page.wait_for("suitePage.state === 'list'", "the program list")
+            self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: error Input past end of file")
+
     def test_typed_keys_walk_and_pause(self):
         page = self.open(run="fief", clock=1000)
         page.wait_for("suitePage.quietPolls > 0", "fief's first poll")
