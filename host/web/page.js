@@ -132,7 +132,7 @@
     view.style.left = `${Math.floor((roomWidth - w) / 2) / ratio}px`;
     view.style.top = `${Math.floor((roomHeight - h) / 2) / ratio}px`;
     viewCtx.imageSmoothingEnabled = true;
-    viewCtx.imageSmoothingQuality = 'high';
+    viewCtx.imageSmoothingQuality = 'low';
     viewCtx.drawImage(enlarged, 0, 0, w, h);
   }
 

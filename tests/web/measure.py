@@ -3,9 +3,10 @@ files, the start-up time of each program in a headless browser (from the
 navigation to the page to its first picture), and the share of the page's
 main thread that a program left idle takes.
 
-    measure.py SITE_DIR [PROGRAM ...]
+    measure.py SITE_DIR [PROGRAM ...]   (all three by default)
 """
 
+import gzip
 import os
 import sys
 import time
@@ -17,15 +18,19 @@ IDLE_SECONDS = 10
 
 def main():
     site = os.path.abspath(sys.argv[1])
-    names = sys.argv[2:] or ["rove"]
-    total = 0
-    for name in sorted(os.listdir(site)):
-        path = os.path.join(site, name)
-        if os.path.isfile(path):
-            size = os.path.getsize(path)
-            total += size
-            print(f"{name:16} {size:9,d} bytes")
-    print(f"{'site':16} {total:9,d} bytes")
+    names = sys.argv[2:] or ["fief", "limner", "rove"]
+    total = packed_total = 0
+    for folder, _, files in sorted(os.walk(site)):
+        for name in sorted(files):
+            path = os.path.join(folder, name)
+            with open(path, "rb") as f:
+                data = f.read()
+            # what a server that compresses its answers sends
+            packed = len(gzip.compress(data, 9))
+            total += len(data)
+            packed_total += packed
+            print(f"{os.path.relpath(path, site):26} {len(data):9,d} bytes, {packed:9,d} gzipped")
+    print(f"{'site':26} {total:9,d} bytes, {packed_total:9,d} gzipped")
     server = devtools.SiteServer(site)
     browser = devtools.Browser()
     try:
