@@ -67,6 +67,7 @@
     keyQueue: [],
     keyWaiters: [],
     hasPicture: false,
+    squarePixels: false,      // the view Ctrl+Alt+A chose for this run
 
     showPicture(rgba) {
       image.data.set(rgba);
@@ -102,19 +103,27 @@
     return btoa(text);
   }
 
-  // The largest 4 : 3 rectangle that fits, in the display's own pixels.
+  // The largest 4 : 3 rectangle that fits, in the display's own pixels; or,
+  // in the square-pixel view, the picture enlarged by the largest whole
+  // number that fits (the 4 : 3 of the picture's own pixels when none does).
+  function place(roomWidth, roomHeight) {
+    const scale = Math.min(Math.floor(roomWidth / width), Math.floor(roomHeight / height));
+    if (page.squarePixels && scale >= 1) return [scale * width, scale * height];
+    const [aw, ah] = page.squarePixels ? [width, height] : [aspectWidth, aspectHeight];
+    let w = roomWidth, h = Math.floor(roomWidth * ah / aw);
+    if (h > roomHeight) {
+      h = roomHeight;
+      w = Math.floor(roomHeight * aw / ah);
+    }
+    return [Math.max(1, w), Math.max(1, h)];
+  }
+
   function draw() {
     if (!page.hasPicture || screenEl.hidden) return;
     const ratio = window.devicePixelRatio || 1;
     const roomWidth = Math.max(1, Math.floor(screenEl.clientWidth * ratio));
     const roomHeight = Math.max(1, Math.floor(screenEl.clientHeight * ratio));
-    let w = roomWidth, h = Math.floor(roomWidth * aspectHeight / aspectWidth);
-    if (h > roomHeight) {
-      h = roomHeight;
-      w = Math.floor(roomHeight * aspectWidth / aspectHeight);
-    }
-    w = Math.max(1, w);
-    h = Math.max(1, h);
+    const [w, h] = place(roomWidth, roomHeight);
     const across = Math.ceil(w / width), down = Math.ceil(h / height);
     if (enlarged.width !== across * width || enlarged.height !== down * height) {
       enlarged.width = across * width;
@@ -151,6 +160,15 @@
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    // As in the window: 4 : 3, or square pixels, for the rest of the run.
+    if (e.altKey && e.ctrlKey && e.code === 'KeyA') {
+      e.preventDefault();
+      if (!e.repeat) {
+        page.squarePixels = !page.squarePixels;
+        draw();
+      }
+      return;
+    }
     if (!e.ctrlKey && !e.metaKey && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
     if (e.isComposing) return;
     const event = { code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
@@ -180,6 +198,7 @@
     terminal.textContent = '';
     statusEl.textContent = '';
     page.hasPicture = false;
+    page.squarePixels = false;
     document.title = name;
     if (document.activeElement) document.activeElement.blur();
   }

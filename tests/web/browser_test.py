@@ -7,6 +7,7 @@ downloaded, and the end of a run returns to the program list.
     browser_test.py SITE_DIR NATIVE_BIN_DIR [unittest options]
 """
 
+import json
 import os
 import shutil
 import subprocess
@@ -212,6 +213,27 @@ class RoveTest(PageTest):
                                       "const r = v.getBoundingClientRect(); "
                                       "return [v.width, v.height, Math.round(r.left), Math.round(r.top)]; })()")
                 self.assertEqual(shown, list(expected))
+
+    def test_control_alt_a_shows_square_pixels_and_back_without_typing(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        before = page.picture()
+        size = "[document.getElementById('view').width, document.getElementById('view').height]"
+        # window width, height → the picture's size in device pixels: the
+        # largest whole-number enlargement, or 320 : 200 when none fits
+        for width, height, expected in [(1000, 700, [960, 600]), (800, 800, [640, 400]), (300, 300, [300, 187])]:
+            with self.subTest(width=width, height=height):
+                page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                 "deviceScaleFactor": 1, "mobile": False})
+                page.chord("a", ctrl=True, alt=True)
+                page.wait_for(f"JSON.stringify({size}) === '{json.dumps(expected, separators=(',', ':'))}'",
+                              "the square pixels")
+                self.assertEqual(page.evaluate(size), expected)
+                page.chord("a", ctrl=True, alt=True)
+                page.wait_for(f"JSON.stringify({size}) !== '{json.dumps(expected, separators=(',', ':'))}'",
+                              "4 : 3 again")
+        self.settle(page)
+        self.assertEqual(differences(before, page.picture()), "", "rove took a key")
 
     def test_escape_returns_to_the_program_list(self):
         page = self.open(run="rove", clock=100)

@@ -195,6 +195,14 @@ class Page:
             self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": c, "code": code,
                                                  "windowsVirtualKeyCode": vk})
 
+    def chord(self, letter, ctrl=False, alt=False):
+        """A letter key down and up with Ctrl and/or Alt held."""
+        modifiers = (1 if alt else 0) | (2 if ctrl else 0)
+        key = {"key": letter, "code": f"Key{letter.upper()}", "windowsVirtualKeyCode": ord(letter.upper()),
+               "modifiers": modifiers}
+        self.call("Input.dispatchKeyEvent", {"type": "rawKeyDown", **key})
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
     def set_files(self, selector, paths):
         """Picks files in the file input `selector` as a person does in its dialogue."""
         root = self.call("DOM.getDocument")["root"]["nodeId"]
