@@ -480,10 +480,11 @@
   }
 
   // Files dropped on the list: a world's five open it, limner's replace its set.
+  // Never the browser's own handling, which would leave the page for the file.
   function onDrop(e) {
-    if (page.state !== 'list') return;
     e.preventDefault();
     document.body.classList.remove('drop');
+    if (page.state !== 'list') return;
     const files = [...e.dataTransfer.files];
     if (files.length === 0) return;
     if (files.every((f) => limnerFiles.includes(f.name.toUpperCase()))) uploadLimner(files);
@@ -494,9 +495,8 @@
   window.addEventListener('keyup', onKeyUp, { capture: true });
   window.addEventListener('resize', draw);
   document.addEventListener('dragover', (e) => {
-    if (page.state !== 'list') return;
     e.preventDefault();
-    document.body.classList.add('drop');
+    if (page.state === 'list') document.body.classList.add('drop');
   });
   document.addEventListener('dragleave', () => document.body.classList.remove('drop'));
   document.addEventListener('drop', onDrop);
