@@ -247,10 +247,13 @@ class RoveTest(PageTest):
 
 class FiefTest(PageTest):
     # clock reading, key script, shots in it: walks, the pause screen with an
-    # item chosen, and a dialogue with the warden
+    # item readied, and the warden's question and its answer
     scripted = [
         (1000, "right right right down down shot:walk text:p idle:3 shot:pause down enter text:p", ["walk", "pause"]),
-        (50000, "down down down right right right right right right idle:5 shot:far up up left", ["far"]),
+        (50000, "down down down right right right right up up right right right "
+                "right right right right right right right right right down left down right right right "
+                "up up up right right right right right right up shot:question chr:49 space shot:answered",
+         ["question", "answered"]),
     ]
 
     def test_scripted_runs_on_the_demo_world_equal_the_runner(self):
