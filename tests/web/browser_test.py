@@ -269,10 +269,30 @@ class FiefTest(PageTest):
             # Files copied from other systems often come with lower-case names.
             for name in os.listdir(world):
                 os.rename(os.path.join(world, name), os.path.join(world, name.lower()))
+            files = [os.path.join(world, n) for n in sorted(os.listdir(world))]
             script = "right right shot:pushed right"
-            page = self.open(clock=500, keys=script, idle=0)
-            page.set_files("#world-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
-            self.scripted_run_equals_runner("fief", script, 500, ["pushed"], world, page)
+            for how, give in [("picked", lambda page: page.set_files("#world-files", files)),
+                              ("dropped", lambda page: page.drop(files))]:
+                with self.subTest(how=how):
+                    page = self.open(clock=500, keys=script, idle=0)
+                    give(page)
+                    self.scripted_run_equals_runner("fief", script, 500, ["pushed"], world, page)
+
+    def test_files_dropped_while_a_program_runs_change_nothing(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        before = page.picture()
+        # What the browser would do with the drop (open the file in place of
+        # the page) is done only when nothing prevented it.
+        page.evaluate("window.drops = []; for (const kind of ['dragover', 'drop']) "
+                      "window.addEventListener(kind, e => drops.push([kind, e.defaultPrevented]))")
+        page.drop([os.path.join(demo_world(), n) for n in sorted(os.listdir(demo_world()))])
+        self.settle(page)
+        self.assertEqual(page.evaluate("drops.filter(([kind, prevented]) => !prevented)"), [])
+        self.assertIn(["drop", True], page.evaluate("drops"))
+        self.assertEqual(page.evaluate("[suitePage.state, document.getElementById('notice').textContent]"),
+                         ["running", ""])
+        self.assertEqual(differences(before, page.picture()), "")
 
     def test_an_incomplete_world_is_refused_before_fief_starts(self):
         page = self.open()

@@ -211,6 +211,12 @@ class Page:
             raise AssertionError(f"no {selector} on the page")
         self.call("DOM.setFileInputFiles", {"nodeId": node, "files": [os.path.abspath(p) for p in paths]})
 
+    def drop(self, paths):
+        """Files dragged from the disk and dropped in the middle of the page."""
+        data = {"items": [], "files": [os.path.abspath(p) for p in paths], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.call("Input.dispatchDragEvent", {"type": kind, "x": 100, "y": 100, "data": data})
+
     def picture(self):
         """The picture the page shows, 320 × 200 RGBA bytes."""
         return base64.b64decode(self.evaluate("suitePage.picture()"))
