@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The layering of the tree: only host/sdl talks to SDL; neither the machine
-# (platform/) nor the programs read the environment or the system clock (the
-# host is the only way to time, and the programs take no configuration); the
-# machine includes nothing of the hosts, and a program only in its main.cpp;
-# the programs change the machine only through its operations, never through
-# the hosts' or the tests' access to its state.
+# The layering of the tree: only host/sdl talks to SDL and only host/web to
+# Emscripten; neither the machine (platform/) nor the programs read the
+# environment or the system clock (the host is the only way to time, and the
+# programs take no configuration); the machine includes nothing of the hosts,
+# and a program only in its main.cpp; the programs change the machine only
+# through its operations, never through the hosts' or the tests' access to its
+# state.
 set -u
 cd "$1" || exit 2
 status=0
@@ -13,6 +14,12 @@ sdl=$(grep -rlE '#include *[<"]SDL' --include='*.cpp' --include='*.h' . \
       | grep -vE '^\./(host/sdl|build[^/]*)/' || true)
 if [ -n "$sdl" ]; then
   echo "SDL is included outside host/sdl:"; echo "$sdl"; status=1
+fi
+
+web=$(grep -rlE '#include *[<"]emscripten' --include='*.cpp' --include='*.h' . \
+      | grep -vE '^\./(host/web|build[^/]*)/' || true)
+if [ -n "$web" ]; then
+  echo "Emscripten is included outside host/web:"; echo "$web"; status=1
 fi
 
 reads=$(grep -rnE 'getenv|environ\b|std::chrono|<chrono>|<ctime>|<time\.h>|<sys/time\.h>|\btime\(|clock_gettime|gettimeofday|localtime' \

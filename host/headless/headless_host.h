@@ -2,11 +2,11 @@
 // that reads a fixed setting, virtual machine time, snapshots on request.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
+#include "host/headless/key_feeder.h"
 #include "host/headless/key_script.h"
 #include "platform/host.h"
 
@@ -36,11 +36,8 @@ public:
 private:
     void feed(platform::Machine& m);
 
-    KeyScript script_;
     HeadlessSettings settings_;
-    size_t next_ = 0;         // the next step to take
-    int idleLeft_ = 0;        // polls still to find no key from an idle:N step
-    int idleAfterScript_;     // empty polls left before a used-up script ends the run
+    KeyFeeder feeder_;
     std::optional<std::string> failure_;
 };
 

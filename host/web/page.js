@@ -1,0 +1,531 @@
+'use strict';
+// The page around the suite: the program list, the picture on the canvas, the
+// keyboard, the programs' files (fief's demo world or one the person opens,
+// limner's set kept in the browser's storage), and the test settings in the
+// address:
+//   ?run=NAME      start NAME at once
+//   &clock=S       the clock reads S seconds since midnight
+//   &keys=SCRIPT   a key script, fed as the headless runner feeds it (the
+//                  page's own keys are then not taken)
+//   &idle=N        empty polls allowed once the script is used up (default 1000)
+// Module.suitePage is what the machine's host (web_host.cpp) calls.
+
+(() => {
+  const programs = [
+    { name: 'fief', about: 'the tile-world game, on its demo world or on a world you open' },
+    { name: 'limner', about: 'the sprite editor, on the set of files this browser keeps' },
+    { name: 'rove', about: 'a walk through a random 61 × 61 maze, with a command line' },
+  ];
+
+  // The five files of a fief world, and the three of limner's set, by the
+  // names the programs open (in any case, as on the disk).
+  const worldFiles = ['WORLD.PAL', 'WORLD.TIL', 'WORLD.INV', 'WORLD.SCR', 'WORLD.000'];
+  const limnerFiles = ['SPRITES.NEW', 'PALETTE.NEW', 'VEXLOG.NEW'];
+  // The folders of the runs in the module's file system: the demo world
+  // (fetched from the site), a world the person opened, and limner's set,
+  // mounted on the browser's own storage so that it outlives the page.
+  const demoFolder = '/worlds/demo', openedFolder = '/worlds/opened', limnerFolder = '/limner';
+
+  const width = 320, height = 200;
+  // The picture is shown at the 4 : 3 of the period display.
+  const aspectWidth = 4, aspectHeight = 3;
+  // Beyond this many key events waiting, more are dropped (the machine's own
+  // queue holds 15).
+  const pageQueueSize = 64;
+
+  const params = new URLSearchParams(location.search);
+  const settings = {
+    run: params.get('run'),
+    clock: params.has('clock') ? Number(params.get('clock')) : NaN,
+    keys: params.has('keys') ? params.get('keys') : null,
+    idle: params.has('idle') ? Number.parseInt(params.get('idle'), 10) : 1000,
+  };
+
+  const $ = (id) => document.getElementById(id);
+  const listEl = $('list'), screenEl = $('screen'), view = $('view'), terminal = $('terminal'), statusEl = $('status');
+  const viewCtx = view.getContext('2d');
+
+  // The 320 × 200 picture as the machine gave it, one RGBA image updated in place.
+  const stage = document.createElement('canvas');
+  stage.width = width;
+  stage.height = height;
+  const stageCtx = stage.getContext('2d');
+  const image = stageCtx.createImageData(width, height);
+  // The picture scaled up by whole numbers, nearest pixel: every row and every
+  // column equally tall and wide before the smoothing to the final size.
+  const enlarged = document.createElement('canvas');
+  const enlargedCtx = enlarged.getContext('2d');
+
+  const page = {
+    state: 'loading',         // loading, list, running, ended
+    lastEnd: '',              // the end line of the last run
+    stores: 0,                // writes of limner's set to the browser's storage
+    shots: {},                // shot:NAME of a key script: RGBA bytes
+    quietPolls: 0,            // polls that found every typed key taken and the picture shown
+    pictures: 0,              // presentations so far
+    timings: {},              // ms since navigation: ready, firstPicture
+    keyQueue: [],
+    keyWaiters: [],
+    hasPicture: false,
+    squarePixels: false,      // the view Ctrl+Alt+A chose for this run
+
+    showPicture(rgba) {
+      image.data.set(rgba);
+      stageCtx.putImageData(image, 0, 0);
+      this.hasPicture = true;
+      if (++this.pictures === 1) this.timings.firstPicture = performance.now();
+      draw();
+    },
+    screenModeSet() {
+      terminal.hidden = true;
+      view.hidden = false;
+    },
+    shot(name, rgba) { this.shots[name] = rgba; },
+    keyWanted(shown) {
+      if (shown && this.keyQueue.length === 0) ++this.quietPolls;
+    },
+    takeKeyEvent() { return this.keyQueue.shift(); },
+    // The report's key wait without a picture: keys typed before its prompt
+    // do not answer it, as in the machine's own queue.
+    nextKeyEvent() {
+      this.keyQueue.length = 0;
+      return new Promise((resolve) => this.keyWaiters.push(resolve));
+    },
+
+    // For the tests: the shown picture (RGBA) or a shot, in base64.
+    picture() { return base64(stageCtx.getImageData(0, 0, width, height).data); },
+    shotPicture(name) { return this.shots[name] ? base64(this.shots[name]) : null; },
+  };
+
+  function base64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+
+  // The largest 4 : 3 rectangle that fits, in the display's own pixels; or,
+  // in the square-pixel view, the picture enlarged by the largest whole
+  // number that fits (the 4 : 3 of the picture's own pixels when none does).
+  function place(roomWidth, roomHeight) {
+    const scale = Math.min(Math.floor(roomWidth / width), Math.floor(roomHeight / height));
+    if (page.squarePixels && scale >= 1) return [scale * width, scale * height];
+    const [aw, ah] = page.squarePixels ? [width, height] : [aspectWidth, aspectHeight];
+    let w = roomWidth, h = Math.floor(roomWidth * ah / aw);
+    if (h > roomHeight) {
+      h = roomHeight;
+      w = Math.floor(roomHeight * aw / ah);
+    }
+    return [Math.max(1, w), Math.max(1, h)];
+  }
+
+  function draw() {
+    if (!page.hasPicture || screenEl.hidden) return;
+    const ratio = window.devicePixelRatio || 1;
+    const roomWidth = Math.max(1, Math.floor(screenEl.clientWidth * ratio));
+    const roomHeight = Math.max(1, Math.floor(screenEl.clientHeight * ratio));
+    const [w, h] = place(roomWidth, roomHeight);
+    const across = Math.ceil(w / width), down = Math.ceil(h / height);
+    if (enlarged.width !== across * width || enlarged.height !== down * height) {
+      enlarged.width = across * width;
+      enlarged.height = down * height;
+    }
+    enlargedCtx.imageSmoothingEnabled = false;
+    enlargedCtx.drawImage(stage, 0, 0, enlarged.width, enlarged.height);
+    if (view.width !== w || view.height !== h) {
+      view.width = w;
+      view.height = h;
+      view.style.width = `${w / ratio}px`;
+      view.style.height = `${h / ratio}px`;
+    }
+    // Placed on whole device pixels, so that the browser draws it as it is.
+    view.style.left = `${Math.floor((roomWidth - w) / 2) / ratio}px`;
+    view.style.top = `${Math.floor((roomHeight - h) / 2) / ratio}px`;
+    viewCtx.imageSmoothingEnabled = true;
+    viewCtx.imageSmoothingQuality = 'low';
+    viewCtx.drawImage(enlarged, 0, 0, w, h);
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else screenEl.requestFullscreen().catch(() => {});
+  }
+
+  // While a program runs every key is its own: nothing reaches the page or the
+  // browser (F1 help, Backspace back, arrows scrolling), except what Ctrl or the
+  // Meta key make of it and F11/F12, so that the browser's shortcuts still work.
+  function onKeyDown(e) {
+    if (page.state !== 'running') return;
+    if (e.altKey && !e.ctrlKey && e.code === 'Enter') {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    // As in the window: 4 : 3, or square pixels, for the rest of the run.
+    if (e.altKey && e.ctrlKey && e.code === 'KeyA') {
+      e.preventDefault();
+      if (!e.repeat) {
+        page.squarePixels = !page.squarePixels;
+        draw();
+      }
+      return;
+    }
+    if (!e.ctrlKey && !e.metaKey && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
+    if (e.isComposing) return;
+    const event = { code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
+    const waiter = page.keyWaiters.shift();
+    if (waiter) waiter(event);
+    else if (page.keyQueue.length < pageQueueSize) page.keyQueue.push(event);
+  }
+
+  function onKeyUp(e) {
+    if (page.state === 'running' && !e.ctrlKey && !e.metaKey) e.preventDefault();
+  }
+
+  function showList() {
+    page.state = 'list';
+    screenEl.hidden = true;
+    listEl.hidden = false;
+    document.title = 'fief · limner · rove';
+    const first = listEl.querySelector('button');
+    if (first) first.focus();
+  }
+
+  function showScreen(name) {
+    listEl.hidden = true;
+    screenEl.hidden = false;
+    view.hidden = true;
+    terminal.hidden = false;
+    terminal.textContent = '';
+    statusEl.textContent = '';
+    page.hasPicture = false;
+    page.squarePixels = false;
+    document.title = name;
+    if (document.activeElement) document.activeElement.blur();
+  }
+
+  // Lines the program writes (its reports) go to the text panel, the text
+  // display the program started from.
+  function writeLine(text) {
+    terminal.textContent += `${text}\n`;
+    console.log(text);
+  }
+  page.writeText = (text) => {
+    terminal.textContent += text;
+    console.log(text);
+  };
+
+  // Runs `name` in `folder` (its own empty folder when none is given); fief
+  // plays the demo world and limner works on the stored set unless told otherwise.
+  async function run(name, folder) {
+    if (page.state === 'running') return;
+    page.state = 'running';
+    page.keyQueue.length = 0;
+    page.shots = {};
+    showScreen(name);
+    let end;
+    try {
+      if (!folder) folder = name === 'fief' ? await demoWorld() : name === 'limner' ? await limnerSet() : `/run/${name}`;
+      Module.FS.mkdirTree(folder);
+      Module.FS.chdir(folder);
+      end = await Module.ccall('suite_run', 'string', ['string', 'number', 'string', 'number'],
+        [name, settings.clock, settings.keys, settings.idle], { async: true });
+    } catch (error) {
+      end = `refused: the page failed (${error})`;
+    }
+    page.lastEnd = end;
+    if (name === 'limner') await store.persistNow();
+    // A scripted run, or one that could not start, keeps its picture and its
+    // end line on the page; any key or a click then returns to the list.
+    if (settings.keys !== null || end.startsWith('refused')) {
+      page.state = 'ended';
+      statusEl.textContent = end;
+      if (end.startsWith('refused')) writeLine(end);
+      const back = () => {
+        window.removeEventListener('keydown', back);
+        screenEl.removeEventListener('click', back);
+        showList();
+      };
+      window.addEventListener('keydown', back);
+      screenEl.addEventListener('click', back);
+      return;
+    }
+    showList();
+  }
+
+  function buildList() {
+    const list = $('programs');
+    for (const p of programs) {
+      const item = document.createElement('li');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = p.name;
+      button.addEventListener('click', () => run(p.name));
+      item.append(button, p.about);
+      if (p.name === 'fief') item.append(worldPicker());
+      if (p.name === 'limner') item.append(limnerShelf());
+      list.append(item);
+    }
+  }
+
+  // --- files ----------------------------------------------------------------
+
+  function say(text) {
+    $('notice').textContent = text;
+    if (text) console.log(text);
+  }
+
+  // The name in `folder` that matches `name` in any case, or null.
+  function findFile(folder, name) {
+    if (!Module.FS.analyzePath(folder).exists) return null;
+    const found = Module.FS.readdir(folder).find((n) => n.toUpperCase() === name.toUpperCase());
+    return found ? `${folder}/${found}` : null;
+  }
+
+  // Writes `bytes` as `folder/name`, replacing the file of that name in any case.
+  function putFile(folder, name, bytes) {
+    Module.FS.mkdirTree(folder);
+    const old = findFile(folder, name);
+    if (old && old !== `${folder}/${name}`) Module.FS.unlink(old);
+    Module.FS.writeFile(`${folder}/${name}`, bytes);
+  }
+
+  async function fetchBytes(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    return new Uint8Array(await response.arrayBuffer());
+  }
+
+  // The demo world, packaged with the page, fetched at its first game.
+  async function demoWorld() {
+    if (!findFile(demoFolder, worldFiles[worldFiles.length - 1])) {
+      const files = await Promise.all(worldFiles.map((name) => fetchBytes(`worlds/demo/${name}`)));
+      worldFiles.forEach((name, i) => putFile(demoFolder, name, files[i]));
+    }
+    return demoFolder;
+  }
+
+  // Picked or dropped files sorted by the names a program opens; null with a
+  // notice when one of them is not among `names`, or one of `names` is missing
+  // and `all` are wanted.
+  function sortFiles(fileList, names, what, all) {
+    const byName = new Map();
+    for (const file of fileList) {
+      const name = file.name.toUpperCase();
+      if (!names.includes(name)) {
+        say(`${file.name} is not one of ${what}'s files (${names.join(', ')}); nothing was opened.`);
+        return null;
+      }
+      byName.set(name, file);
+    }
+    const missing = names.filter((n) => !byName.has(n));
+    if (byName.size === 0 || (all && missing.length > 0)) {
+      say(`${what} needs ${all ? 'all of ' : ''}${names.join(', ')}; missing: ${missing.join(', ')}. Nothing was opened.`);
+      return null;
+    }
+    return byName;
+  }
+
+  // A world of the person's own: the five files, read whole before fief starts.
+  async function openWorld(fileList) {
+    const files = sortFiles(fileList, worldFiles, 'a world', true);
+    if (!files) return;
+    const bytes = await Promise.all(worldFiles.map(async (n) => new Uint8Array(await files.get(n).arrayBuffer())));
+    if (Module.FS.analyzePath(openedFolder).exists)
+      for (const n of Module.FS.readdir(openedFolder)) if (n !== '.' && n !== '..') Module.FS.unlink(`${openedFolder}/${n}`);
+    worldFiles.forEach((name, i) => putFile(openedFolder, name, bytes[i]));
+    say('');
+    run('fief', openedFolder);
+  }
+
+  function worldPicker() {
+    const label = document.createElement('label');
+    label.textContent = 'Open a world (its five files WORLD.PAL, .TIL, .INV, .SCR and .000 together, or drop them on this page): ';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.multiple = true;
+    input.id = 'world-files';
+    input.addEventListener('change', () => {
+      const files = [...input.files];
+      input.value = '';
+      openWorld(files);
+    });
+    label.append(input);
+    return label;
+  }
+
+  // limner's set in the browser's storage (IndexedDB through the module's
+  // IDBFS). The module's file system holds the set while the page is open;
+  // the storage takes it whole at every fsync of a save (the module's fsync
+  // there is a sync of the mount) and again after every file closed or
+  // renamed in the folder. A save that the storage refuses loses nothing: the set in the
+  // page still has it (the downloads offer it), and the storage keeps the
+  // last set it took whole.
+  const store = {
+    ready: false,
+    pending: null,
+    failure: '',
+    async mount() {
+      Module.FS.mkdirTree(limnerFolder);
+      Module.FS.mount(Module.IDBFS, {}, limnerFolder);
+      await this.sync(true);
+      // A save cut short (the page closed between writing and renaming) left
+      // its temporary file; the file it was to replace is whole.
+      for (const name of Module.FS.readdir(limnerFolder))
+        if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(`${limnerFolder}/${name}`);
+      this.ready = true;
+      // Written through at each file the programs close or rename there.
+      const fs = Module.FS, close = fs.close, rename = fs.rename;
+      fs.close = (stream) => {
+        const path = stream.path;
+        close(stream);
+        if (path && path.startsWith(`${limnerFolder}/`)) this.persistSoon();
+      };
+      fs.rename = (from, to) => {
+        rename(from, to);
+        if (String(to).startsWith(`${limnerFolder}/`)) this.persistSoon();
+      };
+    },
+    sync(populate) {
+      return new Promise((resolve, reject) => Module.FS.syncfs(populate, (error) => (error ? reject(error) : resolve())));
+    },
+    persistSoon() {
+      if (!this.pending) this.pending = new Promise((resolve) => setTimeout(resolve, 0)).then(() => this.persist());
+    },
+    async persist() {
+      this.pending = null;
+      try {
+        await this.sync(false);
+        this.failure = '';
+        ++page.stores;
+      } catch (error) {
+        this.failure = `The browser did not store limner's files (${error}); they are still in this page: download them to keep them.`;
+        say(this.failure);
+      }
+    },
+    async persistNow() {
+      if (!this.ready) return;
+      if (this.pending) await this.pending;
+      await this.persist();
+    },
+  };
+
+  // The stored set, or the starter set when the browser keeps none of its files.
+  async function limnerSet() {
+    if (!store.ready) throw new Error('the browser\'s storage for limner is not available');
+    if (!limnerFiles.some((n) => findFile(limnerFolder, n))) {
+      const files = await Promise.all(limnerFiles.map((n) => fetchBytes(`limner-starter/${n}`)));
+      limnerFiles.forEach((name, i) => putFile(limnerFolder, name, files[i]));
+      await store.persistNow();
+    }
+    return limnerFolder;
+  }
+
+  function download(name) {
+    const path = store.ready && findFile(limnerFolder, name);
+    if (!path) {
+      say(`There is no ${name} yet: limner makes its files at its first start.`);
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+
+  // Files of limner's set from the person's disk: one, two or all three,
+  // replacing the stored ones of the same names.
+  async function uploadLimner(fileList) {
+    const files = sortFiles(fileList, limnerFiles, 'limner', false);
+    if (!files) return;
+    if (!store.ready) {
+      say('The browser\'s storage for limner is not available.');
+      return;
+    }
+    const entries = await Promise.all([...files].map(async ([n, f]) => [n, new Uint8Array(await f.arrayBuffer())]));
+    for (const [name, bytes] of entries) putFile(limnerFolder, name, bytes);
+    await store.persistNow();
+    if (!store.failure) say(`limner's ${entries.map(([n]) => n).join(', ')} replaced.`);
+  }
+
+  function limnerShelf() {
+    const shelf = document.createElement('div');
+    shelf.className = 'shelf';
+    shelf.append('Download: ');
+    for (const name of limnerFiles) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'small';
+      button.dataset.download = name;
+      button.textContent = name;
+      button.addEventListener('click', () => download(name));
+      shelf.append(button, ' ');
+    }
+    const label = document.createElement('label');
+    label.textContent = ' Upload: ';
+    const input = document.createElement('input');
+    input.type = 'file';
+    input.multiple = true;
+    input.id = 'limner-files';
+    input.addEventListener('change', () => {
+      const files = [...input.files];
+      input.value = '';
+      uploadLimner(files);
+    });
+    label.append(input);
+    shelf.append(label);
+    return shelf;
+  }
+
+  // Files dropped on the list: a world's five open it, limner's replace its set.
+  // Never the browser's own handling, which would leave the page for the file.
+  function onDrop(e) {
+    e.preventDefault();
+    document.body.classList.remove('drop');
+    if (page.state !== 'list') return;
+    const files = [...e.dataTransfer.files];
+    if (files.length === 0) return;
+    if (files.every((f) => limnerFiles.includes(f.name.toUpperCase()))) uploadLimner(files);
+    else openWorld(files);
+  }
+
+  window.addEventListener('keydown', onKeyDown, { capture: true });
+  window.addEventListener('keyup', onKeyUp, { capture: true });
+  window.addEventListener('resize', draw);
+  document.addEventListener('dragover', (e) => {
+    e.preventDefault();
+    if (page.state === 'list') document.body.classList.add('drop');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('drop'));
+  document.addEventListener('drop', onDrop);
+  document.addEventListener('fullscreenchange', draw);
+  $('fullscreen').addEventListener('click', (e) => {
+    e.currentTarget.blur();  // keys typed next are the program's, not the button's
+    toggleFullscreen();
+  });
+  window.suitePage = page;
+
+  window.Module = {
+    suitePage: page,
+    print: writeLine,
+    printErr: writeLine,
+    onAbort(what) {
+      $('loading').textContent = `The page could not start: ${what}`;
+    },
+    async onRuntimeInitialized() {
+      page.timings.ready = performance.now();
+      try {
+        await store.mount();
+      } catch (error) {
+        say(`The browser keeps no files for limner here (${error}).`);
+      }
+      $('loading').hidden = true;
+      buildList();
+      if (settings.run) run(settings.run);
+      else showList();
+    },
+  };
+  listEl.hidden = false;
+})();

@@ -1,0 +1,450 @@
+"""The web page in a real (headless) browser: scripted runs and shots equal
+the headless runner's snapshots pixel for pixel (fief on the demo world and on
+a world opened from the disk, limner on the stored set, rove), keys typed as a
+person types them walk and edit, limner's set is kept in the browser and
+downloaded, and the end of a run returns to the program list.
+
+    browser_test.py SITE_DIR NATIVE_BIN_DIR [unittest options]
+"""
+
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+
+import devtools
+
+SITE = BIN = None
+server = browser = None
+
+WIDTH, HEIGHT = 320, 200
+PIXELS = WIDTH * HEIGHT
+
+
+def setUpModule():
+    global server, browser
+    server = devtools.SiteServer(SITE)
+    browser = devtools.Browser()
+
+
+def tearDownModule():
+    browser.close()
+    server.close()
+
+
+def eight_bit(component):
+    """A 6-bit colour component as the screen shows it (host/picture.h)."""
+    return (component * 255 + 31) // 63
+
+
+def rgba_of_raw(raw):
+    """A runner's NAME.raw (pixels, then the colour table) as RGBA bytes."""
+    assert len(raw) == PIXELS + 768, f"a raw snapshot has {len(raw)} bytes"
+    table = [bytes((eight_bit(raw[PIXELS + 3 * i]), eight_bit(raw[PIXELS + 3 * i + 1]),
+                    eight_bit(raw[PIXELS + 3 * i + 2]), 255)) for i in range(256)]
+    return b"".join(table[p] for p in raw[:PIXELS])
+
+
+def differences(expected, actual):
+    """A short account of the pixels that differ, or "" when none do."""
+    if len(expected) != len(actual):
+        return f"{len(actual)} bytes instead of {len(expected)}"
+    wrong = [i // 4 for i in range(0, len(expected), 4) if expected[i:i + 4] != actual[i:i + 4]]
+    if not wrong:
+        return ""
+    first = wrong[0]
+    return (f"{len(wrong)} pixels differ, the first at ({first % WIDTH}, {first // WIDTH}): "
+            f"{tuple(actual[4 * first:4 * first + 4])} instead of {tuple(expected[4 * first:4 * first + 4])}")
+
+
+def run_headless(program, script, clock, shots=(), folder=None):
+    """The runner's end line and its final picture (and the named shots) as
+    RGBA, and their colour numbers (as "NAME colours"). The run works on a copy
+    of `folder`, so that the files the page starts on stay as they are."""
+    with tempfile.TemporaryDirectory() as work:
+        keys = os.path.join(work, "keys")
+        with open(keys, "w") as f:
+            f.write(script)
+        run_dir = os.path.join(work, "files")
+        if folder:
+            shutil.copytree(folder, run_dir)
+        else:
+            os.mkdir(run_dir)
+        done = subprocess.run([os.path.join(BIN, "headless"), program, "--dir", run_dir, "--keys", keys,
+                               "--clock", str(clock), "--idle", "0", "--out", work],
+                              capture_output=True, text=True, timeout=120)
+        assert done.returncode in (0, 1), f"the runner failed: {done.stderr}"
+        pictures = {}
+        for name in ("final", *shots):
+            with open(os.path.join(work, name + ".raw"), "rb") as f:
+                raw = f.read()
+            pictures[name] = rgba_of_raw(raw)
+            pictures[name + " colours"] = raw[:PIXELS]
+        return done.stdout.strip().splitlines()[-1], pictures
+
+
+def demo_world():
+    return os.path.join(SITE, "worlds", "demo")
+
+
+def starter_set():
+    return os.path.join(SITE, "limner-starter")
+
+
+def region(rgba, left, top, width, height):
+    """The RGBA bytes of a rectangle of the picture, row by row."""
+    return b"".join(rgba[4 * ((top + y) * WIDTH + left):4 * ((top + y) * WIDTH + left + width)]
+                    for y in range(height))
+
+
+def without_cycling(expected, colours, actual):
+    """`actual` with the pixels that show a cycling colour (224 … 255, which
+    fief moves on at every frame) taken from `expected`."""
+    shown = bytearray(actual)
+    for p, colour in enumerate(colours):
+        if colour >= 224:
+            shown[4 * p:4 * p + 4] = expected[4 * p:4 * p + 4]
+    return bytes(shown)
+
+
+def first_pixel(sprites):
+    """The top-left pixel of slot 0 of a SPRITES.NEW: behind the file's 7-byte
+    header and the block's 4-byte header."""
+    with open(sprites, "rb") as f:
+        return f.read()[11]
+
+
+def page_url(**settings):
+    return server.url + "?" + urllib.parse.urlencode(settings)
+
+
+class PageTest(unittest.TestCase):
+    def open(self, **settings):
+        page = browser.open(page_url(**settings))
+        self.addCleanup(page.call, "Page.close")
+        return page
+
+    def assertSamePicture(self, expected, actual, what):
+        self.assertEqual(differences(expected, actual), "", what)
+
+    def scripted_run_equals_runner(self, program, script, clock, shots=(), folder=None, page=None):
+        """The page's run of the script (started at once, or on `page` by the
+        test) ends as the runner's on the same files and shows its pictures."""
+        end, expected = run_headless(program, script, clock, shots, folder)
+        if page is None:
+            page = self.open(run=program, clock=clock, keys=script, idle=0)
+        page.wait_for("suitePage.state === 'ended'", f"the scripted run of {program} to end")
+        self.assertEqual(page.evaluate("suitePage.lastEnd"), end)
+        self.assertSamePicture(expected["final"], page.picture(), "the final picture")
+        for name in shots:
+            shot = page.evaluate(f"suitePage.shotPicture({name!r})")
+            self.assertIsNotNone(shot, f"shot {name}")
+            self.assertSamePicture(expected[name], devtools.base64.b64decode(shot), f"shot {name}")
+
+    def settle(self, page):
+        """Waits until every key typed so far has been taken by the program and
+        the page shows the picture it drew."""
+        polls = page.evaluate("suitePage.quietPolls")
+        page.wait_for(f"suitePage.quietPolls > {polls}", "the typed keys to be taken")
+
+
+class RoveTest(PageTest):
+    # clock reading, key script, shots in it
+    scripted = [
+        (1234.5, "right right right down down down text:abc bksp idle:2 shot:walk", ["walk"]),
+        (40000, "down down right right up text:hello space text:maze left", []),
+        (86399.99, "home end pgup pgdn down idle:3 shot:first right text:zz bksp bksp bksp", ["first"]),
+    ]
+
+    def test_scripted_runs_equal_the_runner(self):
+        for clock, script, shots in self.scripted:
+            with self.subTest(clock=clock, script=script):
+                self.scripted_run_equals_runner("rove", script, clock, shots)
+
+    def test_typed_keys_walk_and_type_as_the_script_does(self):
+        page = self.open(run="rove", clock=1234.5)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        for key in ["right", "right", "right", "down", "down", "down"]:
+            page.press(key)
+        page.type("abc")
+        page.press("bksp")
+        self.settle(page)
+        # rove shows a typed key on its command line at the poll after it: one
+        # more poll than the keys, as the page's polls go on.
+        _, expected = run_headless("rove", "right right right down down down text:abc bksp idle:1", 1234.5)
+        self.assertSamePicture(expected["final"], page.picture(), "the picture after the typed keys")
+
+    def test_keys_never_reach_the_page(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        page.evaluate("window.seen = []; window.addEventListener('keydown', "
+                      "e => seen.push([e.code, e.defaultPrevented]))")
+        history = page.evaluate("history.length")
+        for key in ["f1", "bksp", "down", "up", "pgdn", "end", "tab", "f5"]:
+            page.press(key)
+        page.type(" x")
+        self.settle(page)
+        seen = page.evaluate("seen")
+        self.assertEqual(len(seen), 10)
+        self.assertEqual([code for code, prevented in seen if not prevented], [])
+        self.assertEqual(page.evaluate("[location.search.includes('run=rove'), history.length, scrollY]"),
+                         [True, history, 0])
+
+    def test_the_picture_fits_the_window_at_four_to_three(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        # window width, height, device pixels per CSS pixel → the picture's
+        # size in device pixels, and in CSS pixels its left and top edges
+        for width, height, ratio, expected in [
+            (1000, 700, 1, (933, 700, 33, 0)),
+            (800, 800, 1, (800, 600, 0, 100)),
+            (640, 480, 2, (1280, 960, 0, 0)),
+            (321, 241, 1.5, (481, 360, 0, 0)),
+        ]:
+            with self.subTest(width=width, height=height, ratio=ratio):
+                page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                 "deviceScaleFactor": ratio, "mobile": False})
+                page.wait_for(f"document.getElementById('view').width === {expected[0]}", "the picture to fit")
+                shown = page.evaluate("(() => { const v = document.getElementById('view'); "
+                                      "const r = v.getBoundingClientRect(); "
+                                      "return [v.width, v.height, Math.round(r.left), Math.round(r.top)]; })()")
+                self.assertEqual(shown, list(expected))
+
+    def test_control_alt_a_shows_square_pixels_and_back_without_typing(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        before = page.picture()
+        size = "[document.getElementById('view').width, document.getElementById('view').height]"
+        # window width, height → the picture's size in device pixels: the
+        # largest whole-number enlargement, or 320 : 200 when none fits
+        for width, height, expected in [(1000, 700, [960, 600]), (800, 800, [640, 400]), (300, 300, [300, 187])]:
+            with self.subTest(width=width, height=height):
+                page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                 "deviceScaleFactor": 1, "mobile": False})
+                page.chord("a", ctrl=True, alt=True)
+                page.wait_for(f"JSON.stringify({size}) === '{json.dumps(expected, separators=(',', ':'))}'",
+                              "the square pixels")
+                self.assertEqual(page.evaluate(size), expected)
+                page.chord("a", ctrl=True, alt=True)
+                page.wait_for(f"JSON.stringify({size}) !== '{json.dumps(expected, separators=(',', ':'))}'",
+                              "4 : 3 again")
+        self.settle(page)
+        self.assertEqual(differences(before, page.picture()), "", "rove took a key")
+
+    def test_escape_returns_to_the_program_list(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        page.press("esc")
+        page.wait_for("suitePage.state === 'list'", "the program list")
+        self.assertEqual(page.evaluate("[suitePage.lastEnd, document.getElementById('screen').hidden, "
+                                       "document.getElementById('list').hidden]"),
+                         ["end: normal", True, False])
+
+
+class FiefTest(PageTest):
+    # clock reading, key script, shots in it: walks, the pause screen with an
+    # item readied, and the warden's question and its answer
+    scripted = [
+        (1000, "right right right down down shot:walk text:p idle:3 shot:pause down enter text:p", ["walk", "pause"]),
+        (50000, "down down down right right right right up up right right right "
+                "right right right right right right right right right down left down right right right "
+                "up up up right right right right right right up shot:question chr:49 space shot:answered",
+         ["question", "answered"]),
+    ]
+
+    def test_scripted_runs_on_the_demo_world_equal_the_runner(self):
+        for clock, script, shots in self.scripted:
+            with self.subTest(clock=clock, script=script):
+                self.scripted_run_equals_runner("fief", script, clock, shots, demo_world())
+
+    def test_an_opened_world_plays_as_in_the_runner(self):
+        with tempfile.TemporaryDirectory() as work:
+            world = os.path.join(work, "world")
+            os.mkdir(world)
+            subprocess.run([os.path.join(BIN, "fief_tiny_world"), world], check=True, timeout=60)
+            # Files copied from other systems often come with lower-case names.
+            for name in os.listdir(world):
+                os.rename(os.path.join(world, name), os.path.join(world, name.lower()))
+            files = [os.path.join(world, n) for n in sorted(os.listdir(world))]
+            script = "right right shot:pushed right"
+            for how, give in [("picked", lambda page: page.set_files("#world-files", files)),
+                              ("dropped", lambda page: page.drop(files))]:
+                with self.subTest(how=how):
+                    page = self.open(clock=500, keys=script, idle=0)
+                    give(page)
+                    self.scripted_run_equals_runner("fief", script, 500, ["pushed"], world, page)
+
+    def test_files_dropped_while_a_program_runs_change_nothing(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        before = page.picture()
+        # What the browser would do with the drop (open the file in place of
+        # the page) is done only when nothing prevented it.
+        page.evaluate("window.drops = []; for (const kind of ['dragover', 'drop']) "
+                      "window.addEventListener(kind, e => drops.push([kind, e.defaultPrevented]))")
+        page.drop([os.path.join(demo_world(), n) for n in sorted(os.listdir(demo_world()))])
+        self.settle(page)
+        self.assertEqual(page.evaluate("drops.filter(([kind, prevented]) => !prevented)"), [])
+        self.assertIn(["drop", True], page.evaluate("drops"))
+        self.assertEqual(page.evaluate("[suitePage.state, document.getElementById('notice').textContent]"),
+                         ["running", ""])
+        self.assertEqual(differences(before, page.picture()), "")
+
+    def test_an_incomplete_world_is_refused_before_fief_starts(self):
+        page = self.open()
+        demo = demo_world()
+        page.set_files("#world-files", [os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")])
+        notice = page.wait_for("document.getElementById('notice').textContent", "the notice")
+        self.assertIn("missing: WORLD.INV, WORLD.SCR", notice)
+        self.assertEqual(page.evaluate("suitePage.state"), "list")
+
+    def test_a_broken_world_ends_in_the_error_report_and_a_key_returns_to_the_list(self):
+        with tempfile.TemporaryDirectory() as work:
+            world = os.path.join(work, "world")
+            shutil.copytree(demo_world(), world)
+            with open(os.path.join(world, "WORLD.000"), "r+b") as f:
+                f.truncate(100)
+            page = self.open()
+            page.set_files("#world-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
+            # The report comes before the picture: it is on the page's text panel.
+            text = page.wait_for("suitePage.state === 'running' && document.getElementById('terminal').textContent"
+                                 ".includes('Hit any key to return to system') && "
+                                 "document.getElementById('terminal').textContent", "the error report")
+            self.assertIn("Input past end of file in module FIEF", text)
+            page.type(" ")
+            page.wait_for("suitePage.state === 'list'", "the program list")
+            self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: error Input past end of file")
+
+    def test_typed_keys_walk_and_pause(self):
+        page = self.open(run="fief", clock=1000)
+        page.wait_for("suitePage.quietPolls > 0", "fief's first poll")
+        for key in ["right", "right", "right", "down", "down"]:
+            page.press(key)
+        self.settle(page)
+        walked = page.picture()
+        page.type("p")
+        self.settle(page)
+        paused = page.picture()
+        _, expected = run_headless("fief", "right right right down down shot:walk text:p idle:3 shot:pause", 1000,
+                                   ["walk", "pause"], demo_world())
+        # The actors and the colour cycling go on with the frames, which real
+        # time paces; the player's cells and the pause screen's box do not.
+        for what, cell in [("the start cell", (1, 1)), ("the player's cell", (4, 3))]:
+            x, y = 10 * cell[0], 10 * cell[1]
+            self.assertSamePicture(region(expected["walk"], x, y, 10, 10), region(walked, x, y, 10, 10), what)
+        box = (60, 48, 200, 100)
+        paused = without_cycling(expected["pause"], expected["pause colours"], paused)
+        self.assertSamePicture(region(expected["pause"], *box), region(paused, *box), "the pause screen")
+        self.assertNotEqual(region(walked, *box), region(paused, *box))
+
+
+class LimnerTest(PageTest):
+    """Each test in a browser of its own: a fresh profile keeps no files."""
+
+    def setUp(self):
+        global browser
+        self.downloads = tempfile.mkdtemp(prefix="downloads-")
+        self.addCleanup(shutil.rmtree, self.downloads, True)
+        self.shared, browser = browser, devtools.Browser(downloads=self.downloads)
+        self.addCleanup(self.restore)
+
+    def restore(self):
+        global browser
+        browser.close()
+        browser = self.shared
+
+    def download(self, page, name):
+        """The bytes of one of limner's files as the page's download gives them."""
+        path = os.path.join(self.downloads, name)
+        if os.path.exists(path):
+            os.remove(path)
+        page.evaluate(f"document.querySelector('[data-download=\"{name}\"]').click()")
+        devtools.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, f"the download of {name}")
+        with open(path, "rb") as f:
+            return f.read()
+
+    def click_program(self, page, program):
+        page.evaluate(f"[...document.querySelectorAll('#programs li > button')]"
+                      f".find(b => b.textContent === {program!r}).click()")
+
+    def start_from_list(self, page, program):
+        polls = page.evaluate("suitePage.quietPolls")
+        self.click_program(page, program)
+        page.wait_for(f"suitePage.quietPolls > {polls}", f"{program}'s first poll")
+
+    def plot_store_save_and_stop(self, page):
+        """Colour 1 on the top-left pixel of frame 0, stored by moving to the
+        next frame, saved with F1; Escape stops, and a key after the stop
+        report returns to the list."""
+        page.type("2 +")
+        page.press("f1")
+        page.press("esc")
+        self.settle(page)
+        page.type(" ")
+        page.wait_for("suitePage.state === 'list'", "the program list")
+        self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: stop")
+
+    def test_scripted_run_on_the_starter_set_equals_the_runner(self):
+        self.scripted_run_equals_runner("limner", "text:2 space text:+ idle:2 shot:stored f1 idle:2 shot:saved",
+                                        1000, ["stored", "saved"], starter_set())
+
+    def test_an_uploaded_set_is_edited_as_in_the_runner(self):
+        with tempfile.TemporaryDirectory() as work:
+            changed = os.path.join(work, "set")
+            shutil.copytree(starter_set(), changed)
+            with open(os.path.join(work, "keys"), "w") as f:
+                f.write("text:4 space right space text:+ f1")
+            subprocess.run([os.path.join(BIN, "headless"), "limner", "--dir", changed, "--keys",
+                            os.path.join(work, "keys"), "--idle", "0", "--out", work],
+                           capture_output=True, timeout=60, check=True)
+            self.assertNotEqual(first_pixel(os.path.join(changed, "SPRITES.NEW")), 0, "the set to upload is the starter set")
+            script = "down right text:1 space"
+            page = self.open(clock=200, keys=script, idle=0)
+            page.set_files("#limner-files", [os.path.join(changed, n) for n in sorted(os.listdir(changed))])
+            page.wait_for("document.getElementById('notice').textContent.includes('replaced')", "the upload")
+            self.click_program(page, "limner")
+            self.scripted_run_equals_runner("limner", script, 200, (), changed, page)
+
+    def test_typed_keys_plot_store_and_save_into_the_stored_set(self):
+        page = self.open(run="limner", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "limner's first poll")
+        self.plot_store_save_and_stop(page)
+        sprites = self.download(page, "SPRITES.NEW")
+        self.assertEqual((len(sprites), sprites[11]), (31423, 1))
+        with open(os.path.join(starter_set(), "PALETTE.NEW"), "rb") as f:
+            self.assertEqual(self.download(page, "PALETTE.NEW"), f.read())
+        # A page opened later in the same browser finds the saved set.
+        again = self.open()
+        self.assertEqual(self.download(again, "SPRITES.NEW")[11], 1)
+
+    def test_a_save_the_storage_refuses_loses_nothing(self):
+        page = self.open()
+        self.start_from_list(page, "limner")
+        self.plot_store_save_and_stop(page)
+        stored = self.download(page, "SPRITES.NEW")
+        # From now on the browser's storage takes nothing.
+        page.evaluate("(() => { const sync = Module.IDBFS.syncfs; Module.IDBFS.syncfs = (mount, populate, done) => "
+                      "populate ? sync(mount, populate, done) : "
+                      "setTimeout(() => done(new Error('the quota is used up')), 0); })()")
+        self.start_from_list(page, "limner")
+        page.type("22 +")
+        page.press("f1")
+        page.press("esc")
+        self.settle(page)
+        page.type(" ")
+        page.wait_for("suitePage.state === 'list'", "the program list")
+        self.assertIn("did not store", page.evaluate("document.getElementById('notice').textContent"))
+        # The page still has the new save, the storage the set it last took whole.
+        self.assertNotEqual(self.download(page, "SPRITES.NEW"), stored)
+        self.assertEqual(self.download(self.open(), "SPRITES.NEW"), stored)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the web page into build-web/site: first the native build's tools
+# (in build/), then the WebAssembly module and the page with Debian's
+# emscripten (emcmake, a build folder of its own, so the native build is
+# untouched). Prints the site's folder.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+jobs="${JOBS:-$(nproc)}"
+
+# Debian's emscripten runs its JavaScript tools with `node` and needs the
+# modules Debian installs in /usr/share/nodejs; a node from elsewhere that
+# comes first on the path (or replaced Debian's) does not look there.
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+# Its Python scripts are run by Debian's Python, whatever python3 comes first.
+export EMSDK_PYTHON=/usr/bin/python3
+
+# The native tools that run at build time: the glyph generator, the world
+# compiler (for the demo world) and limner's starter set. A tree that ./test
+# has not set up gets a native build without the tests, as ./run makes it.
+if [ ! -f "$here/build/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_TESTS=OFF >/dev/null
+fi
+cmake --build "$here/build" -j "$jobs" --target make_glyphs world_demo limner-files >/dev/null
+emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release \
+  -DSUITE_NATIVE_BUILD="$here/build" >/dev/null
+cmake --build "$here/build-web" -j "$jobs" >/dev/null
+echo "$here/build-web/site"
