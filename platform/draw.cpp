@@ -134,9 +134,10 @@ private:
     }
 
     // Paints length pixels from at; tells whether any of them was not
-    // already of the paint colour.
+    // already of the paint colour. The first pixel mostly tells at once.
     bool paintRun(uint8_t* at, int length) {
-        if (length == 0 || std::memcmp(at, paintRow_.data(), size_t(length)) == 0) return false;
+        if (length == 0) return false;
+        if (at[0] == paint_ && std::memcmp(at, paintRow_.data(), size_t(length)) == 0) return false;
         std::memset(at, paint_, size_t(length));
         return true;
     }
