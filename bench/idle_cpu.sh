@@ -68,5 +68,5 @@ measure rove "$work/rove" "$bin/rove"
 measure limner "$work/limner" "$bin/limner"
 # Not a program of the suite: a picture whose colours turn every frame, the
 # cost of presenting 25 changed pictures a second.
-measure cycling "$work" "$bin/cycling_window"
+measure cycle_probe "$work" "$bin/cycle_probe"
 exit 0

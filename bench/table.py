@@ -29,7 +29,7 @@ RATIOS = [
 # Share of a core in a window with no keys, below which each program should stay.
 IDLE_TARGETS = {"rove": 1.0, "fief": 5.0, "limner": 5.0}
 IDLE_WHAT = {
-    "cycling": "cycling_window (presentation alone: every frame's colours changed)",
+    "cycle_probe": "cycle_probe (presentation alone: every frame's colours changed)",
 }
 
 

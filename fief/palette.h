@@ -2,10 +2,15 @@
 // all written through the colour ports.
 #pragma once
 
+#include <cstdint>
+
 #include "fief/fief_state.h"
 #include "platform/machine.h"
 
 namespace fief {
+
+// The colour table's ports: the entry to write, then its red, green and blue.
+inline constexpr uint16_t dacIndexPort = 0x3C8, dacDataPort = 0x3C9;
 
 void cyclePalette(platform::Machine& m, FiefState& s);
 void cyclePaletteAndWait(platform::Machine& m, FiefState& s);  // then 7001 counting steps

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "fief/fief_state.h"
+#include "platform/error.h"
 
 namespace fief {
 
@@ -41,6 +43,28 @@ inline int16_t itemTile(const FiefState& s, int n) { return s.itemTable[uint8_t(
 // is dropped.
 inline void signalActor(FiefState& s, int e, int16_t signal) {
     if (e >= 1 && e <= s.actorCount) s.actorSignal[e] = signal;
+}
+
+// The entry a hit on the kind-11 cell (x, y) signals: the entry its argA
+// names, when that entry stands there. On the player's cell argA names the
+// player's registered entry, which never moves, so there the cell alone
+// decides. 0 for a kind-11 cell that no registered mover occupies (an actor
+// cell beyond the tables, one written by a script): nobody is signalled.
+inline int signalledEntry(const FiefState& s, int x, int y) {
+    const int e = mapValue(s, argAPlane, x, y);
+    if (e < 1 || e > s.actorCount) return 0;
+    const bool playerCell = x == s.actorX[0] && y == s.actorY[0];
+    return playerCell || (s.actorX[e] == x && s.actorY[e] == y) ? e : 0;
+}
+
+// A sum that must fit the 16-bit tables. Beyond their range the run ends with
+// "Overflow"; describe() says on standard error what overflowed, so the author
+// of the world can find it.
+template <class Describe>
+int16_t checked16(int value, Describe describe, platform::SourcePlace where = platform::SourcePlace::here()) {
+    if (value < INT16_MIN || value > INT16_MAX)
+        platform::fail(platform::msg::overflow, describe() + " reaches " + std::to_string(value), where);
+    return int16_t(value);
 }
 
 // Exchanges the four map values at entry e's cell with its carried values:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzzing build over its seed corpus for RUNS
 # executions each; fails when any target crashes, leaks or hits undefined
-# behaviour. The crashing inputs are kept in BUILD_DIR/fuzz-artifacts.
+# behaviour, or runs an input for longer than -timeout (a hang). The inputs
+# that fail are kept in BUILD_DIR/fuzz-artifacts. fuzz/run fuzzes for a time.
 set -uo pipefail
 usage="usage: fuzz/run.sh BUILD_DIR RUNS  (BUILD_DIR configured with -DSUITE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)"
 build=$(cd "${1:?$usage}" && pwd) || exit 2  # absolute: the targets change directory
@@ -23,7 +24,9 @@ for seeds in "$here"/corpus/*/; do
   fi
   # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
   mkdir -p "$work/$target"
-  if "$binary" -runs="$runs" -seed=1 -max_len=8192 -print_final_stats=1 \
+  options=()
+  [ -f "$here/$target.options" ] && read -r -a options <"$here/$target.options"
+  if "$binary" -runs="$runs" -seed=1 -timeout=10 -max_len=8192 "${options[@]}" -print_final_stats=1 \
        -artifact_prefix="$artifacts/$target-" "$work/$target" "$seeds" >"$work/$target.log" 2>&1; then
     echo "$target: $runs runs, no failure ($(grep -o 'cov: [0-9]*' "$work/$target.log" | tail -1))"
     passed=$((passed + 1))

@@ -15,10 +15,11 @@ constexpr uint8_t eightBit(uint8_t component) { return uint8_t((component * 255 
 inline void pictureToRgb(const platform::Machine& m, uint32_t* out) {
     uint32_t table[256];
     for (int i = 0; i < 256; ++i) {
-        platform::PaletteEntry e = m.colours.entry(i);
+        platform::PaletteEntry e = m.colourTable().entry(i);
         table[i] = uint32_t(eightBit(e.red)) << 16 | uint32_t(eightBit(e.green)) << 8 | eightBit(e.blue);
     }
-    for (int p = 0; p < platform::screenWidth * platform::screenHeight; ++p) out[p] = table[m.screen[p]];
+    const platform::IndexedScreen& picture = m.picture();
+    for (int p = 0; p < platform::screenWidth * platform::screenHeight; ++p) out[p] = table[picture[p]];
 }
 
 }  // namespace host

@@ -24,43 +24,6 @@ bool inViewport(const GraphicsState& g, int x, int y) {
     return x >= g.left && x <= g.right && y >= g.top && y <= g.bottom;
 }
 
-// A colour argument becomes the current drawing colour; −1 stands for the
-// foreground colour.
-uint8_t takeColour(Machine& m, int16_t colour) {
-    m.graphics.drawColour = colour == noColour ? m.text.colour : uint8_t(colour);
-    return m.graphics.drawColour;
-}
-
-void plotClipped(Machine& m, int x, int y, uint8_t colour) {
-    if (!inViewport(m.graphics, x, y)) return;
-    m.screen[y * screenWidth + x] = colour;
-    m.pictureChanged = true;
-}
-
-// Every pixel between the two corners, both inclusive, inside the viewport.
-void fillClipped(Machine& m, int x1, int y1, int x2, int y2, uint8_t colour) {
-    const GraphicsState& g = m.graphics;
-    const int left = std::max(std::min(x1, x2), g.left), right = std::min(std::max(x1, x2), g.right);
-    const int top = std::max(std::min(y1, y2), g.top), bottom = std::min(std::max(y1, y2), g.bottom);
-    if (left > right || top > bottom) return;
-    for (int y = top; y <= bottom; ++y) std::fill_n(&m.screen[y * screenWidth + left], right - left + 1, colour);
-    m.pictureChanged = true;
-}
-
-// Bresenham's line from the first point to the second, both included.
-void sloping(Machine& m, int x1, int y1, int x2, int y2, uint8_t colour) {
-    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
-    const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    for (;;) {
-        plotClipped(m, x1, y1, colour);
-        if (x1 == x2 && y1 == y2) return;
-        const int twice = 2 * error;
-        if (twice >= dy) error += dy, x1 += stepX;
-        if (twice <= dx) error += dx, y1 += stepY;
-    }
-}
-
 // One queued stretch of the boundary fill: `length` pixels from `x` on `row`,
 // to be carried on to the row above (up) or below (down).
 struct FillEntry {
@@ -180,9 +143,46 @@ private:
 
 }  // namespace
 
+// A colour argument becomes the current drawing colour; −1 stands for the
+// foreground colour.
+uint8_t Machine::takeColour(int16_t colour) {
+    graphics.drawColour = colour == noColour ? text.colour : uint8_t(colour);
+    return graphics.drawColour;
+}
+
+void Machine::plotClipped(int x, int y, uint8_t colour) {
+    if (!inViewport(graphics, x, y)) return;
+    screen[y * screenWidth + x] = colour;
+    pictureChanged = true;
+}
+
+// Every pixel between the two corners, both inclusive, inside the viewport.
+void Machine::fillClipped(int x1, int y1, int x2, int y2, uint8_t colour) {
+    const GraphicsState& g = graphics;
+    const int left = std::max(std::min(x1, x2), g.left), right = std::min(std::max(x1, x2), g.right);
+    const int top = std::max(std::min(y1, y2), g.top), bottom = std::min(std::max(y1, y2), g.bottom);
+    if (left > right || top > bottom) return;
+    for (int y = top; y <= bottom; ++y) std::fill_n(&screen[y * screenWidth + left], right - left + 1, colour);
+    pictureChanged = true;
+}
+
+// Bresenham's line from the first point to the second, both included.
+void Machine::sloping(int x1, int y1, int x2, int y2, uint8_t colour) {
+    const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+    const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    for (;;) {
+        plotClipped(x1, y1, colour);
+        if (x1 == x2 && y1 == y2) return;
+        const int twice = 2 * error;
+        if (twice >= dy) error += dy, x1 += stepX;
+        if (twice <= dx) error += dx, y1 += stepY;
+    }
+}
+
 void Machine::plotPoint(int16_t x, int16_t y, int16_t colour) {
     const int sx = x + graphics.originX, sy = y + graphics.originY;
-    plotClipped(*this, sx, sy, takeColour(*this, colour));
+    plotClipped(sx, sy, takeColour(colour));
     graphics.lastX = int16_t(sx);
     graphics.lastY = int16_t(sy);
 }
@@ -195,7 +195,7 @@ int16_t Machine::readPoint(int16_t x, int16_t y) const {
 void Machine::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour, int16_t style, int kind) {
     // Only solid lines are drawn; other line patterns are refused.
     if (kind < lineKind || kind > filledBoxKind || style != solidStyle) fail(msg::illegalFunctionCall);
-    const uint8_t c = takeColour(*this, colour);
+    const uint8_t c = takeColour(colour);
     const int sx1 = x1 + graphics.originX, sy1 = y1 + graphics.originY;
     const int sx2 = x2 + graphics.originX, sy2 = y2 + graphics.originY;
     switch (kind) {
@@ -203,13 +203,13 @@ void Machine::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
             lineBetween(sx1, sy1, sx2, sy2);
             break;
         case boxKind:
-            fillClipped(*this, sx1, sy1, sx2, sy1, c);
-            fillClipped(*this, sx1, sy2, sx2, sy2, c);
-            fillClipped(*this, sx1, sy1, sx1, sy2, c);
-            fillClipped(*this, sx2, sy1, sx2, sy2, c);
+            fillClipped(sx1, sy1, sx2, sy1, c);
+            fillClipped(sx1, sy2, sx2, sy2, c);
+            fillClipped(sx1, sy1, sx1, sy2, c);
+            fillClipped(sx2, sy1, sx2, sy2, c);
             break;
         case filledBoxKind:
-            fillClipped(*this, sx1, sy1, sx2, sy2, c);
+            fillClipped(sx1, sy1, sx2, sy2, c);
             break;
     }
     graphics.lastX = int16_t(sx2);
@@ -218,15 +218,15 @@ void Machine::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
 
 void Machine::lineBetween(int x1, int y1, int x2, int y2) {
     if (x1 == x2 || y1 == y2)
-        fillClipped(*this, x1, y1, x2, y2, graphics.drawColour);
+        fillClipped(x1, y1, x2, y2, graphics.drawColour);
     else
-        sloping(*this, x1, y1, x2, y2, graphics.drawColour);
+        sloping(x1, y1, x2, y2, graphics.drawColour);
 }
 
 void Machine::drawCircle(int16_t x, int16_t y, float radius, int16_t colour) {
     if (!(radius >= 0)) fail(msg::illegalFunctionCall);  // NaN too
     const int r = roundToInteger(radius);                 // "Overflow" from 32767.5 up
-    const uint8_t c = takeColour(*this, colour);
+    const uint8_t c = takeColour(colour);
     const int cx = x + graphics.originX, cy = y + graphics.originY;
     // Rows are squeezed to 213/256 of the columns: the pixels are taller than wide.
     auto squeeze = [](int v) { return (213 * v + 128) / 256; };
@@ -235,8 +235,8 @@ void Machine::drawCircle(int16_t x, int16_t y, float radius, int16_t colour) {
         const int sy = squeeze(py), sx = squeeze(px);
         for (int signX : {1, -1})
             for (int signY : {1, -1}) {
-                plotClipped(*this, cx + signX * px, cy + signY * sy, c);
-                plotClipped(*this, cx + signX * py, cy + signY * sx, c);
+                plotClipped(cx + signX * px, cy + signY * sy, c);
+                plotClipped(cx + signX * py, cy + signY * sx, c);
             }
         if (px >= py) break;
         if (d >= 0) d -= 2 * py - 2, --py;
@@ -247,7 +247,7 @@ void Machine::drawCircle(int16_t x, int16_t y, float radius, int16_t colour) {
 }
 
 void Machine::floodFill(int16_t x, int16_t y, int16_t paintColour, int16_t borderColour) {
-    const uint8_t paint = takeColour(*this, paintColour);
+    const uint8_t paint = takeColour(paintColour);
     const uint8_t border = borderColour == noColour ? paint : uint8_t(borderColour);
     fillFrom(x + graphics.originX, y + graphics.originY, paint, border);
 }
@@ -267,6 +267,7 @@ void Machine::setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_
         fail(msg::illegalFunctionCall);
     GraphicsState& g = graphics;
     g.left = left, g.top = top, g.right = right, g.bottom = bottom;
+    g.viewportSet = true;
     g.originX = absolute == 0 ? left : 0;
     g.originY = absolute == 0 ? top : 0;
     g.lastX = int16_t(left + (right - left + 1) / 2);
@@ -276,6 +277,7 @@ void Machine::setViewport(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_
 void Machine::resetViewport() {
     GraphicsState& g = graphics;
     g.left = 0, g.top = 0, g.right = screenWidth - 1, g.bottom = screenHeight - 1;
+    g.viewportSet = false;
     g.originX = 0, g.originY = 0;
     g.lastX = 160, g.lastY = 100;
 }

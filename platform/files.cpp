@@ -236,7 +236,7 @@ void Machine::closeAll() {
     const Replacement replacement{std::exchange(file.temporaryPath, {}), std::exchange(file.fd, -1)};
     const std::vector<uint8_t> bytes = std::move(file.output);
     // The channel is closed before the output is written: a failing write is
-    // reported once, and the error report's own closeAll finds nothing open.
+    // reported once, and the error report's discardAll finds nothing left to drop.
     file = FileChannel{};
     if (output) {
         finishReplacement(name, path, replacement, bytes);

@@ -60,16 +60,20 @@ void Machine::pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, s
     const uint8_t* block = reinterpret_cast<const uint8_t*>(table.data() + startWord);
     const size_t width = size_t(block[0] | block[1] << 8) / bitsPerPixel;
     const size_t height = size_t(block[2] | block[3] << 8);
-    if (width == 0 || height == 0 || available - headerBytes < width * height) fail(msg::illegalFunctionCall);
+    if (available - headerBytes < width * height) fail(msg::illegalFunctionCall);
 
-    // The far edge is worked out in unsigned 16 bits: a block placed left of or
-    // above the screen wraps to a far edge beyond it.
+    // The far corner is worked out in unsigned 16 bits: a block placed left of
+    // or above the screen wraps to a far corner beyond it, and so does a block
+    // of width or height 0 at column or row 0 (its far corner would be -1).
+    // Any other empty block is placed by the same rule and draws nothing.
     const uint16_t screenX = uint16_t(x + graphics.originX), screenY = uint16_t(y + graphics.originY);
-    const size_t farX = screenX + width - 1, farY = screenY + height - 1;
-    if (farX > 0xFFFF || farY > 0xFFFF) fail(msg::illegalFunctionCall);
-    if (int(farX) < graphics.left || int(farX) > graphics.right || int(farY) < graphics.top ||
-        int(farY) > graphics.bottom)
+    const int64_t farX = int64_t(screenX) + int64_t(width) - 1, farY = int64_t(screenY) + int64_t(height) - 1;
+    if (farX < 0 || farX > 0xFFFF || farY < 0 || farY > 0xFFFF) fail(msg::illegalFunctionCall);
+    if (farX < graphics.left || farX > graphics.right || farY < graphics.top || farY > graphics.bottom)
         fail(msg::illegalFunctionCall);
+    graphics.lastX = int16_t(screenX);
+    graphics.lastY = int16_t(screenY);
+    if (width == 0 || height == 0) return;
 
     uint8_t* screenAt = &screen[screenY * screenWidth + screenX];
     const uint8_t* pixels = block + headerBytes;
@@ -93,8 +97,6 @@ void Machine::pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, s
             pasteRows(screenAt, pixels, width, height, [](uint8_t s, uint8_t b) { return uint8_t(s ^ b); });
             break;
     }
-    graphics.lastX = int16_t(screenX);
-    graphics.lastY = int16_t(screenY);
     pictureChanged = true;
 }
 

@@ -2,13 +2,11 @@
 // in, the key poll, and machine time running on.
 #include "platform/machine.h"
 
+#include "platform/keys.h"
+
 namespace platform {
 
-namespace {
-constexpr uint8_t functionKeyScanCode(int n) { return uint8_t(58 + n); }  // F1 59 … F10 68
-}  // namespace
-
-Machine::Machine(Host& h, std::string module) : host(h), moduleName(std::move(module)) {}
+Machine::Machine(Host& h, std::string module) : moduleName(std::move(module)), host(h) {}
 
 void Machine::pressKey(const KeyString& key) {
     if (keyboard.queue.size() < keyQueueSize) keyboard.queue.push_back(key);
@@ -17,7 +15,7 @@ void Machine::pressKey(const KeyString& key) {
 void Machine::pressFunctionKey(int n) {
     const Text& text = keyboard.functionKeys[n - 1];
     if (text.empty()) {
-        pressKey(Text{'\0', char(functionKeyScanCode(n))});
+        pressKey(keys::extendedKey(keys::functionKeyScan(n)));
         return;
     }
     for (char c : text) pressKey(Text(1, c));

@@ -53,6 +53,7 @@ std::array<uint8_t, 768> defaultColourTable();
 
 struct GraphicsState {
     int left = 0, top = 0, right = screenWidth - 1, bottom = screenHeight - 1;  // viewport, inclusive
+    bool viewportSet = false;  // by setViewport, also when it covers the whole screen
     int originX = 0, originY = 0;
     int16_t lastX = 160, lastY = 100;  // last point referenced, screen position
     uint8_t drawColour = 15;           // current drawing colour (the turtle's pen)
@@ -83,11 +84,14 @@ constexpr int blockWords(int width, int height) { return (4 + width * height + 1
 // An item of printPicture: a number or a text.
 using PictureItem = std::variant<int16_t, Text>;
 
-// View a program's table as the bytes it is made of.
+// View a program's table as the bytes it is made of: the programs load and
+// save their int16_t tables as memory images through it.
 template <class Table>
 std::span<uint8_t> bytesOf(Table& table) {
     return {reinterpret_cast<uint8_t*>(std::data(table)), std::size(table) * sizeof(*std::data(table))};
 }
+
+struct RunOutcome;
 
 class Machine {
 public:
@@ -182,8 +186,36 @@ public:
     // Let machine time run on by ns nanoseconds.
     void passTime(int64_t ns);
 
-    Host& host;
     const std::string moduleName;
+
+private:
+    // The state changes only through the operations above, so that every
+    // change of the picture raises pictureChanged and reaches the display.
+    // The hosts reach the flag and the time through HostAccess (host_access.h),
+    // the tests set up state through MachineInternals (tests/support), and
+    // runProgram tells the host when the run is over.
+    friend struct HostAccess;
+    friend struct MachineInternals;
+    friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+
+    // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
+    // and rectangles; Bresenham's line.
+    uint8_t takeColour(int16_t colour);
+    void plotClipped(int x, int y, uint8_t colour);
+    void fillClipped(int x1, int y1, int x2, int y2, uint8_t colour);
+    void sloping(int x1, int y1, int x2, int y2, uint8_t colour);
+
+    // text_console.cpp: one character at the cursor, line ends and scrolling.
+    void drawCharacter(uint8_t code);
+    void scrollWindow();
+    void endLine();
+    void putCharacter(uint8_t code);
+
+    // program_end.cpp: the stop and error reports, and their key wait.
+    [[noreturn]] void report(const MachineError& error, int extraLineEnds, RunEnd::Kind kind);
+    void awaitReportKey();
+
+    Host& host;
 
     IndexedScreen screen{};
     ColourTable colours;

@@ -20,11 +20,11 @@ struct ReportWriter {
     Machine& m;
 
     void write(const Text& text) {
-        if (m.modeSet) m.printText(text, false);
+        if (m.isModeSet()) m.printText(text, false);
         std::fputs(text.c_str(), stderr);
     }
     void endLine() {
-        if (m.modeSet) m.printText({}, true);
+        if (m.isModeSet()) m.printText({}, true);
         std::fputc('\n', stderr);
     }
     // Standard error only: what helps to find the cause (a file name, the system's reason).
@@ -33,33 +33,35 @@ struct ReportWriter {
     }
 };
 
-void awaitKey(Machine& m) {
-    m.countLoop(reportPauseIterations);
-    m.keyboard.queue.clear();  // keys typed before the prompt do not answer it
-    if (m.modeSet) {
-        m.waitForKey();
-        m.pollKey();
+}  // namespace
+
+void Machine::awaitReportKey() {
+    countLoop(reportPauseIterations);
+    keyboard.queue.clear();  // keys typed before the prompt do not answer it
+    if (modeSet) {
+        waitForKey();
+        pollKey();
     } else {
-        m.host.terminalKeyWait();
+        host.terminalKeyWait();
     }
 }
 
 // The report's steps; extraLineEnds is 1 for the stop report. A closed window
 // or a used-up key script during the key wait cuts the report short, but the
 // run still ends as this report's kind.
-[[noreturn]] void report(Machine& m, const MachineError& error, int extraLineEnds, RunEnd::Kind kind) {
-    ReportWriter out{m};
+void Machine::report(const MachineError& error, int extraLineEnds, RunEnd::Kind kind) {
+    ReportWriter out{*this};
     for (int i = 0; i < 1 + extraLineEnds; ++i) out.endLine();
-    out.write(error.message + inModule + m.moduleName + atAddress + locationText(error.location));
+    out.write(error.message + inModule + moduleName + atAddress + locationText(error.location));
     out.endLine();
     out.writeDetail(error.detail);
     // Output still open when the run failed is unfinished: it must not replace
     // the file it was to become.
-    m.discardAll();
+    discardAll();
     out.endLine();
     out.write(hitAnyKey);
     try {
-        awaitKey(m);
+        awaitReportKey();
     } catch (const RunEnd&) {
         std::fputc('\n', stderr);
         std::fflush(stderr);
@@ -70,17 +72,15 @@ void awaitKey(Machine& m) {
     throw RunEnd{kind};
 }
 
-}  // namespace
-
 void Machine::endProgram() {
     closeAll();
     throw RunEnd{RunEnd::normal};
 }
 
 void Machine::stopProgram(SourcePlace where) {
-    report(*this, MachineError{msg::stop, locationOf(where), {}}, 1, RunEnd::stop);
+    report(MachineError{msg::stop, locationOf(where), {}}, 1, RunEnd::stop);
 }
 
-void Machine::errorReport(const MachineError& error) { report(*this, error, 0, RunEnd::error); }
+void Machine::errorReport(const MachineError& error) { report(error, 0, RunEnd::error); }
 
 }  // namespace platform

@@ -72,13 +72,12 @@ void Machine::setScreenMode(int16_t mode) {
 
 void Machine::clearScreen() {
     GraphicsState& g = graphics;
-    bool wholeScreen = g.left == 0 && g.top == 0 && g.right == screenWidth - 1 && g.bottom == screenHeight - 1;
     for (int y = g.top; y <= g.bottom; ++y)
         std::fill_n(screen.begin() + y * screenWidth + g.left, g.right - g.left + 1, uint8_t(0));
     g.lastX = int16_t(g.left + (g.right - g.left + 1) / 2);
     g.lastY = int16_t(g.top + (g.bottom - g.top + 1) / 2);
     g.drawColour = text.colour;
-    if (wholeScreen) {
+    if (!g.viewportSet) {
         text.row = text.windowTop;
         text.column = 1;
     }

@@ -18,50 +18,6 @@ bool rowAllowed(const TextState& t, int row) {
     return (row >= t.windowTop && row <= t.windowBottom) || (row == textRows && t.keyLineHidden);
 }
 
-// The cell at the cursor gets the glyph: its pixels in the text colour, all
-// other pixels of the cell colour 0.
-void drawCharacter(Machine& m, uint8_t code) {
-    const int left = (m.text.column - 1) * cellSize, top = (m.text.row - 1) * cellSize;
-    for (int y = 0; y < cellSize; ++y) {
-        const uint8_t bits = cp437Glyphs[code][y];
-        uint8_t* pixel = m.screen.data() + (top + y) * screenWidth + left;
-        for (int x = 0; x < cellSize; ++x) pixel[x] = (bits & (0x80 >> x)) ? m.text.colour : 0;
-    }
-    m.pictureChanged = true;
-}
-
-// The window's rows move up one text row; its bottom row becomes colour 0.
-void scrollWindow(Machine& m) {
-    const size_t rowBytes = size_t(cellSize) * screenWidth;
-    uint8_t* top = m.screen.data() + (m.text.windowTop - 1) * rowBytes;
-    uint8_t* bottom = m.screen.data() + (m.text.windowBottom - 1) * rowBytes;
-    std::memmove(top, top + rowBytes, size_t(bottom - top));
-    std::fill_n(bottom, rowBytes, uint8_t(0));
-    m.pictureChanged = true;
-}
-
-// Column 1 of the next row. On the window's bottom row the window scrolls. On
-// row 25 below the window (reachable only by locateText) the line ends as if
-// from the bottom row, so text flowing on from row 25 lands in the window
-// instead of rewriting row 25 or running off the grid.
-void endLine(Machine& m) {
-    TextState& t = m.text;
-    t.column = 1;
-    if (t.row < t.windowBottom) {
-        ++t.row;
-        return;
-    }
-    scrollWindow(m);
-    t.row = t.windowBottom;
-}
-
-// One character at the cursor, ending the line first when the row is full.
-void putCharacter(Machine& m, uint8_t code) {
-    if (m.text.column == pastLastColumn) endLine(m);
-    drawCharacter(m, code);
-    ++m.text.column;
-}
-
 // --- picture strings
 
 struct PicturePiece {
@@ -123,6 +79,50 @@ void checkItems(const std::vector<PicturePiece>& pieces, std::span<const Picture
 
 }  // namespace
 
+// The cell at the cursor gets the glyph: its pixels in the text colour, all
+// other pixels of the cell colour 0.
+void Machine::drawCharacter(uint8_t code) {
+    const int left = (text.column - 1) * cellSize, top = (text.row - 1) * cellSize;
+    for (int y = 0; y < cellSize; ++y) {
+        const uint8_t bits = cp437Glyphs[code][y];
+        uint8_t* pixel = screen.data() + (top + y) * screenWidth + left;
+        for (int x = 0; x < cellSize; ++x) pixel[x] = (bits & (0x80 >> x)) ? text.colour : 0;
+    }
+    pictureChanged = true;
+}
+
+// The window's rows move up one text row; its bottom row becomes colour 0.
+void Machine::scrollWindow() {
+    const size_t rowBytes = size_t(cellSize) * screenWidth;
+    uint8_t* top = screen.data() + (text.windowTop - 1) * rowBytes;
+    uint8_t* bottom = screen.data() + (text.windowBottom - 1) * rowBytes;
+    std::memmove(top, top + rowBytes, size_t(bottom - top));
+    std::fill_n(bottom, rowBytes, uint8_t(0));
+    pictureChanged = true;
+}
+
+// Column 1 of the next row. On the window's bottom row the window scrolls. On
+// row 25 below the window (reachable only by locateText) the line ends as if
+// from the bottom row, so text flowing on from row 25 lands in the window
+// instead of rewriting row 25 or running off the grid.
+void Machine::endLine() {
+    TextState& t = text;
+    t.column = 1;
+    if (t.row < t.windowBottom) {
+        ++t.row;
+        return;
+    }
+    scrollWindow();
+    t.row = t.windowBottom;
+}
+
+// One character at the cursor, ending the line first when the row is full.
+void Machine::putCharacter(uint8_t code) {
+    if (text.column == pastLastColumn) endLine();
+    drawCharacter(code);
+    ++text.column;
+}
+
 void Machine::locateText(std::optional<int> row, std::optional<int> column) {
     if (row && !rowAllowed(text, *row)) fail(msg::illegalFunctionCall);
     if (column && (*column < 1 || *column > textColumns)) fail(msg::illegalFunctionCall);
@@ -150,17 +150,17 @@ void Machine::hideKeyLine() { text.keyLineHidden = true; }
 // control characters.
 void Machine::printText(const Text& value, bool lineEnd) {
     // A text that fits on a fresh row is never split.
-    if (text.column != 1 && int(value.size()) > pastLastColumn - text.column) endLine(*this);
-    for (char c : value) putCharacter(*this, uint8_t(c));
-    if (lineEnd) endLine(*this);
+    if (text.column != 1 && int(value.size()) > pastLastColumn - text.column) endLine();
+    for (char c : value) putCharacter(uint8_t(c));
+    if (lineEnd) endLine();
 }
 
 // Only columns of the grid can be tabbed to: anything else would ask for
 // blanks past the end of the row.
 void Machine::tabTo(int column) {
     if (column < 1 || column > textColumns) fail(msg::illegalFunctionCall);
-    if (text.column > column) endLine(*this);
-    while (text.column < column) putCharacter(*this, ' ');
+    if (text.column > column) endLine();
+    while (text.column < column) putCharacter(' ');
 }
 
 void Machine::printPicture(const Text& picture, std::span<const PictureItem> items, bool lineEnd) {
@@ -185,7 +185,7 @@ void Machine::printPicture(const Text& picture, std::span<const PictureItem> ite
         }
     }
     printLiterals();
-    if (lineEnd) endLine(*this);
+    if (lineEnd) endLine();
 }
 
 }  // namespace platform

@@ -7,9 +7,12 @@
 namespace platform {
 
 // One iteration of a program's empty counting loop. 5 µs makes the modal
-// screens' 7 001-step waits 35 ms (about 28 colour turns a second), the
-// editor's 10 000-step animation 20 frames a second, the closing screen's
-// 64 × 2 001-step fade 0.64 s and the error report's 200 000-step pause 1 s.
+// screens' 7 001-step waits 35 ms, the editor's 10 000-step animation 20
+// frames a second, the closing screen's 64 × 2 001-step fade 0.64 s and the
+// error report's 200 000-step pause 1 s. A modal screen's colour turn is its
+// wait, a key poll that finds nothing (emptyPollNs) and the rotation's 128
+// colour-port writes (portWriteNs each): 35 + 10 + 3.84 ms, about 20 turns a
+// second.
 inline constexpr int64_t iterationNs = 5'000;
 
 // A key poll that finds nothing. Polling never blocks, but an idle loop must

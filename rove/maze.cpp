@@ -10,8 +10,7 @@ namespace {
 
 using platform::Machine;
 
-constexpr int16_t solid = -1;  // line style
-using platform::boxKind, platform::filledBoxKind, platform::lineKind;
+using platform::boxKind, platform::filledBoxKind, platform::lineKind, platform::solidStyle;
 
 constexpr int innerFirst = 4, innerLast = 57;  // the random part of the maze
 // Scales a random unit to 0..4 after rounding: 0 and 4 get half the share of 1, 2 and 3.
@@ -56,7 +55,7 @@ constexpr Box panels[] = {
 constexpr Box commandRow{0, 192, 319, 199};
 
 void drawBox(Machine& m, const Box& b, int16_t colour, int kind) {
-    m.drawLine(b.x1, b.y1, b.x2, b.y2, colour, solid, kind);
+    m.drawLine(b.x1, b.y1, b.x2, b.y2, colour, solidStyle, kind);
 }
 
 void markCorners(Machine& m, const Box& b) {
@@ -110,7 +109,7 @@ void buildCellImages(Machine& m, RoveState& s) {
     capture(m, cell, s.wallImage);
     m.clearScreen();
 
-    for (const Line& l : starLines) m.drawLine(l.x1, l.y1, l.x2, l.y2, l.colour, solid, lineKind);
+    for (const Line& l : starLines) m.drawLine(l.x1, l.y1, l.x2, l.y2, l.colour, solidStyle, lineKind);
     m.plotPoint(starCentre.x, starCentre.y, starCentre.colour);
     capture(m, {0, 0, 6, 6}, s.starImage);
 

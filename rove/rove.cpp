@@ -7,6 +7,7 @@
 namespace rove {
 
 void startRove(platform::Machine& m, RoveState& s) {
+    s.commandText.reserve(commandTextLimit);  // the walk types into it without allocating
     // The negated clock: a new maze at every start.
     m.seedRandom(double(-m.clockSeconds()));
     buildMaze(m, s);

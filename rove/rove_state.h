@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/machine.h"
@@ -21,6 +22,9 @@ inline constexpr int cellPixels = 20;
 inline constexpr int viewCentreLeft = 85, viewCentreTop = 86;
 inline constexpr int windowLeft = viewCentreLeft - viewReach * cellPixels;
 inline constexpr int windowTop = viewCentreTop - viewReach * cellPixels;
+
+// The command line keeps ">" and its text within the row's 40 columns.
+inline constexpr size_t commandTextLimit = 35;
 
 using platform::blockWords;
 
@@ -41,7 +45,7 @@ struct RoveState {
     int16_t viewX = 5, viewY = 5;
     int16_t walkerX = 89, walkerY = 90;
 
-    platform::Text commandText;  // "a".."z" and blanks, at most 35
+    platform::Text commandText;  // "a".."z" and blanks, at most 35; room for them reserved at start-up
 };
 
 inline int16_t& mazeCell(RoveState& s, int x, int y) { return s.mazeCells[x + mazeSize * y]; }

@@ -2,6 +2,7 @@
 // the window follow it and collects the command line.
 #include "rove/walk.h"
 
+#include "platform/keys.h"
 #include "rove/maze.h"
 
 namespace rove {
@@ -12,11 +13,10 @@ using platform::KeyString;
 using platform::Machine;
 using platform::Text;
 
-constexpr char escapeKey = 27, backspaceKey = 8;
-constexpr char cursorUp = 'H', cursorDown = 'P', cursorLeft = 'K', cursorRight = 'M';
+namespace keys = platform::keys;
+
 constexpr char promptText[] = ">";
 constexpr int commandRow = 25, commandEndColumn = 40;
-constexpr size_t commandLimit = 35;  // keeps ">" and the text within the row's 40 columns
 
 constexpr int lookAhead = 7;  // pixels from the walker's centre to the point it probes
 constexpr int stepLength = 4;
@@ -48,10 +48,10 @@ void showCommandLine(Machine& m, const Text& commandText) {
 KeyString awaitExtendedKey(Machine& m, RoveState& s) {
     for (;;) {
         const KeyString key = m.pollKey();
-        if (key == Text(1, escapeKey)) m.endProgram();
+        if (key == keys::characterKey(keys::escape)) m.endProgram();
         showCommandLine(m, s.commandText);
         editCommandText(s.commandText, key);
-        if (key.size() == 2) return key;
+        if (keys::scanCodeOf(key) >= 0) return key;
     }
 }
 
@@ -91,21 +91,21 @@ bool scrollView(RoveState& s) {
 }
 
 void editCommandText(Text& commandText, const KeyString& key) {
-    if (key == Text(1, backspaceKey)) {
+    if (key == keys::characterKey(keys::backspace)) {
         if (!commandText.empty()) commandText.pop_back();
         return;
     }
     const bool letterOrBlank = key.size() == 1 && ((key[0] >= 'a' && key[0] <= 'z') || key[0] == ' ');
-    if (letterOrBlank && commandText.size() < commandLimit) commandText += key;
+    if (letterOrBlank && commandText.size() < commandTextLimit) commandText += key;
 }
 
 bool stepWalker(RoveState& s, const KeyString& key) {
     int dx = 0, dy = 0;
-    switch (key.back()) {
-        case cursorUp: dy = -lookAhead; break;
-        case cursorDown: dy = lookAhead; break;
-        case cursorLeft: dx = -lookAhead; break;
-        case cursorRight: dx = lookAhead; break;
+    switch (keys::scanCodeOf(key)) {
+        case keys::cursorUp: dy = -lookAhead; break;
+        case keys::cursorDown: dy = lookAhead; break;
+        case keys::cursorLeft: dx = -lookAhead; break;
+        case keys::cursorRight: dx = lookAhead; break;
         default: break;  // other extended keys probe the walker's own cell and move it by 0
     }
     if (cellUnder(s, s.walkerX + dx, s.walkerY + dy) >= firstWallValue) return false;

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The layering of the tree: only host/sdl talks to SDL, and neither the machine
-# (platform/) nor the programs read the environment or the system clock: the
-# host is the only way to time, and the programs take no configuration.
+# The layering of the tree: only host/sdl talks to SDL; neither the machine
+# (platform/) nor the programs read the environment or the system clock (the
+# host is the only way to time, and the programs take no configuration); the
+# machine includes nothing of the hosts, and a program only in its main.cpp;
+# the programs change the machine only through its operations, never through
+# the hosts' or the tests' access to its state.
 set -u
 cd "$1" || exit 2
 status=0
@@ -16,6 +19,24 @@ reads=$(grep -rnE 'getenv|environ\b|std::chrono|<chrono>|<ctime>|<time\.h>|<sys/
         --include='*.cpp' --include='*.h' platform fief limner rove 2>/dev/null || true)
 if [ -n "$reads" ]; then
   echo "The machine or a program reads the clock or the environment directly:"; echo "$reads"; status=1
+fi
+
+hosts=$(grep -rnE '#include *[<"]host/' --include='*.cpp' --include='*.h' platform fief limner rove 2>/dev/null \
+        | grep -vE '^(fief|limner|rove)/main\.cpp:' || true)
+if [ -n "$hosts" ]; then
+  echo "The machine, or a program outside its main.cpp, includes a host header:"; echo "$hosts"; status=1
+fi
+
+access=$(grep -rnE 'HostAccess|MachineInternals|host_access\.h|machine_internals\.h' \
+         --include='*.cpp' --include='*.h' fief limner rove 2>/dev/null || true)
+if [ -n "$access" ]; then
+  echo "A program reaches the machine's state past its operations:"; echo "$access"; status=1
+fi
+
+internals=$(grep -rlE 'MachineInternals|machine_internals\.h' --include='*.cpp' --include='*.h' . \
+            | grep -vE '^\./(tests|build[^/]*)/' | grep -v '^\./platform/machine\.h$' || true)
+if [ -n "$internals" ]; then
+  echo "The tests' access to the machine's state is used outside tests/:"; echo "$internals"; status=1
 fi
 
 [ $status -eq 0 ] && echo "layering: ok"

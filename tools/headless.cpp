@@ -19,20 +19,12 @@
 #include "host/headless/snapshot.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
-#include "rove/rove.h"
+#include "tools/program_table.h"
 
 namespace {
 
-struct Program {
-    std::string_view name;
-    const char* moduleName;
-    void (*run)(platform::Machine&);
-};
-
-// The programs the runner can start; a program joins the suite here.
-constexpr Program programs[] = {
-    {"rove", rove::moduleName, rove::runRove},
-};
+using runner::Program;
+using runner::programs;
 
 constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
 constexpr double secondsPerDay = 24 * 60 * 60;
@@ -68,7 +60,7 @@ std::string usage() {
            "  --dir DIR        working directory of the run (default: the current one)\n"
            "  --keys FILE      key script (default: no keys)\n"
            "  --clock SECONDS  what the clock reads, seconds since midnight with hundredths (default 0)\n"
-           "  --out DIR        where snapshots are written (default: the current directory)\n"
+           "  --out DIR        where snapshots are written, made when missing (default: the current directory)\n"
            "  --idle N         empty polls allowed after the script is used up before the run is ended"
            " (default 1000)\n";
 }
@@ -132,10 +124,13 @@ int run(const Options& options) {
     host::KeyScript script = options.keys ? host::loadKeyScript(*options.keys) : host::KeyScript{};
     std::error_code error;
     const std::filesystem::path out = std::filesystem::absolute(options.out, error);
-    if (error || !std::filesystem::is_directory(out, error))
-        throw UsageError("--out: \"" + options.out.string() + "\" is not a directory");
+    if (error) throw UsageError("--out: \"" + options.out.string() + "\": " + error.message());
     if (options.dir && chdir(options.dir->c_str()) != 0)
         throw UsageError("--dir: cannot change to \"" + *options.dir + "\": " + std::strerror(errno));
+    // A missing snapshot folder is made, with the folders above it.
+    std::filesystem::create_directories(out, error);
+    if (error || !std::filesystem::is_directory(out, error))
+        throw UsageError("--out: \"" + options.out.string() + "\" is not a directory and cannot be made one");
 
     host::HeadlessHost host(std::move(script), {options.clock, options.idle, out});
     platform::Machine m(host, options.program->moduleName);

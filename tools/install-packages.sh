@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-dev)
-tests=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-14-dev)
+tests=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format)
 
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${tests[@]}")

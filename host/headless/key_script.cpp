@@ -9,9 +9,13 @@
 #include <optional>
 #include <utility>
 
+#include "platform/keys.h"
+
 namespace host {
 
 namespace {
+
+namespace keys = platform::keys;
 
 constexpr int maxKeyCode = 255;
 constexpr int maxIdleCount = 1'000'000'000;  // far beyond any play-test, still an int
@@ -19,13 +23,13 @@ constexpr int functionKeys = 10;
 constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file is not a script
 
 // Keys without a character code: byte 0 and the scan code.
-constexpr std::array<std::pair<std::string_view, char>, 8> scanKeys{{
-    {"up", 72}, {"down", 80}, {"left", 75}, {"right", 77},
-    {"home", 71}, {"end", 79}, {"pgup", 73}, {"pgdn", 81},
+constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
+    {"up", keys::cursorUp}, {"down", keys::cursorDown}, {"left", keys::cursorLeft}, {"right", keys::cursorRight},
+    {"home", keys::home}, {"end", keys::end}, {"pgup", keys::pageUp}, {"pgdn", keys::pageDown},
 }};
 
 constexpr std::array<std::pair<std::string_view, char>, 5> characterKeys{{
-    {"esc", 27}, {"enter", 13}, {"bksp", 8}, {"tab", 9}, {"space", 32},
+    {"esc", keys::escape}, {"enter", keys::enter}, {"bksp", keys::backspace}, {"tab", keys::tab}, {"space", ' '},
 }};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -63,8 +67,6 @@ std::string printable(std::string_view token) {
     return shown;
 }
 
-platform::KeyString oneCharacter(int code) { return platform::KeyString(1, char(code)); }
-
 class Parser {
 public:
     Parser(const std::string& fileName, KeyScript& steps) : fileName_(fileName), steps_(steps) {}
@@ -77,9 +79,9 @@ public:
         if (auto value = prefixed("idle:")) return idle(*value);
         if (auto value = prefixed("shot:")) return shot(*value);
         for (const auto& [name, scanCode] : scanKeys)
-            if (token == name) return key(platform::KeyString{'\0', scanCode});
+            if (token == name) return key(keys::extendedKey(scanCode));
         for (const auto& [name, code] : characterKeys)
-            if (token == name) return key(oneCharacter(code));
+            if (token == name) return key(keys::characterKey(code));
         for (int n = 1; n <= functionKeys; ++n)
             if (token == "f" + std::to_string(n)) return steps_.push_back({ScriptStep::functionKey, {}, n, {}});
         refuse("unknown token");
@@ -96,12 +98,12 @@ private:
     void character(std::string_view value) {
         auto code = parseCount(value, maxKeyCode);
         if (!code) refuse("the key code must be a number 0..255");
-        key(oneCharacter(*code));
+        key(keys::characterKey(char(*code)));
     }
 
     void text(std::string_view word) {
         if (word.empty()) refuse("the word is empty");
-        for (unsigned char c : word) key(oneCharacter(c));
+        for (char c : word) key(keys::characterKey(c));
     }
 
     void idle(std::string_view value) {

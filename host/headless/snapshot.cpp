@@ -30,8 +30,8 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }  // namespace
 
 std::vector<uint8_t> rawSnapshot(const platform::Machine& m) {
-    std::vector<uint8_t> raw(m.screen.begin(), m.screen.end());
-    raw.insert(raw.end(), m.colours.rgb.begin(), m.colours.rgb.end());
+    std::vector<uint8_t> raw(m.picture().begin(), m.picture().end());
+    raw.insert(raw.end(), m.colourTable().rgb.begin(), m.colourTable().rgb.end());
     return raw;
 }
 

@@ -3,29 +3,35 @@
 #include "host/sdl/key_reader.h"
 
 #include "platform/cp437.h"
+#include "platform/host_access.h"
+#include "platform/keys.h"
 
 namespace host {
 
 namespace {
 
+// Ctrl+Alt+A (A for aspect, as in some ports of the period's games) switches
+// the picture view. Letters are numbered from 0 for a.
+constexpr int pictureViewLetter = 0;
+
 // The machine's key string for a press, or "" when the press has no code.
 platform::KeyString codeOf(const KeyPress& p) {
-    auto scan = [](int code) { return platform::KeyString{'\0', char(code)}; };
+    using namespace platform::keys;
     switch (p.key) {
-        case Key::cursorUp: return scan(72);
-        case Key::cursorDown: return scan(80);
-        case Key::cursorLeft: return scan(75);
-        case Key::cursorRight: return scan(77);
-        case Key::home: return scan(71);
-        case Key::end: return scan(79);
-        case Key::pageUp: return scan(73);
-        case Key::pageDown: return scan(81);
-        case Key::escape: return "\x1b";
-        case Key::enter: return "\r";
-        case Key::backspace: return "\b";
-        case Key::tab: return "\t";
-        case Key::keypadDigit: return platform::KeyString(1, char('0' + p.number));
-        case Key::letter: return p.ctrl ? platform::KeyString(1, char(1 + p.number)) : "";
+        case Key::cursorUp: return extendedKey(cursorUp);
+        case Key::cursorDown: return extendedKey(cursorDown);
+        case Key::cursorLeft: return extendedKey(cursorLeft);
+        case Key::cursorRight: return extendedKey(cursorRight);
+        case Key::home: return extendedKey(home);
+        case Key::end: return extendedKey(end);
+        case Key::pageUp: return extendedKey(pageUp);
+        case Key::pageDown: return extendedKey(pageDown);
+        case Key::escape: return characterKey(escape);
+        case Key::enter: return characterKey(enter);
+        case Key::backspace: return characterKey(backspace);
+        case Key::tab: return characterKey(tab);
+        case Key::keypadDigit: return characterKey(char('0' + p.number));
+        case Key::letter: return p.ctrl ? characterKey(char(1 + p.number)) : "";
         case Key::function:
         case Key::other: return "";
     }
@@ -53,9 +59,13 @@ WindowCommand KeyReader::keyDown(const KeyPress& press, platform::Machine& m) {
         dropText_ = true;
         return press.repeat ? WindowCommand::none : WindowCommand::toggleFullscreen;
     }
+    if (press.ctrl && press.alt && press.key == Key::letter && press.number == pictureViewLetter) {
+        dropText_ = true;
+        return press.repeat ? WindowCommand::none : WindowCommand::togglePictureView;
+    }
     // A held key repeats only into an empty queue: once released, nothing of it
     // is left waiting to move the player on.
-    if (press.repeat && !m.keyboard.queue.empty()) {
+    if (press.repeat && platform::HostAccess::keysWaiting(m)) {
         dropText_ = true;
         return WindowCommand::none;
     }
@@ -77,7 +87,7 @@ void KeyReader::textTyped(std::string_view utf8, platform::Machine& m) {
     }
     for (size_t i = 0; i < utf8.size();) {
         int code = platform::unicodeToCp437(nextCodePoint(utf8, i));
-        if (code > 0) m.pressKey(platform::KeyString(1, char(code)));
+        if (code > 0) m.pressKey(platform::keys::characterKey(char(code)));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "host/picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
+#include "platform/host_access.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -24,7 +25,8 @@ namespace host {
 namespace {
 
 // The window opens at this many window pixels per display unit (960 × 720),
-// or less when the desktop is smaller.
+// or less when the desktop is smaller. At 4 : 3 the picture's columns are then
+// 3 window pixels wide and its rows 3.6 tall.
 constexpr int windowScale = 3;
 
 // Used when the display does not say how often it refreshes.
@@ -87,6 +89,19 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
     return p;
 }
 
+// The picture reaches the renderer already at its size in the window, so the
+// renderer only copies it one to one. SDL's software renderer, writing straight
+// into the window's own pixels (shared memory under X11), does that for the
+// cost of a copy; OpenGL without a graphics card (Mesa's software rasteriser,
+// as under Xvfb) spends several times as much on it, and with a card the copy
+// shows the same picture. A window without pixels of its own gets SDL's first
+// renderer that works.
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
+    return SDL_CreateRenderer(window, -1, 0);
+}
+
 }  // namespace
 
 SdlHost::SdlHost()
@@ -103,7 +118,7 @@ void SdlHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
     openWindow(m);
     redrawDue_ = true;
-    m.pictureChanged = true;
+    platform::HostAccess::pictureChanged(m) = true;
 }
 
 void SdlHost::keyWanted(platform::Machine& m) {
@@ -113,7 +128,7 @@ void SdlHost::keyWanted(platform::Machine& m) {
 
 void SdlHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(m.machineTimeNs, m.pictureChanged);
+    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m));
 }
 
 double SdlHost::timeOfDay() {
@@ -149,11 +164,10 @@ void SdlHost::openWindow(const platform::Machine& m) {
         scale = std::clamp(std::min(desktop.w / displayWidth, desktop.h / displayHeight), 1, windowScale);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * displayWidth,
                                scale * displayHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (window_) renderer_ = createRenderer(window_);
     if (renderer_)
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     platform::screenWidth, platform::screenHeight);
-    if (texture_) SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);  // sharp pixels
+                                     scale * displayWidth, scale * displayHeight);
     if (!texture_) {
         std::fprintf(stderr, "%s: the window could not be opened: %s\n", title.c_str(), SDL_GetError());
         closeWindow();
@@ -189,11 +203,15 @@ void SdlHost::handle(const SDL_Event& event) {
             // Shown again, uncovered or resized: draw the picture anew.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redrawDue_ = true;
-                machine_->pictureChanged = true;
+                platform::HostAccess::pictureChanged(*machine_) = true;
             }
             break;
         case SDL_KEYDOWN:
-            if (keys_.keyDown(keyPressOf(event.key), *machine_) == WindowCommand::toggleFullscreen) toggleFullscreen();
+            switch (keys_.keyDown(keyPressOf(event.key), *machine_)) {
+                case WindowCommand::toggleFullscreen: toggleFullscreen(); break;
+                case WindowCommand::togglePictureView: togglePictureView(); break;
+                case WindowCommand::none: break;
+            }
             break;
         case SDL_TEXTINPUT: keys_.textTyped(event.text.text, *machine_); break;
         default: break;
@@ -203,15 +221,22 @@ void SdlHost::handle(const SDL_Event& event) {
 void SdlHost::present() {
     if (!window_) return;
     const platform::Machine& m = *machine_;
-    if (!redrawDue_ && m.screen == shownScreen_ && m.colours.rgb == shownColours_) return;
-    shownScreen_ = m.screen;
-    shownColours_ = m.colours.rgb;
+    if (!redrawDue_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_) return;
+    shownScreen_ = m.picture();
+    shownColours_ = m.colourTable().rgb;
     redrawDue_ = false;
-    pictureToRgb(m, rgb_.data());
-    SDL_UpdateTexture(texture_, nullptr, rgb_.data(), platform::screenWidth * sizeof(uint32_t));
     int width, height;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    Placement p = fitPicture(std::max(width, 1), std::max(height, 1));
+    Placement p = fitPicture(std::max(width, 1), std::max(height, 1), view_);
+    if (!fitTexture(p.width, p.height)) return;
+    // Scaled here rather than by the renderer: the texture is copied one to
+    // one, which even a software renderer does at the cost of a plain copy.
+    pictureToRgb(m, rgb_.data());
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+    scaler_.scale(rgb_.data(), static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
+    SDL_UnlockTexture(texture_);
     SDL_Rect target{p.x, p.y, p.width, p.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
@@ -219,11 +244,31 @@ void SdlHost::present() {
     SDL_RenderPresent(renderer_);
 }
 
+bool SdlHost::fitTexture(int width, int height) {
+    int textureWidth, textureHeight;
+    SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
+    if (textureWidth != width || textureHeight != height) {
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture) return false;  // larger than the renderer allows: the last picture stays
+        SDL_DestroyTexture(texture_);
+        texture_ = texture;
+    }
+    scaler_.setSize(width, height);
+    return true;
+}
+
+void SdlHost::togglePictureView() {
+    view_ = view_ == PictureView::periodAspect ? PictureView::squarePixels : PictureView::periodAspect;
+    redrawDue_ = true;
+    platform::HostAccess::pictureChanged(*machine_) = true;
+}
+
 void SdlHost::toggleFullscreen() {
     bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     redrawDue_ = true;
-    machine_->pictureChanged = true;
+    platform::HostAccess::pictureChanged(*machine_) = true;
 }
 
 }  // namespace host

@@ -8,6 +8,8 @@
 
 #include "host/sdl/key_reader.h"
 #include "host/sdl/pacer.h"
+#include "host/sdl/picture_fit.h"
+#include "host/sdl/picture_scaler.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -38,13 +40,17 @@ private:
     void pumpEvents();
     void handle(const SDL_Event& event);
     void present();
+    bool fitTexture(int width, int height);  // the texture at the size the picture is shown at
     void toggleFullscreen();
+    void togglePictureView();
 
     platform::Machine* machine_ = nullptr;  // the machine being paced
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<uint32_t> rgb_;  // the picture through the colour table
+    PictureScaler scaler_;
+    PictureView view_ = PictureView::periodAspect;  // for this run only
     // What the window shows: a picture rewritten with the same colours (a
     // command line reprinted at every poll) is not presented again.
     platform::IndexedScreen shownScreen_{};

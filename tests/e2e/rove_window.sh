@@ -18,14 +18,12 @@ wid=$(xvfb_find_window "$XVFB_PID" 10) || fail "no window appeared"
 xvfb_focus "$wid"
 
 # screen_pixel FILE X Y: the colour shown for picture pixel (X, Y), found the
-# way the window places the picture (4 : 3, whole-number scale, centred).
+# way the window places the picture (the largest 4 : 3 rectangle, centred).
 screen_pixel() {
-  local size w h scale pw ph
+  local size w h pw ph
   size=$(identify -format '%w %h' "$1") || return 1
   read -r w h <<<"$size"
-  scale=$(( w / 320 < h / 240 ? w / 320 : h / 240 ))
-  [ "$scale" -ge 1 ] || return 1
-  pw=$((scale * 320)); ph=$((scale * 240))
+  if [ $((w * 3)) -le $((h * 4)) ]; then pw=$w; ph=$((w * 3 / 4)); else ph=$h; pw=$((h * 4 / 3)); fi
   xvfb_pixel "$1" $(( (w - pw) / 2 + (2 * $2 + 1) * pw / 640 )) $(( (h - ph) / 2 + (2 * $3 + 1) * ph / 400 ))
 }
 

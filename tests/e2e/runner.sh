@@ -54,7 +54,12 @@ run bad --keys "$work/bad.keys"
 grep -q 'bad.keys:3: "chr:300"' "$work/bad.stderr" || fail "bad script: message $(cat "$work/bad.stderr")"
 [ -z "$(ls -A "$work/bad")" ] || fail "bad script: the run started"
 
-for args in "--idle -1" "--clock 86400" "--clock x" "--dir $work/none" "--out $work/none" "--keys $work/none" "--idle"; do
+# A snapshot folder that is missing is made, with the folders above it.
+"$headless" rove --keys "$work/short.keys" --idle 5 --out "$work/made/deeper" >/dev/null 2>"$work/made.stderr"; rc=$?
+[ $rc -eq 0 ] || fail "missing --out folder: exit status $rc ($(cat "$work/made.stderr"))"
+expect_raw "$work/made/deeper/final.raw"
+
+for args in "--idle -1" "--clock 86400" "--clock x" "--dir $work/none" "--out $work/walk.keys/below" "--keys $work/none" "--idle"; do
     # shellcheck disable=SC2086
     run refused $args
     [ $rc -eq 2 ] || fail "headless rove $args: exit status $rc"

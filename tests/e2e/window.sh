@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window host in a real window under its own Xvfb: the picture at 4 : 3
-# through the colour table, keys typed into the window, a colour change shown
+# through the colour table, the square-pixel view, keys typed into the window, a colour change shown
 # during a long wait, resizing, Escape, the window's close button and the error
 # report's key wait.
 #   window.sh BIN   (the build's bin folder, holding window_probe and window_close)
@@ -33,19 +33,41 @@ geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
 xvfb_focus "$wid"
 sleep 0.3
 xvfb_screenshot "$wid" "$work/start.png" || fail "no screenshot"
-# 3 window pixels a picture column, 3.6 a picture row (200 rows shown as 240 units).
+# 3 window pixels a picture column, 3.6 a picture row (200 rows shown as 240
+# units): row r spans window rows 3.6 r .. 3.6 (r + 1).
 expect_pixel "$work/start.png" 240 180 FF0000 "top-left quarter"
 expect_pixel "$work/start.png" 720 180 00FF00 "top-right quarter"
 expect_pixel "$work/start.png" 240 540 0000FF "bottom-left quarter"
 expect_pixel "$work/start.png" 720 540 FFFFFF "bottom-right quarter"
-expect_pixel "$work/start.png" 240 356 FF0000 "picture row 98, just above the middle"
-expect_pixel "$work/start.png" 240 364 0000FF "picture row 101, just below the middle"
-expect_pixel "$work/start.png" 480 712 FFFF00 "the bottom band (rows 196..199)"
-expect_pixel "$work/start.png" 480 700 FFFFFF "picture row 194, above the band"
+expect_pixel "$work/start.png" 240 359 FF0000 "picture row 99, the last above the middle"
+expect_pixel "$work/start.png" 240 360 0000FF "picture row 100, the first below the middle (a sharp edge at 360)"
+expect_pixel "$work/start.png" 480 704 FFFFFF "picture row 195, above the band"
+# The edge of rows 195 and 196 lies at 705.6: that one window row mixes them,
+# 0.6 white and 0.4 yellow.
+expect_pixel "$work/start.png" 480 705 FFFF99 "the window row across the band's upper edge"
+expect_pixel "$work/start.png" 480 706 FFFF00 "the bottom band (rows 196..199)"
+expect_pixel "$work/start.png" 479 706 FFFF00 "the bottom band, the column left of the quarters' edge"
+
+# Ctrl+Alt+A: square pixels, 3 window pixels each way, bars above and below.
+xvfb_keys "$wid" ctrl+alt+a
+sleep 0.3
+xvfb_screenshot "$wid" "$work/square.png"
+expect_pixel "$work/square.png" 240 59 000000 "the bar above the square-pixel picture"
+expect_pixel "$work/square.png" 240 60 FF0000 "picture row 0, square pixels"
+expect_pixel "$work/square.png" 240 359 FF0000 "picture row 99, square pixels"
+expect_pixel "$work/square.png" 240 360 0000FF "picture row 100, square pixels"
+expect_pixel "$work/square.png" 480 647 FFFFFF "picture row 195, square pixels"
+expect_pixel "$work/square.png" 480 648 FFFF00 "picture row 196, square pixels: no mixed row"
+expect_pixel "$work/square.png" 480 659 FFFF00 "picture row 199, square pixels"
+expect_pixel "$work/square.png" 480 660 000000 "the bar below the square-pixel picture"
+xvfb_keys "$wid" ctrl+alt+a
+sleep 0.3
+xvfb_screenshot "$wid" "$work/again.png"
+expect_pixel "$work/again.png" 240 30 FF0000 "4 : 3 again after a second Ctrl+Alt+A"
 
 # Alt+Enter switches fullscreen on and off (a window manager's work; without
-# one the window stays) and types no Enter.
-xvfb_keys "$wid" alt+Return alt+Return Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
+# one the window stays) and types no Enter; Ctrl+Alt+A types nothing either.
+xvfb_keys "$wid" alt+Return alt+Return ctrl+alt+a ctrl+alt+a Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
 # A key of another layout that types a character outside ASCII (é: PC code 130).
 setxkbmap -layout fr && sleep 0.3 && xvfb_keys "$wid" eacute
 setxkbmap -layout us
@@ -81,10 +103,12 @@ xvfb_wait_for "$work/out1" "pause done" 10 || fail "the pause did not end"
 timeout 5 xdotool windowsize --sync "$wid" 1000 800
 sleep 0.5
 xvfb_screenshot "$wid" "$work/resized.png"
-expect_pixel "$work/resized.png" 260 220 00FFFF "top-left quarter, window resized (3 x, centred)"
+# 1000 x 750 at 4 : 3, centred: bars of 25 above and below.
+expect_pixel "$work/resized.png" 260 220 00FFFF "top-left quarter, window resized"
 expect_pixel "$work/resized.png" 740 580 FFFFFF "bottom-right quarter, window resized"
-expect_pixel "$work/resized.png" 10 400 000000 "the bar left of the picture"
-expect_pixel "$work/resized.png" 500 20 000000 "the bar above the picture"
+expect_pixel "$work/resized.png" 0 400 0000FF "the picture's left column, window resized"
+expect_pixel "$work/resized.png" 500 24 000000 "the bar above the picture"
+expect_pixel "$work/resized.png" 500 775 000000 "the bar below the picture"
 
 xvfb_keys "$wid" Escape
 xvfb_wait_exit "$XVFB_PID" 10

@@ -6,15 +6,14 @@
 #include <cstdio>
 
 #include "host/sdl/sdl_host.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
 
 namespace {
 
-void fillRect(platform::Machine& m, int x1, int y1, int x2, int y2, uint8_t colour) {
-    for (int y = y1; y <= y2; ++y)
-        for (int x = x1; x <= x2; ++x) m.screen[y * platform::screenWidth + x] = colour;
-    m.pictureChanged = true;
+void fillRect(platform::Machine& m, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+    m.drawLine(x1, y1, x2, y2, colour, platform::solidStyle, platform::filledBoxKind);
 }
 
 void say(const char* line) {
@@ -45,7 +44,7 @@ void run(platform::Machine& m) {
             hex += byte;
         }
         say(("key " + hex).c_str());
-        if (key == "\x1b") return;
+        if (key == platform::keys::characterKey(platform::keys::escape)) return;
         if (key == "e") m.setPalette(1, 64);  // red 64: refused
         if (key == "p") {
             m.dacWrite(0x3C8, 1);  // entry 1 becomes cyan, no pixel drawn

@@ -3,39 +3,33 @@
 #include "host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
+#include "support/machine_internals.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
 using platform::KeyString;
+namespace keys = platform::keys;
 
 const KeyString none;
-const KeyString right{'\0', 77};
-
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "headless_host_XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-};
+const KeyString right = keys::extendedKey(keys::cursorRight);
 
 struct ScriptedRun {
-    TempDir out;
+    testing_support::ScratchDirectory out;
     host::HeadlessHost host;
     platform::Machine m;
 
     // Snapshots go to `snapshotSubdir` of the temporary folder.
     explicit ScriptedRun(const std::string& script, int idleAfterScript = 1000, const std::string& snapshotSubdir = "")
-        : host(host::parseKeyScript(script, "test.keys"), {0, idleAfterScript, out.path / snapshotSubdir}),
+        : host(host::parseKeyScript(script, "test.keys"), {0, idleAfterScript, out.path() / snapshotSubdir}),
           m(host, "TEST    ") {
         m.setScreenMode(13);
     }
@@ -60,7 +54,7 @@ struct ScriptedRun {
     }
 
     std::vector<uint8_t> raw(const std::string& name) const {
-        std::ifstream in(out.path / (name + ".raw"), std::ios::binary);
+        std::ifstream in(out.path() / (name + ".raw"), std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
 };
@@ -69,14 +63,14 @@ TEST(HeadlessFeeding, ShotIsTakenAtThePollAfterTheIdlePollsAndThatPollGetsTheKey
     ScriptedRun run("idle:3 shot:a right");
     std::vector<KeyString> keys;
     for (int poll = 1; poll <= 5; ++poll) {
-        run.m.screen[0] = uint8_t(poll);  // the picture tells which poll it was taken at
+        platform::MachineInternals::screen(run.m)[0] = uint8_t(poll);  // the picture tells which poll it was taken at
         keys.push_back(run.m.pollKey());
         if (poll == 3) {
-            EXPECT_FALSE(std::filesystem::exists(run.out.path / "a.raw"));
+            EXPECT_FALSE(std::filesystem::exists(run.out.path() / "a.raw"));
         }
     }
     EXPECT_EQ(keys, (std::vector<KeyString>{none, none, none, right, none}));
-    ASSERT_TRUE(std::filesystem::exists(run.out.path / "a.png"));
+    ASSERT_TRUE(std::filesystem::exists(run.out.path() / "a.png"));
     const std::vector<uint8_t> shot = run.raw("a");
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shot[0], 4);
@@ -86,16 +80,18 @@ TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
     ScriptedRun run("text:ab shot:x shot:y enter f1 f2 f3 esc");
     run.m.setFunctionKey(1, KeyString(1, '\1'));
     run.m.setFunctionKey(3, "xy");
-    const std::vector<KeyString> expected{"a", "b", "\r", "\1", {'\0', 60}, "x", "y", "\x1B", none};
+    const KeyString enter = keys::characterKey(keys::enter), escape = keys::characterKey(keys::escape);
+    const KeyString f2 = keys::extendedKey(keys::functionKeyScan(2));
+    const std::vector<KeyString> expected{"a", "b", enter, "\1", f2, "x", "y", escape, none};
     EXPECT_EQ(run.poll(int(expected.size())), expected);
-    EXPECT_TRUE(std::filesystem::exists(run.out.path / "x.raw"));
-    EXPECT_TRUE(std::filesystem::exists(run.out.path / "y.png"));
+    EXPECT_TRUE(std::filesystem::exists(run.out.path() / "x.raw"));
+    EXPECT_TRUE(std::filesystem::exists(run.out.path() / "y.png"));
 }
 
 TEST(HeadlessFeeding, KeyWaitsTakeFromTheScriptLikePolls) {
     ScriptedRun run("idle:4 up text:42 left");
     EXPECT_EQ(run.m.readKeys(2), "42");  // the cursor key is passed over by the read
-    EXPECT_EQ(run.poll(2), (std::vector<KeyString>{{'\0', 75}, none}));
+    EXPECT_EQ(run.poll(2), (std::vector<KeyString>{keys::extendedKey(keys::cursorLeft), none}));
 }
 
 TEST(HeadlessFeeding, UsedUpScriptEndsTheRunAfterTheAllowedEmptyPolls) {
@@ -124,7 +120,7 @@ TEST(HeadlessFeeding, WaitingForAKeyEndsOnceTheScriptIsUsedUp) {
 
 TEST(HeadlessFeeding, ShotThatCannotBeWrittenEndsTheRunWithTheReason) {
     ScriptedRun run("shot:a up", 1000, "missing");
-    const std::filesystem::path missing = run.out.path / "missing";
+    const std::filesystem::path missing = run.out.path() / "missing";
     EXPECT_THROW(run.m.pollKey(), platform::RunEnd);
     ASSERT_TRUE(run.host.failure().has_value());
     EXPECT_EQ(*run.host.failure(), "cannot write " + (missing / "a.raw").string() + ": No such file or directory");

@@ -7,15 +7,19 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/keys.h"
+#include "support/scratch_directory.h"
+
 namespace {
 
 using host::KeyScript;
 using host::ScriptError;
 using host::ScriptStep;
 using host::parseKeyScript;
+namespace keys = platform::keys;
 
 ScriptStep key(platform::KeyString k) { return {ScriptStep::key, std::move(k), 0, {}}; }
-ScriptStep scan(char code) { return key(platform::KeyString{'\0', code}); }
+ScriptStep scan(uint8_t code) { return key(keys::extendedKey(code)); }
 ScriptStep character(int code) { return key(platform::KeyString(1, char(code))); }
 
 void expectSteps(const KeyScript& actual, const KeyScript& expected, const std::string& source) {
@@ -33,10 +37,12 @@ TEST(KeyScript, EachTokenGivesItsStep) {
         std::string token;
         KeyScript steps;
     } cases[] = {
-        {"up", {scan(72)}},      {"down", {scan(80)}},    {"left", {scan(75)}},
-        {"right", {scan(77)}},   {"home", {scan(71)}},    {"end", {scan(79)}},
-        {"pgup", {scan(73)}},    {"pgdn", {scan(81)}},    {"esc", {character(27)}},
-        {"enter", {character(13)}}, {"bksp", {character(8)}}, {"tab", {character(9)}},
+        {"up", {scan(keys::cursorUp)}},       {"down", {scan(keys::cursorDown)}},
+        {"left", {scan(keys::cursorLeft)}},   {"right", {scan(keys::cursorRight)}},
+        {"home", {scan(keys::home)}},         {"end", {scan(keys::end)}},
+        {"pgup", {scan(keys::pageUp)}},       {"pgdn", {scan(keys::pageDown)}},
+        {"esc", {character(keys::escape)}},   {"enter", {character(keys::enter)}},
+        {"bksp", {character(keys::backspace)}}, {"tab", {character(keys::tab)}},
         {"space", {character(32)}}, {"chr:0", {character(0)}}, {"chr:065", {character(65)}},
         {"chr:255", {character(255)}},
         {"f1", {{ScriptStep::functionKey, {}, 1, {}}}},
@@ -57,7 +63,8 @@ TEST(KeyScript, WhiteSpaceSeparatesAndHashCommentsToLineEnd) {
         "\n"
         "text:ab#cd shot:x\n"
         "   esc";
-    expectSteps(parseKeyScript(source, "k"), {scan(72), scan(80), character('a'), character('b'), character(27)},
+    expectSteps(parseKeyScript(source, "k"),
+                {scan(keys::cursorUp), scan(keys::cursorDown), character('a'), character('b'), character(keys::escape)},
                 source);
     EXPECT_TRUE(parseKeyScript(" \n# nothing but a comment\n", "k").empty());
 }
@@ -95,7 +102,8 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
 }
 
 TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "key_script_test.keys";
+    const testing_support::ScratchDirectory scratch;
+    const std::filesystem::path path = scratch.path() / "play.keys";
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("left\nbogus\n", f);
@@ -108,7 +116,7 @@ TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
     }
     std::filesystem::remove(path);
 
-    for (const std::string& unreadable : {path.string(), std::filesystem::temp_directory_path().string()}) {
+    for (const std::string& unreadable : {path.string(), scratch.path().string()}) {
         try {
             host::loadKeyScript(unreadable);
             ADD_FAILURE() << "read " << unreadable;

@@ -4,29 +4,29 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "host/picture.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
 
+using platform::MachineInternals;
+
 struct SnapshotFixture : ::testing::Test, testing_support::ScreenFixture {
-    std::filesystem::path dir;
+    testing_support::ScratchDirectory scratch;
+    const std::filesystem::path dir = scratch.path();
     SnapshotFixture() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "snapshot_XXXXXX").string();
-        dir = mkdtemp(pattern.data());
         // Pixel (5, 2) in colour 7, coloured (63, 32, 1); rows and columns are told apart.
-        m.screen[2 * platform::screenWidth + 5] = 7;
-        m.colours.rgb[3 * 7] = 63;
-        m.colours.rgb[3 * 7 + 1] = 32;
-        m.colours.rgb[3 * 7 + 2] = 1;
-        m.colours.rgb[3 * 255 + 2] = 9;
+        MachineInternals::screen(m)[2 * platform::screenWidth + 5] = 7;
+        MachineInternals::colours(m).rgb[3 * 7] = 63;
+        MachineInternals::colours(m).rgb[3 * 7 + 1] = 32;
+        MachineInternals::colours(m).rgb[3 * 7 + 2] = 1;
+        MachineInternals::colours(m).rgb[3 * 255 + 2] = 9;
     }
-    ~SnapshotFixture() { std::filesystem::remove_all(dir); }
 };
 
 TEST_F(SnapshotFixture, RawHoldsPixelsRowByRowThenTheColourTable) {
@@ -60,7 +60,7 @@ TEST_F(SnapshotFixture, FilesHoldTheRawBytesAndAPngOfTheVisibleColours) {
         return std::vector<int>{p[0], p[1], p[2]};
     };
     EXPECT_EQ(pixel(5, 2), (std::vector<int>{255, 130, 4}));  // 6-bit components scaled to 8 bits
-    const platform::PaletteEntry background = m.colours.entry(0);
+    const platform::PaletteEntry background = m.colourTable().entry(0);
     EXPECT_EQ(pixel(2, 5), (std::vector<int>{host::eightBit(background.red), host::eightBit(background.green),
                                              host::eightBit(background.blue)}));
 }

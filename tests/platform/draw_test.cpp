@@ -15,17 +15,20 @@
 
 namespace {
 
+using platform::MachineInternals;
+
 using testing_support::errorOf;
+using platform::boxKind, platform::filledBoxKind, platform::lineKind, platform::solidStyle;
 
 namespace msg = platform::msg;
 using Pixels = std::set<std::pair<int, int>>;
 
 struct DrawTest : ::testing::Test, testing_support::ScreenFixture {
-    uint8_t pixel(int x, int y) const { return m.screen[y * 320 + x]; }
+    uint8_t pixel(int x, int y) const { return m.picture()[y * 320 + x]; }
     Pixels pixelsOf(uint8_t colour) const {
         Pixels found;
         for (int i = 0; i < 64000; ++i)
-            if (m.screen[i] == colour) found.insert({i % 320, i / 320});
+            if (m.picture()[i] == colour) found.insert({i % 320, i / 320});
         return found;
     }
 };
@@ -34,19 +37,19 @@ TEST_F(DrawTest, PointsInsideAndOutsideTheScreen) {
     m.plotPoint(5, 6, 0x1F4);  // only the low 8 bits are written
     EXPECT_EQ(pixel(5, 6), 0xF4);
     EXPECT_EQ(m.readPoint(5, 6), 0xF4);
-    EXPECT_EQ(m.graphics.drawColour, 0xF4);
+    EXPECT_EQ(m.graphicsState().drawColour, 0xF4);
 
-    const platform::IndexedScreen before = m.screen;
+    const platform::IndexedScreen before = m.picture();
     m.plotPoint(320, 5, 4);
-    EXPECT_EQ(m.screen, before);
-    EXPECT_EQ(m.graphics.lastX, 320);
-    EXPECT_EQ(m.graphics.lastY, 5);
+    EXPECT_EQ(m.picture(), before);
+    EXPECT_EQ(m.graphicsState().lastX, 320);
+    EXPECT_EQ(m.graphicsState().lastY, 5);
     for (auto [x, y] : {std::pair{-1, 0}, {0, 200}, {320, 0}, {0, -1}}) EXPECT_EQ(m.readPoint(x, y), -1);
-    EXPECT_EQ(m.graphics.lastX, 320);  // reading leaves the last point
+    EXPECT_EQ(m.graphicsState().lastX, 320);  // reading leaves the last point
 }
 
 TEST_F(DrawTest, ColourMinusOneIsTheForegroundColour) {
-    m.text.colour = 12;
+    MachineInternals::text(m).colour = 12;
     m.plotPoint(1, 1, -1);
     EXPECT_EQ(pixel(1, 1), 12);
 }
@@ -57,21 +60,21 @@ TEST_F(DrawTest, StraightLinesAndBoxesCoverTheirCornersInAnyOrder) {
         int kind;
         Pixels expected;
     } cases[] = {
-        {10, 10, 10, 10, 0, {{10, 10}}},
-        {7, 3, 4, 3, 0, {{4, 3}, {5, 3}, {6, 3}, {7, 3}}},
-        {2, 5, 2, 3, 0, {{2, 3}, {2, 4}, {2, 5}}},
-        {3, 3, 1, 1, 1, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
-        {3, 1, 1, 2, 2, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
+        {10, 10, 10, 10, lineKind, {{10, 10}}},
+        {7, 3, 4, 3, lineKind, {{4, 3}, {5, 3}, {6, 3}, {7, 3}}},
+        {2, 5, 2, 3, lineKind, {{2, 3}, {2, 4}, {2, 5}}},
+        {3, 3, 1, 1, boxKind, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}}},
+        {3, 1, 1, 2, filledBoxKind, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
     };
     for (const auto& c : cases) {
         m.setScreenMode(13);
-        m.drawLine(c.x1, c.y1, c.x2, c.y2, 7, -1, c.kind);
+        m.drawLine(c.x1, c.y1, c.x2, c.y2, 7, solidStyle, c.kind);
         EXPECT_EQ(pixelsOf(7), c.expected) << c.x1 << "," << c.y1 << " kind " << c.kind;
-        EXPECT_EQ(m.graphics.lastX, c.x2);
-        EXPECT_EQ(m.graphics.lastY, c.y2);
+        EXPECT_EQ(m.graphicsState().lastX, c.x2);
+        EXPECT_EQ(m.graphicsState().lastY, c.y2);
     }
     m.setScreenMode(13);
-    m.drawLine(5, 5, 1, 1, 7, -1, 2);
+    m.drawLine(5, 5, 1, 1, 7, solidStyle, filledBoxKind);
     EXPECT_EQ(pixelsOf(7).size(), 25u);
 }
 
@@ -85,38 +88,38 @@ TEST_F(DrawTest, SlopingLinesFollowBresenhamFromEitherEnd) {
     } cases[] = {{0, 0, 6, 2, shallow}, {6, 2, 0, 0, shallow}, {0, 0, 2, 6, steep}, {2, 6, 0, 0, steep}};
     for (const auto& c : cases) {
         m.setScreenMode(13);
-        m.drawLine(c.x1, c.y1, c.x2, c.y2, 9, -1, 0);
+        m.drawLine(c.x1, c.y1, c.x2, c.y2, 9, solidStyle, lineKind);
         EXPECT_EQ(pixelsOf(9), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
     }
 }
 
 TEST_F(DrawTest, LinesAreClippedAndFarOffLinesDrawNothing) {
-    m.drawLine(-100, 50, 400, 50, 5, -1, 0);
+    m.drawLine(-100, 50, 400, 50, 5, solidStyle, lineKind);
     EXPECT_EQ(pixelsOf(5).size(), 320u);
-    m.drawLine(-32768, -32768, 32767, -32767, 6, -1, 0);
-    m.drawLine(-32768, -32768, 32767, 32767, 8, -1, 2);
+    m.drawLine(-32768, -32768, 32767, -32767, 6, solidStyle, lineKind);
+    m.drawLine(-32768, -32768, 32767, 32767, 8, solidStyle, filledBoxKind);
     EXPECT_EQ(pixelsOf(6).size(), 0u);
     EXPECT_EQ(pixelsOf(8).size(), 64000u);
 }
 
 TEST_F(DrawTest, OtherLineKindsAndStylesAreRefused) {
-    for (auto [style, kind] : {std::pair{-1, 3}, {-1, -1}, {0x5555, 0}}) {
+    for (auto [style, kind] : {std::pair{int(solidStyle), 3}, {int(solidStyle), -1}, {0x5555, int(lineKind)}}) {
         EXPECT_EQ(errorOf([&] { m.drawLine(1, 1, 5, 5, 7, int16_t(style), kind); }), msg::illegalFunctionCall);
         EXPECT_EQ(pixelsOf(7).size(), 0u);
-        EXPECT_EQ(m.graphics.lastX, 160);
+        EXPECT_EQ(m.graphicsState().lastX, 160);
     }
 }
 
 TEST_F(DrawTest, ViewportClipsAndRelatesCoordinates) {
-    m.screen.fill(1);
+    MachineInternals::screen(m).fill(1);
     m.setViewport(258, 48, 60, 41, -1, -1, 0);
-    EXPECT_EQ(m.graphics.lastX, 60 + 99);
-    EXPECT_EQ(m.graphics.lastY, 41 + 4);
-    m.drawLine(0, 2, 179, 2, 227, -1, 0);
+    EXPECT_EQ(m.graphicsState().lastX, 60 + 99);
+    EXPECT_EQ(m.graphicsState().lastY, 41 + 4);
+    m.drawLine(0, 2, 179, 2, 227, solidStyle, lineKind);
     Pixels bar;
     for (int x = 60; x <= 239; ++x) bar.insert({x, 43});
     EXPECT_EQ(pixelsOf(227), bar);
-    m.drawLine(-10, 3, 230, 3, 228, -1, 0);
+    m.drawLine(-10, 3, 230, 3, 228, solidStyle, lineKind);
     const Pixels clipped = pixelsOf(228);
     EXPECT_EQ(clipped.size(), 199u);
     EXPECT_EQ(*clipped.begin(), std::pair(60, 44));
@@ -130,13 +133,13 @@ TEST_F(DrawTest, ViewportClipsAndRelatesCoordinates) {
 
     m.resetViewport();
     EXPECT_EQ(m.readPoint(0, 0), 1);
-    EXPECT_EQ(m.graphics.lastX, 160);
-    EXPECT_EQ(m.graphics.lastY, 100);
+    EXPECT_EQ(m.graphicsState().lastX, 160);
+    EXPECT_EQ(m.graphicsState().lastY, 100);
 }
 
 TEST_F(DrawTest, AbsoluteViewportClipsOnly) {
     m.setViewport(10, 10, 20, 20, -1, -1, 1);
-    m.drawLine(0, 15, 319, 15, 4, -1, 0);
+    m.drawLine(0, 15, 319, 15, 4, solidStyle, lineKind);
     EXPECT_EQ(pixelsOf(4).size(), 11u);
     EXPECT_EQ(pixel(10, 15), 4);
 }
@@ -150,8 +153,8 @@ TEST_F(DrawTest, EmptyOffScreenOrFramedViewportsAreRefused) {
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { m.setViewport(c[0], c[1], c[2], c[3], c[4], c[5], 0); }), msg::illegalFunctionCall)
             << c[0] << "," << c[1] << "," << c[2] << "," << c[3];
-        EXPECT_EQ(m.graphics.right, 319);
-        EXPECT_EQ(m.graphics.originX, 0);
+        EXPECT_EQ(m.graphicsState().right, 319);
+        EXPECT_EQ(m.graphicsState().originX, 0);
     }
 }
 
@@ -169,8 +172,8 @@ TEST_F(DrawTest, CircleOfRadiusEightSpans17ColumnsAnd15Rows) {
     EXPECT_EQ(top, 3);
     EXPECT_EQ(bottom, 17);
     for (auto p : {std::pair{18, 10}, {10, 3}, {16, 6}, {14, 4}}) EXPECT_TRUE(outline.count(p)) << p.first;
-    EXPECT_EQ(m.graphics.lastX, 10);
-    EXPECT_EQ(m.graphics.drawColour, 3);
+    EXPECT_EQ(m.graphicsState().lastX, 10);
+    EXPECT_EQ(m.graphicsState().drawColour, 3);
 }
 
 TEST_F(DrawTest, CircleRadiusRoundsHalfToEvenAndIsChecked) {
@@ -222,7 +225,7 @@ Pixels reachable(const platform::IndexedScreen& s, int sx, int sy, uint8_t borde
 TEST_F(DrawTest, FillOfTheEmptyScreenPaintsEveryPixel) {
     m.floodFill(17, 123, 6, -1);
     EXPECT_EQ(pixelsOf(6).size(), 64000u);
-    EXPECT_EQ(m.graphics.drawColour, 6);
+    EXPECT_EQ(m.graphicsState().drawColour, 6);
 }
 
 TEST_F(DrawTest, FillPaintsTheRegionOfFragmentedScreens) {
@@ -231,10 +234,10 @@ TEST_F(DrawTest, FillPaintsTheRegionOfFragmentedScreens) {
     for (int percent : {10, 25, 35, 40})
         for (int start = 0; start < 3; ++start) {
             std::bernoulli_distribution isBorder(percent / 100.0);
-            for (auto& p : m.screen) p = isBorder(random) ? 2 : 0;
+            for (auto& p : MachineInternals::screen(m)) p = isBorder(random) ? 2 : 0;
             const int x = int(random() % 320), y = int(random() % 200);
-            m.screen[y * 320 + x] = 0;
-            const Pixels expected = reachable(m.screen, x, y, 2);
+            MachineInternals::screen(m)[y * 320 + x] = 0;
+            const Pixels expected = reachable(m.picture(), x, y, 2);
             m.floodFill(int16_t(x), int16_t(y), 1, 2);
             EXPECT_EQ(pixelsOf(1), expected) << percent << "% border from " << x << "," << y;
         }
@@ -245,20 +248,21 @@ TEST_F(DrawTest, FillCompletesOnCombsAndSpirals) {
     // winding path through the whole screen.
     for (int x = 1; x < 320; x += 2)
         for (int y = 0; y < 200; ++y)
-            if (y != (x % 4 == 1 ? 0 : 199)) m.screen[y * 320 + x] = 2;
-    const Pixels expected = reachable(m.screen, 0, 199, 2);
+            if (y != (x % 4 == 1 ? 0 : 199)) MachineInternals::screen(m)[y * 320 + x] = 2;
+    const Pixels expected = reachable(m.picture(), 0, 199, 2);
     m.floodFill(0, 199, 1, 2);
     EXPECT_EQ(pixelsOf(1), expected);
     // A checkerboard with every other row open.
-    for (int i = 0; i < 64000; ++i) m.screen[i] = (i / 320 % 2 == 0 && (i % 320 + i / 320 / 2) % 2 == 0) ? 2 : 0;
-    const Pixels board = reachable(m.screen, 0, 1, 2);
+    for (int i = 0; i < 64000; ++i)
+        MachineInternals::screen(m)[i] = (i / 320 % 2 == 0 && (i % 320 + i / 320 / 2) % 2 == 0) ? 2 : 0;
+    const Pixels board = reachable(m.picture(), 0, 1, 2);
     m.floodFill(0, 1, 1, 2);
     EXPECT_EQ(pixelsOf(1), board);
 }
 
 TEST_F(DrawTest, FillStaysInsideAClosedOutline) {
-    m.drawLine(50, 50, 90, 80, 4, -1, 1);
-    m.drawLine(60, 50, 60, 80, 4, -1, 0);  // splits the box in two
+    m.drawLine(50, 50, 90, 80, 4, solidStyle, boxKind);
+    m.drawLine(60, 50, 60, 80, 4, solidStyle, lineKind);  // splits the box in two
     m.floodFill(70, 60, 9, 4);
     Pixels inside;
     for (int x = 61; x <= 89; ++x)
@@ -268,7 +272,7 @@ TEST_F(DrawTest, FillStaysInsideAClosedOutline) {
 
 TEST_F(DrawTest, FillOfTheCircleKeepsToItsInside) {
     m.drawCircle(10, 10, 8, 3);
-    Pixels expected = reachable(m.screen, 10, 10, 3);
+    Pixels expected = reachable(m.picture(), 10, 10, 3);
     for (auto p : pixelsOf(3)) expected.insert(p);
     m.floodFill(10, 10, 3, 3);
     EXPECT_EQ(pixelsOf(3), expected);
@@ -277,7 +281,7 @@ TEST_F(DrawTest, FillOfTheCircleKeepsToItsInside) {
 }
 
 TEST_F(DrawTest, FillDoesNothingOnTheBorderOrOutsideTheViewport) {
-    m.drawLine(0, 0, 319, 199, 4, -1, 2);
+    m.drawLine(0, 0, 319, 199, 4, solidStyle, filledBoxKind);
     m.floodFill(5, 5, 9, 4);
     EXPECT_EQ(pixelsOf(9).size(), 0u);
     m.setViewport(10, 10, 20, 20, -1, -1, 1);

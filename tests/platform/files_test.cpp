@@ -14,30 +14,22 @@
 #include <set>
 #include <vector>
 
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::MachineError;
+using testing_support::errorOf;
+using testing_support::failureOf;
 using platform::Text;
 using Bytes = std::vector<uint8_t>;
 
 struct FilesTest : ::testing::Test {
+    testing_support::ScratchDirectory scratch;  // first in, last out: the machine's files go before it
     testing_support::TestHost host;
     platform::Machine m{host, "TEST    "};
-    fs::path previous = fs::current_path();
-    fs::path directory;
-
-    FilesTest() {
-        char pattern[] = "/tmp/files_test.XXXXXX";
-        directory = mkdtemp(pattern);
-        fs::current_path(directory);
-    }
-    ~FilesTest() override {
-        fs::current_path(previous);
-        fs::remove_all(directory);
-    }
 
     static void write(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
@@ -48,16 +40,8 @@ struct FilesTest : ::testing::Test {
     }
     std::set<std::string> listing() const {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory)) names.insert(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(scratch.path())) names.insert(entry.path().filename());
         return names;
-    }
-    static MachineError failure(const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const MachineError& error) {
-            return error;
-        }
-        return {"(no error)", 0, ""};
     }
 };
 
@@ -81,7 +65,7 @@ TEST_F(FilesTest, SaveOutsideTheSelectedTableIsRefused) {
     Bytes table(10);
     m.setMemorySegment(1, table, 50);
     for (const auto& range : {std::pair<uint16_t, uint16_t>{49, 1}, {50, 11}, {59, 2}, {65535, 2}}) {
-        EXPECT_EQ(failure([&] { m.saveMemoryImage("OUT.BIN", range.first, range.second); }).message,
+        EXPECT_EQ(errorOf([&] { m.saveMemoryImage("OUT.BIN", range.first, range.second); }),
                   platform::msg::illegalFunctionCall)
             << range.first << " " << range.second;
     }
@@ -111,7 +95,7 @@ TEST_F(FilesTest, RefusedLoadsLeaveTheTableUntouched) {
     for (const Case& c : cases) {
         write("WORLD.PAL", c.file);
         Bytes table(800, 0xAA);
-        const MachineError error = failure([&] { m.loadMemoryImage("WORLD.PAL", table); });
+        const MachineError error = failureOf([&] { m.loadMemoryImage("WORLD.PAL", table); });
         EXPECT_EQ(error.message, c.message);
         EXPECT_EQ(error.detail, c.detail);
         EXPECT_EQ(table, Bytes(800, 0xAA));
@@ -140,10 +124,10 @@ TEST_F(FilesTest, MissingFilesAndDirectories) {
     };
     for (const Case& c : cases) {
         Bytes table(4);
-        const MachineError load = failure([&] { m.loadMemoryImage(c.name, table); });
+        const MachineError load = failureOf([&] { m.loadMemoryImage(c.name, table); });
         EXPECT_EQ(load.message, c.message) << c.name;
         EXPECT_EQ(load.detail.rfind(c.name + ": ", 0), 0u) << load.detail;
-        EXPECT_EQ(failure([&] { m.openFile(c.name, 1, -1, 1); }).message, c.message) << c.name;
+        EXPECT_EQ(errorOf([&] { m.openFile(c.name, 1, -1, 1); }), c.message) << c.name;
     }
     EXPECT_EQ(listing(), std::set<std::string>{"PLAIN"});
 }
@@ -154,9 +138,9 @@ TEST_F(FilesTest, NamesLeavingTheDirectoryOrMalformedAreRefused) {
     Bytes table(4);
     m.setMemorySegment(0, table, 0);
     for (const Text& name : names) {
-        EXPECT_EQ(failure([&] { m.loadMemoryImage(name, table); }).message, platform::msg::badFileName) << name;
-        EXPECT_EQ(failure([&] { m.saveMemoryImage(name, 0, 4); }).message, platform::msg::badFileName) << name;
-        EXPECT_EQ(failure([&] { m.openFile(name, 1, -1, 2); }).message, platform::msg::badFileName) << name;
+        EXPECT_EQ(errorOf([&] { m.loadMemoryImage(name, table); }), platform::msg::badFileName) << name;
+        EXPECT_EQ(errorOf([&] { m.saveMemoryImage(name, 0, 4); }), platform::msg::badFileName) << name;
+        EXPECT_EQ(errorOf([&] { m.openFile(name, 1, -1, 2); }), platform::msg::badFileName) << name;
         m.closeAll();
     }
     EXPECT_TRUE(listing().empty());
@@ -213,7 +197,7 @@ TEST_F(FilesTest, AMemoryImageThatCannotBeWrittenLeavesTheOldFile) {
     MachineError error;
     {
         const FileSizeLimit limit(100);
-        error = failure([&] { m.saveMemoryImage("SPRITES.NEW", 0, 1000); });
+        error = failureOf([&] { m.saveMemoryImage("SPRITES.NEW", 0, 1000); });
     }
     EXPECT_EQ(error.message, platform::msg::diskFull);
     EXPECT_EQ(error.detail.rfind("SPRITES.NEW: ", 0), 0u) << error.detail;
@@ -228,7 +212,7 @@ TEST_F(FilesTest, ATextFileThatCannotBeWrittenLeavesTheOldFile) {
     MachineError error;
     {
         const FileSizeLimit limit(100);
-        error = failure([&] { m.closeAll(); });
+        error = failureOf([&] { m.closeAll(); });
     }
     EXPECT_EQ(error.message, platform::msg::diskFull);
     EXPECT_EQ(read("VEXLOG.NEW"), "0\r\n");
@@ -244,9 +228,9 @@ TEST_F(FilesTest, AReadOnlyFileOrADirectoryIsNotReplaced) {
     write("SPRITES.NEW/inside", "kept");
     Bytes table(3);
     m.setMemorySegment(0, table, 0);
-    EXPECT_EQ(failure([&] { m.openFile("PALETTE.NEW", 1, -1, 2); }).message, platform::msg::pathFileAccessError);
-    EXPECT_EQ(failure([&] { m.saveMemoryImage("PALETTE.NEW", 0, 3); }).message, platform::msg::pathFileAccessError);
-    EXPECT_EQ(failure([&] { m.saveMemoryImage("SPRITES.NEW", 0, 3); }).message, platform::msg::pathFileAccessError);
+    EXPECT_EQ(errorOf([&] { m.openFile("PALETTE.NEW", 1, -1, 2); }), platform::msg::pathFileAccessError);
+    EXPECT_EQ(errorOf([&] { m.saveMemoryImage("PALETTE.NEW", 0, 3); }), platform::msg::pathFileAccessError);
+    EXPECT_EQ(errorOf([&] { m.saveMemoryImage("SPRITES.NEW", 0, 3); }), platform::msg::pathFileAccessError);
     EXPECT_EQ(read("PALETTE.NEW"), "old");
     EXPECT_EQ(read("SPRITES.NEW/inside"), "kept");
     EXPECT_EQ(listing(), (std::set<std::string>{"PALETTE.NEW", "SPRITES.NEW"}));
@@ -314,7 +298,7 @@ TEST_F(FilesTest, ReadingTextNumbersPastTheEnd) {
         write("IN.TXT", c.file);
         std::vector<int16_t> got(c.readable + 1);
         m.openFile("IN.TXT", 1, -1, 1);
-        const MachineError error = failure([&] { m.readTextNumbers(1, got); });
+        const MachineError error = failureOf([&] { m.readTextNumbers(1, got); });
         m.closeAll();
         EXPECT_EQ(error.message, platform::msg::inputPastEndOfFile) << c.file;
         EXPECT_EQ(error.detail, "IN.TXT: no number is left to read");
@@ -326,7 +310,7 @@ TEST_F(FilesTest, ATextNumberOutside16BitsIsOverflow) {
         write("IN.TXT", file);
         int16_t value = 0;
         m.openFile("IN.TXT", 1, -1, 1);
-        const MachineError error = failure([&] { m.readTextNumbers(1, {&value, 1}); });
+        const MachineError error = failureOf([&] { m.readTextNumbers(1, {&value, 1}); });
         m.closeAll();
         EXPECT_EQ(error.message, platform::msg::overflow) << file;
         EXPECT_EQ(error.detail, std::string("IN.TXT: the number ") + file + " does not fit 16 bits");
@@ -382,27 +366,27 @@ TEST_F(FilesTest, OneChannelAtATime) {
     int16_t value = 0;
     m.openFile("A.TXT", 3, -1, 1);  // any channel number names the one channel
     const std::string illegal = platform::msg::illegalFunctionCall;
-    EXPECT_EQ(failure([&] { m.openFile("A.TXT", 1, -1, 1); }).message, illegal);
-    EXPECT_EQ(failure([&] { m.readTextNumbers(1, {&value, 1}); }).message, illegal);  // not channel 3
-    EXPECT_EQ(failure([&] { m.readRecord(3); }).message, illegal);                    // not random
-    EXPECT_EQ(failure([&] { m.bindRecordField(3, 1, field); }).message, illegal);
-    EXPECT_EQ(failure([&] { m.writeTextNumbers(3, std::vector<int16_t>{1}); }).message, illegal);
+    EXPECT_EQ(errorOf([&] { m.openFile("A.TXT", 1, -1, 1); }), illegal);
+    EXPECT_EQ(errorOf([&] { m.readTextNumbers(1, {&value, 1}); }), illegal);  // not channel 3
+    EXPECT_EQ(errorOf([&] { m.readRecord(3); }), illegal);                    // not random
+    EXPECT_EQ(errorOf([&] { m.bindRecordField(3, 1, field); }), illegal);
+    EXPECT_EQ(errorOf([&] { m.writeTextNumbers(3, std::vector<int16_t>{1}); }), illegal);
     m.readTextNumbers(3, {&value, 1});
     EXPECT_EQ(value, 1);
     m.closeAll();
     m.closeAll();  // closing nothing is fine
-    EXPECT_EQ(failure([&] { m.readTextNumbers(3, {&value, 1}); }).message, illegal);
+    EXPECT_EQ(errorOf([&] { m.readTextNumbers(3, {&value, 1}); }), illegal);
 }
 
 TEST_F(FilesTest, OpenArgumentsOutsideTheirRange) {
     write("A.TXT", "1");
     Text field;
     const std::string illegal = platform::msg::illegalFunctionCall;
-    EXPECT_EQ(failure([&] { m.openFile("A.TXT", 1, -1, 3); }).message, illegal);
-    EXPECT_EQ(failure([&] { m.openFile("A.TXT", 0, -1, 1); }).message, illegal);
-    EXPECT_EQ(failure([&] { m.openFile("A.TXT", 1, 0, 4); }).message, illegal);
+    EXPECT_EQ(errorOf([&] { m.openFile("A.TXT", 1, -1, 3); }), illegal);
+    EXPECT_EQ(errorOf([&] { m.openFile("A.TXT", 0, -1, 1); }), illegal);
+    EXPECT_EQ(errorOf([&] { m.openFile("A.TXT", 1, 0, 4); }), illegal);
     m.openFile("A.TXT", 1, 1, 4);
-    EXPECT_EQ(failure([&] { m.bindRecordField(1, 2, field); }).message, illegal);  // wider than the record
+    EXPECT_EQ(errorOf([&] { m.bindRecordField(1, 2, field); }), illegal);  // wider than the record
     m.closeAll();
 }
 

@@ -1,12 +1,15 @@
 // The PC glyphs rasterised at build time, and a character drawn with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/glyphs.h"
 #include "support/test_host.h"
 
 namespace {
+
+using platform::HostAccess;
 
 using Rows = std::array<uint8_t, 8>;
 
@@ -29,18 +32,18 @@ TEST(GlyphsTest, KnownGlyphsOfThePcCharacterSet) {
 
 TEST(GlyphsTest, PrintedCharacterReplacesItsWholeCell) {
     testing_support::ScreenFixture f;
-    std::fill(f.m.screen.begin(), f.m.screen.end(), uint8_t(9));  // graphics under the text
+    platform::MachineInternals::screen(f.m).fill(9);  // graphics under the text
     f.m.locateText(2, 3);
     f.m.setTextColour(223);
-    f.m.pictureChanged = false;
+    HostAccess::pictureChanged(f.m) = false;
     f.m.printText("A", false);
-    EXPECT_TRUE(f.m.pictureChanged);
+    EXPECT_TRUE(HostAccess::pictureChanged(f.m));
     for (int y = 0; y < platform::screenHeight; ++y)
         for (int x = 0; x < platform::screenWidth; ++x) {
             int expected = 9;
             if (x >= 16 && x < 24 && y >= 8 && y < 16)
                 expected = (platform::cp437Glyphs[65][y - 8] & (0x80 >> (x - 16))) ? 223 : 0;
-            ASSERT_EQ(f.m.screen[y * platform::screenWidth + x], expected) << x << "," << y;
+            ASSERT_EQ(f.m.picture()[y * platform::screenWidth + x], expected) << x << "," << y;
         }
 }
 

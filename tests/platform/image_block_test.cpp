@@ -12,6 +12,9 @@
 
 namespace {
 
+using platform::MachineInternals;
+using platform::HostAccess;
+
 using testing_support::errorOf;
 
 namespace msg = platform::msg;
@@ -20,9 +23,9 @@ constexpr int16_t sentinel = 0x5A5A;
 
 struct ImageBlockTest : ::testing::Test, testing_support::ScreenFixture {
     ImageBlockTest() {
-        for (int i = 0; i < 64000; ++i) m.screen[i] = uint8_t(i % 320 * 7 + i / 320 * 13);
+        for (int i = 0; i < 64000; ++i) MachineInternals::screen(m)[i] = uint8_t(i % 320 * 7 + i / 320 * 13);
     }
-    uint8_t pixel(int x, int y) const { return m.screen[y * 320 + x]; }
+    uint8_t pixel(int x, int y) const { return m.picture()[y * 320 + x]; }
     static std::vector<uint8_t> bytes(const std::vector<int16_t>& table) {
         std::vector<uint8_t> b(table.size() * 2);
         std::memcpy(b.data(), table.data(), b.size());
@@ -30,7 +33,8 @@ struct ImageBlockTest : ::testing::Test, testing_support::ScreenFixture {
     }
     // A block of w × h pixels built by hand.
     static std::vector<int16_t> block(int w, int h, const std::vector<uint8_t>& pixels) {
-        std::vector<int16_t> table((4 + pixels.size() + 1) / 2, sentinel);
+        EXPECT_EQ(pixels.size(), size_t(w * h));
+        std::vector<int16_t> table(platform::blockWords(w, h), sentinel);
         table[0] = int16_t(8 * w), table[1] = int16_t(h);
         std::memcpy(reinterpret_cast<uint8_t*>(table.data()) + 4, pixels.data(), pixels.size());
         return table;
@@ -48,8 +52,8 @@ TEST_F(ImageBlockTest, CaptureWritesHeaderThenRowsInEitherCornerOrder) {
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 10; ++x) ASSERT_EQ(b[8 + y * 10 + x], pixel(3 + x, 5 + y)) << x << "," << y;
         EXPECT_EQ(table[54], sentinel);  // 4 + 100 bytes from word 2 end with word 53
-        EXPECT_EQ(m.graphics.lastX, x2);
-        EXPECT_EQ(m.graphics.lastY, y2);
+        EXPECT_EQ(m.graphicsState().lastX, x2);
+        EXPECT_EQ(m.graphicsState().lastY, y2);
     }
 }
 
@@ -100,7 +104,7 @@ TEST_F(ImageBlockTest, EachVerbCombinesBlockAndScreenBytes) {
     };
     const std::vector<int16_t> table = block(2, 1, {b, 0});
     for (const auto& c : cases) {
-        m.screen[50 * 320 + 40] = s, m.screen[50 * 320 + 41] = s;
+        MachineInternals::screen(m)[50 * 320 + 40] = s, MachineInternals::screen(m)[50 * 320 + 41] = s;
         m.pasteBlock(40, 50, table, 0, c.verb);
         EXPECT_EQ(pixel(40, 50), c.withB) << "verb " << c.verb;
         EXPECT_EQ(pixel(41, 50), c.withZero) << "verb " << c.verb;
@@ -110,25 +114,25 @@ TEST_F(ImageBlockTest, EachVerbCombinesBlockAndScreenBytes) {
 TEST_F(ImageBlockTest, PasteCopiesRowsToTheirPlaceAndSetsTheLastPoint) {
     std::vector<int16_t> table(80);
     m.captureBlock(0, 0, 11, 11, table, 3);
-    m.pictureChanged = false;
+    HostAccess::pictureChanged(m) = false;
     m.pasteBlock(200, 100, table, 3, platform::pastePset);
     for (int y = 0; y < 12; ++y)
         for (int x = 0; x < 12; ++x) ASSERT_EQ(pixel(200 + x, 100 + y), pixel(x, y)) << x << "," << y;
     EXPECT_EQ(pixel(212, 100), uint8_t(212 * 7 + 100 * 13));
     EXPECT_EQ(pixel(200, 112), uint8_t(200 * 7 + 112 * 13));
-    EXPECT_EQ(m.graphics.lastX, 200);
-    EXPECT_EQ(m.graphics.lastY, 100);
-    EXPECT_TRUE(m.pictureChanged);
+    EXPECT_EQ(m.graphicsState().lastX, 200);
+    EXPECT_EQ(m.graphicsState().lastY, 100);
+    EXPECT_TRUE(HostAccess::pictureChanged(m));
 }
 
 TEST_F(ImageBlockTest, XorTwiceRestoresTheScreen) {
     std::vector<int16_t> table(60);
     m.captureBlock(100, 100, 109, 109, table, 0);
-    const platform::IndexedScreen before = m.screen;
+    const platform::IndexedScreen before = m.picture();
     m.pasteBlock(5, 7, table, 0, platform::pasteXor);
-    EXPECT_NE(m.screen, before);
+    EXPECT_NE(m.picture(), before);
     m.pasteBlock(5, 7, table, 0, platform::pasteXor);
-    EXPECT_EQ(m.screen, before);
+    EXPECT_EQ(m.picture(), before);
 }
 
 TEST_F(ImageBlockTest, BlockMustEndInsideTheViewport) {
@@ -141,11 +145,11 @@ TEST_F(ImageBlockTest, BlockMustEndInsideTheViewport) {
                  {-5, 0, false},  // far edge 65540 overflows too
                  {0, -1, false}};
     for (const auto& c : cases) {
-        const platform::IndexedScreen before = m.screen;
+        const platform::IndexedScreen before = m.picture();
         const std::string error = errorOf([&] { m.pasteBlock(c.x, c.y, tile, 0, platform::pastePset); });
         EXPECT_EQ(error, c.fits ? "no error" : msg::illegalFunctionCall) << c.x << "," << c.y;
         if (!c.fits) {
-            EXPECT_EQ(m.screen, before) << c.x << "," << c.y;
+            EXPECT_EQ(m.picture(), before) << c.x << "," << c.y;
         }
     }
     const std::vector<int16_t> narrow = block(3, 1, {1, 2, 3});
@@ -158,7 +162,7 @@ TEST_F(ImageBlockTest, RelativeViewportMovesAndLimitsThePaste) {
     m.pasteBlock(189, 18, tile, 0, platform::pastePset);  // bottom-right at (258, 68)
     EXPECT_EQ(pixel(249, 59), 1);
     EXPECT_EQ(pixel(258, 68), 1);
-    EXPECT_EQ(m.graphics.lastX, 249);
+    EXPECT_EQ(m.graphicsState().lastX, 249);
     EXPECT_EQ(errorOf([&] { m.pasteBlock(190, 0, tile, 0, platform::pastePset); }), msg::illegalFunctionCall);
     EXPECT_EQ(errorOf([&] { m.pasteBlock(0, 19, tile, 0, platform::pastePset); }), msg::illegalFunctionCall);
 }
@@ -176,14 +180,58 @@ TEST_F(ImageBlockTest, MalformedBlocksAndVerbsAreRefusedUnread) {
         {"start past the end", block(2, 2, {1, 2, 3, 4}), 5, platform::pastePset},
         {"more rows than bytes", {16, 3, 0, 0}, 0, platform::pastePset},
         {"width beyond the table", {8 * 300, 1, 0, 0}, 0, platform::pastePset},
-        {"no whole pixel wide", {7, 1, 0x0101}, 0, platform::pastePset},
-        {"no rows", {16, 0, 0x0101}, 0, platform::pastePset},
+        {"no whole pixel wide at column 0", {7, 1, 0x0101}, 0, platform::pastePset},
+        {"no rows at row 0", {16, 0, 0x0101}, 0, platform::pastePset},
     };
     for (const auto& c : cases) {
-        const platform::IndexedScreen before = m.screen;
+        const platform::IndexedScreen before = m.picture();
         EXPECT_EQ(errorOf([&] { m.pasteBlock(0, 0, c.table, c.start, c.verb); }), msg::illegalFunctionCall) << c.what;
-        EXPECT_EQ(m.screen, before) << c.what;
+        EXPECT_EQ(m.picture(), before) << c.what;
     }
+}
+
+// An empty block has a far corner like any other: one column or row before its
+// top-left, which at column or row 0 wraps past 65535.
+TEST_F(ImageBlockTest, EmptyBlocksArePlacedByTheFarCornerRuleAndDrawNothing) {
+    const struct {
+        const char* what;
+        std::vector<int16_t> table;
+        int16_t x, y;
+        bool placed;
+    } cases[] = {
+        {"no columns at column 0", {0, 10}, 0, 0, false},
+        {"no columns at column 1", {0, 10}, 1, 0, true},
+        {"no columns at column 320", {0, 10}, 320, 0, true},
+        {"no columns at column 321", {0, 10}, 321, 0, false},
+        {"no columns left of the screen", {0, 10}, -1, 0, false},
+        {"no columns, rows below the screen", {0, 10}, 5, 191, false},
+        {"less than a pixel wide at column 1", {7, 10}, 1, 0, true},
+        {"no rows at row 0", {80, 0}, 5, 0, false},
+        {"no rows at row 200", {80, 0}, 5, 200, true},
+        {"no rows, columns beyond the screen", {80, 0}, 311, 5, false},
+        {"nothing at (1, 1)", {0, 0}, 1, 1, true},
+        {"nothing at (0, 1)", {0, 0}, 0, 1, false},
+        {"no columns, the rest of the table read as no pixels", {0, 10, 0x0101, 0x0101}, 319, 190, true},
+    };
+    for (const auto& c : cases) {
+        m.plotPoint(3, 4, pixel(3, 4));  // last point (3, 4)
+        const platform::IndexedScreen before = m.picture();
+        HostAccess::pictureChanged(m) = false;
+        const std::string error = errorOf([&] { m.pasteBlock(c.x, c.y, c.table, 0, platform::pasteXor); });
+        EXPECT_EQ(error, c.placed ? "no error" : msg::illegalFunctionCall) << c.what;
+        EXPECT_EQ(m.picture(), before) << c.what;
+        EXPECT_FALSE(HostAccess::pictureChanged(m)) << c.what;
+        const std::pair<int, int> last{m.graphicsState().lastX, m.graphicsState().lastY};
+        const std::pair<int, int> expectedLast = c.placed ? std::pair<int, int>(c.x, c.y) : std::pair(3, 4);
+        EXPECT_EQ(last, expectedLast) << c.what;
+    }
+    // Against a relative viewport the far corner is a screen position too.
+    const std::vector<int16_t> noColumns{0, 10};
+    m.setViewport(60, 41, 258, 68, -1, -1, 0);
+    EXPECT_EQ(errorOf([&] { m.pasteBlock(0, 0, noColumns, 0, platform::pastePset); }), msg::illegalFunctionCall);
+    EXPECT_EQ(errorOf([&] { m.pasteBlock(1, 0, noColumns, 0, platform::pastePset); }), "no error");
+    EXPECT_EQ(m.graphicsState().lastX, 61);
+    EXPECT_EQ(errorOf([&] { m.pasteBlock(1, 19, noColumns, 0, platform::pastePset); }), msg::illegalFunctionCall);
 }
 
 }  // namespace

@@ -5,14 +5,18 @@
 #include <functional>
 #include <vector>
 
+#include "platform/keys.h"
 #include "support/test_host.h"
 
 namespace {
+
+using platform::MachineInternals;
 
 using testing_support::errorOf;
 
 using platform::KeyString;
 using platform::Text;
+namespace keys = platform::keys;
 
 struct InputTest : ::testing::Test {
     testing_support::TestHost host;
@@ -42,7 +46,7 @@ TEST_F(InputTest, FunctionKeyNumberOutsideOneToTen) {
 }
 
 TEST_F(InputTest, ReadKeysWaitsForTypedCharactersAndPassesOverKeyCodes) {
-    host.keys = {"4", Text{'\0', 'H'}, Text{'\0', 'M'}, "2", "9"};
+    host.keys = {"4", keys::extendedKey(keys::cursorUp), keys::extendedKey(keys::cursorRight), "2", "9"};
     EXPECT_EQ(m.readKeys(2), "42");
     EXPECT_EQ(host.keys, std::deque<KeyString>{"9"});  // nothing more was taken
 }
@@ -74,20 +78,20 @@ TEST_F(InputTest, ClockSecondsHasHundredths) {
 
 TEST_F(InputTest, RandomSequenceFromTheStartState) {
     const float first = m.randomUnit();
-    EXPECT_EQ(m.randomState, 11837123u);
+    EXPECT_EQ(MachineInternals::randomState(m), 11837123u);
     EXPECT_EQ(first, 11837123.0f / 16777216.0f);
     EXPECT_NEAR(first, 0.70554751, 1e-7);
     const float second = m.randomUnit();
-    EXPECT_EQ(m.randomState, 8949370u);
+    EXPECT_EQ(MachineInternals::randomState(m), 8949370u);
     EXPECT_NEAR(second, 0.53342402, 1e-7);
 }
 
 TEST_F(InputTest, SeedTakesBytesFourToSevenAndKeepsTheLowByte) {
     m.randomUnit();  // state 11837123, low byte 0xC3
     m.seedRandom(45296.37);  // bytes 4..7: 0B 1E E6 40, so 0x1E0B ^ 0x40E6 = 0x5EED
-    EXPECT_EQ(m.randomState, 0x5EEDC3u);
+    EXPECT_EQ(MachineInternals::randomState(m), 0x5EEDC3u);
     m.seedRandom(-1.0);  // BF F0 in bytes 7, 6: 0x0000 ^ 0xBFF0
-    EXPECT_EQ(m.randomState, 0xBFF0C3u);
+    EXPECT_EQ(MachineInternals::randomState(m), 0xBFF0C3u);
 }
 
 TEST_F(InputTest, SeedsAgreeingInBytesFourToSevenGiveTheSameSequence) {

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,15 +13,21 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/run_program.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
+
+using platform::MachineInternals;
+using platform::HostAccess;
 
 using platform::Machine;
 using platform::MachineError;
 using platform::RunEnd;
 using platform::Text;
+namespace keys = platform::keys;
 namespace msg = platform::msg;
 
 constexpr char hitAnyKey[] = "Hit any key to return to system";
@@ -56,9 +63,9 @@ struct ProgramEndTest : ::testing::Test, testing_support::ScreenFixture {
         reference.printText(text, false);
     }
     void expectPictureAndCursor(int row, int column) {
-        EXPECT_TRUE(m.screen == reference.screen) << "the picture differs from the expected rows";
-        EXPECT_EQ(m.text.row, row);
-        EXPECT_EQ(m.text.column, column);
+        EXPECT_TRUE(m.picture() == reference.picture()) << "the picture differs from the expected rows";
+        EXPECT_EQ(m.textState().row, row);
+        EXPECT_EQ(m.textState().column, column);
     }
 };
 
@@ -98,12 +105,12 @@ TEST_F(ProgramEndTest, StopReportHasOneMoreEmptyLine) {
 
 TEST_F(ProgramEndTest, KeysTypedBeforeThePauseDoNotAnswerThePrompt) {
     m.pressKey("a");
-    m.pressKey(Text{'\0', 'H'});
+    m.pressKey(keys::extendedKey(keys::cursorUp));
     host.keys = {"typed after"};
     endBy([&] { m.errorReport({msg::overflow, 1, ""}); });
     EXPECT_TRUE(host.keys.empty()) << "the key wait took the key typed after the prompt";
-    EXPECT_TRUE(m.keyboard.queue.empty());
-    EXPECT_GE(m.machineTimeNs, 200'000 * platform::iterationNs) << "the pause before the key wait";
+    EXPECT_TRUE(MachineInternals::keyboard(m).queue.empty());
+    EXPECT_GE(HostAccess::machineTimeNs(m), 200'000 * platform::iterationNs) << "the pause before the key wait";
 }
 
 TEST_F(ProgramEndTest, ReportFromRow25BelowTheWindowCompletesInTheWindow) {
@@ -130,16 +137,13 @@ TEST(ProgramEndBeforeScreenModeTest, ReportGoesToTheTerminalOnly) {
               "\nHit any key to return to system\n");
     EXPECT_EQ(host.terminalKeyWaits, 1);
     EXPECT_EQ(host.keyWantedCalls, 0);
-    EXPECT_FALSE(m.pictureChanged);
-    EXPECT_TRUE(std::all_of(m.screen.begin(), m.screen.end(), [](uint8_t p) { return p == 0; }));
+    EXPECT_FALSE(HostAccess::pictureChanged(m));
+    EXPECT_TRUE(std::all_of(m.picture().begin(), m.picture().end(), [](uint8_t p) { return p == 0; }));
 }
 
 TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile) {
     namespace fs = std::filesystem;
-    const fs::path previous = fs::current_path();
-    char pattern[] = "/tmp/program_end_test.XXXXXX";
-    const fs::path directory = mkdtemp(pattern);
-    fs::current_path(directory);
+    const testing_support::ScratchDirectory scratch;
     struct Ending {
         const char* name;
         void (*ending)(Machine&);
@@ -159,27 +163,20 @@ TEST(ProgramEndFilesTest, AQuietEndSavesOpenOutputAndAFailedRunLeavesTheOldFile)
         Ended ended = endBy([&] { e.ending(m); });
         std::ifstream saved("PALETTE.NEW", std::ios::binary);
         EXPECT_EQ(Text(std::istreambuf_iterator<char>(saved), {}), e.fileAfter) << e.name;
-        EXPECT_EQ(m.file.number, 0) << e.name;
-        EXPECT_EQ(std::distance(fs::directory_iterator(directory), fs::directory_iterator()), 1)
+        EXPECT_EQ(MachineInternals::file(m).number, 0) << e.name;
+        EXPECT_EQ(std::distance(fs::directory_iterator(scratch.path()), fs::directory_iterator()), 1)
             << e.name << ": no temporary file is left behind";
         if (ended.kind == RunEnd::normal) {
             EXPECT_EQ(ended.stderrText, "") << "endProgram prints nothing";
         }
         fs::remove("PALETTE.NEW");
     }
-    fs::current_path(previous);
-    fs::remove_all(directory);
 }
 
 TEST(ProgramEndLocationTest, TheSameFailingCallGivesTheSameLocation) {
     auto locationOfFailure = [](const std::function<void(Machine&)>& call) {
         testing_support::ScreenFixture f;
-        try {
-            call(f.m);
-        } catch (const MachineError& error) {
-            return error.location;
-        }
-        return uint32_t(0);
+        return testing_support::failureOf([&] { call(f.m); }).location;
     };
     auto badRow = [](Machine& m) { m.locateText(0, 1); };
     auto badColour = [](Machine& m) { m.setTextColour(300); };

@@ -20,13 +20,16 @@ void PrintTo(PaletteEntry e, std::ostream* os) {
 
 namespace {
 
+using platform::MachineInternals;
+using platform::HostAccess;
+
 using testing_support::errorOf;
 
 using platform::PaletteEntry;
 namespace msg = platform::msg;
 
 struct ScreenTest : ::testing::Test, testing_support::ScreenFixture {
-    PaletteEntry entry(int i) const { return m.colours.entry(i); }
+    PaletteEntry entry(int i) const { return m.colourTable().entry(i); }
 };
 
 TEST_F(ScreenTest, DefaultTableFollowsItsRule) {
@@ -43,26 +46,26 @@ TEST_F(ScreenTest, DefaultTableFollowsItsRule) {
 }
 
 TEST_F(ScreenTest, ModeSwitchResetsPictureTableAndState) {
-    m.screen[1234] = 9;
+    MachineInternals::screen(m)[1234] = 9;
     m.setPalette(15, 0);
     m.setViewport(10, 10, 20, 20, -1, -1, 0);
-    m.text.row = 7;
+    MachineInternals::text(m).row = 7;
     m.setScreenMode(13);
-    EXPECT_EQ(m.screen[1234], 0);
+    EXPECT_EQ(m.picture()[1234], 0);
     EXPECT_EQ(entry(15), (PaletteEntry{63, 63, 63}));
-    EXPECT_EQ(m.text.row, 1);
-    EXPECT_EQ(m.text.colour, 15);
-    EXPECT_EQ(m.graphics.right, 319);
-    EXPECT_EQ(m.graphics.originX, 0);
-    EXPECT_EQ(m.graphics.lastX, 160);
-    EXPECT_EQ(m.graphics.lastY, 100);
-    EXPECT_TRUE(m.modeSet);
+    EXPECT_EQ(m.textState().row, 1);
+    EXPECT_EQ(m.textState().colour, 15);
+    EXPECT_EQ(m.graphicsState().right, 319);
+    EXPECT_EQ(m.graphicsState().originX, 0);
+    EXPECT_EQ(m.graphicsState().lastX, 160);
+    EXPECT_EQ(m.graphicsState().lastY, 100);
+    EXPECT_TRUE(m.isModeSet());
 }
 
 TEST_F(ScreenTest, OnlyMode13Exists) {
-    m.screen[5] = 3;
+    MachineInternals::screen(m)[5] = 3;
     EXPECT_EQ(errorOf([&] { m.setScreenMode(12); }), msg::illegalFunctionCall);
-    EXPECT_EQ(m.screen[5], 3);
+    EXPECT_EQ(m.picture()[5], 3);
 }
 
 TEST_F(ScreenTest, SetPaletteAcceptsOnlyThreeSixBitFields) {
@@ -115,46 +118,77 @@ TEST_F(ScreenTest, PortReadsWalkRedGreenBlueThenTheNextEntry) {
 
 TEST_F(ScreenTest, TableChangeRecoloursWithoutTouchingPixels) {
     m.plotPoint(3, 4, 223);
-    const platform::IndexedScreen before = m.screen;
-    m.pictureChanged = false;
+    const platform::IndexedScreen before = m.picture();
+    HostAccess::pictureChanged(m) = false;
     m.dacWrite(0x3C8, 223);
     m.dacWrite(0x3C9, 63);
-    EXPECT_TRUE(m.pictureChanged);
-    EXPECT_EQ(m.screen, before);
-    m.pictureChanged = false;
+    EXPECT_TRUE(HostAccess::pictureChanged(m));
+    EXPECT_EQ(m.picture(), before);
+    HostAccess::pictureChanged(m) = false;
     m.setPalette(223, 0);
-    EXPECT_TRUE(m.pictureChanged);
-    EXPECT_EQ(m.screen, before);
+    EXPECT_TRUE(HostAccess::pictureChanged(m));
+    EXPECT_EQ(m.picture(), before);
 }
 
 TEST_F(ScreenTest, ClearScreenClearsAllAndHomesTheCursor) {
-    m.screen.fill(9);
-    m.text.windowTop = 3;
-    m.text.row = 10, m.text.column = 5;
-    m.graphics.lastX = 7;
+    MachineInternals::screen(m).fill(9);
+    MachineInternals::text(m).windowTop = 3;
+    MachineInternals::text(m).row = 10, MachineInternals::text(m).column = 5;
+    MachineInternals::graphics(m).lastX = 7;
     m.clearScreen();
-    EXPECT_EQ(std::count(m.screen.begin(), m.screen.end(), 0), 64000);
-    EXPECT_EQ(m.text.row, 3);
-    EXPECT_EQ(m.text.column, 1);
-    EXPECT_EQ(m.graphics.lastX, 160);
-    EXPECT_EQ(m.graphics.lastY, 100);
+    EXPECT_EQ(std::count(m.picture().begin(), m.picture().end(), 0), 64000);
+    EXPECT_EQ(m.textState().row, 3);
+    EXPECT_EQ(m.textState().column, 1);
+    EXPECT_EQ(m.graphicsState().lastX, 160);
+    EXPECT_EQ(m.graphicsState().lastY, 100);
     EXPECT_EQ(entry(15), (PaletteEntry{63, 63, 63}));
 }
 
 TEST_F(ScreenTest, ClearScreenWithAViewportClearsOnlyIt) {
-    m.screen.fill(9);
+    MachineInternals::screen(m).fill(9);
     m.setViewport(60, 41, 258, 48, -1, -1, 0);
-    m.text.row = 10, m.text.column = 5;
+    MachineInternals::text(m).row = 10, MachineInternals::text(m).column = 5;
     m.clearScreen();
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x) {
             const bool inside = x >= 60 && x <= 258 && y >= 41 && y <= 48;
-            ASSERT_EQ(m.screen[y * 320 + x], inside ? 0 : 9) << x << "," << y;
+            ASSERT_EQ(m.picture()[y * 320 + x], inside ? 0 : 9) << x << "," << y;
         }
-    EXPECT_EQ(m.text.row, 10);
-    EXPECT_EQ(m.text.column, 5);
-    EXPECT_EQ(m.graphics.lastX, 60 + 199 / 2);
-    EXPECT_EQ(m.graphics.lastY, 41 + 8 / 2);
+    EXPECT_EQ(m.textState().row, 10);
+    EXPECT_EQ(m.textState().column, 5);
+    EXPECT_EQ(m.graphicsState().lastX, 60 + 199 / 2);
+    EXPECT_EQ(m.graphicsState().lastY, 41 + 8 / 2);
+}
+
+TEST_F(ScreenTest, ClearScreenHomesTheCursorOnlyWhileNoViewportIsSet) {
+    const struct {
+        const char* what;
+        void (*setUp)(platform::Machine&);
+        bool cursorHomed;
+    } cases[] = {
+        {"no viewport", [](platform::Machine&) {}, true},
+        {"the whole screen set as viewport", [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0); },
+         false},
+        {"the whole screen set absolute", [](platform::Machine& m) { m.setViewport(319, 199, 0, 0, -1, -1, 1); },
+         false},
+        {"a viewport set and reset",
+         [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0), m.resetViewport(); }, true},
+        {"a viewport, then the mode set again",
+         [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0), m.setScreenMode(13); }, true},
+    };
+    for (const auto& c : cases) {
+        m.setScreenMode(13);
+        c.setUp(m);
+        MachineInternals::screen(m).fill(9);
+        MachineInternals::text(m).row = 10, MachineInternals::text(m).column = 5;
+        MachineInternals::graphics(m).lastX = 7;
+        m.clearScreen();
+        EXPECT_EQ(std::count(m.picture().begin(), m.picture().end(), 0), 64000) << c.what;
+        EXPECT_EQ(m.textState().row, c.cursorHomed ? 1 : 10) << c.what;
+        EXPECT_EQ(m.textState().column, c.cursorHomed ? 1 : 5) << c.what;
+        EXPECT_EQ(m.graphicsState().lastX, 160) << c.what;
+        EXPECT_EQ(m.graphicsState().lastY, 100) << c.what;
+    }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 namespace {
 
+using platform::MachineInternals;
+using platform::HostAccess;
+
 using testing_support::errorOf;
 
 using platform::PictureItem;
@@ -24,7 +27,7 @@ struct TextConsoleTest : ::testing::Test, testing_support::ScreenFixture {
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x) {
                     bool set = platform::cp437Glyphs[code][y] & (0x80 >> x);
-                    bool lit = m.screen[(8 * (row - 1) + y) * platform::screenWidth + 8 * (column - 1) + x] != 0;
+                    bool lit = m.picture()[(8 * (row - 1) + y) * platform::screenWidth + 8 * (column - 1) + x] != 0;
                     if (set != lit) return false;
                 }
             return true;
@@ -41,12 +44,13 @@ struct TextConsoleTest : ::testing::Test, testing_support::ScreenFixture {
         return shown;
     }
     void expectCursor(int row, int column) const {
-        EXPECT_EQ(m.text.row, row);
-        EXPECT_EQ(m.text.column, column);
+        EXPECT_EQ(m.textState().row, row);
+        EXPECT_EQ(m.textState().column, column);
     }
     // Every pixel of text row `row` in colour `colour`, so that drawn blanks show.
     void paintRow(int row, uint8_t colour) {
-        std::fill_n(m.screen.begin() + 8 * (row - 1) * platform::screenWidth, 8 * platform::screenWidth, colour);
+        std::fill_n(MachineInternals::screen(m).begin() + 8 * (row - 1) * platform::screenWidth,
+                    8 * platform::screenWidth, colour);
     }
 };
 
@@ -77,8 +81,8 @@ TEST_F(TextConsoleTest, TextThatDoesNotFitTheRestOfTheRowStartsOnTheNext) {
         if (c.startColumn == 41) m.printText("!", false);
         m.printText(Text(size_t(c.length), 'w'), false);
         EXPECT_EQ(cellText(c.firstRow, c.firstColumn), 'w') << c.startColumn << " " << c.length;
-        EXPECT_EQ(m.text.row, c.endRow) << c.startColumn << " " << c.length;
-        EXPECT_EQ(m.text.column, c.endColumn) << c.startColumn << " " << c.length;
+        EXPECT_EQ(m.textState().row, c.endRow) << c.startColumn << " " << c.length;
+        EXPECT_EQ(m.textState().column, c.endColumn) << c.startColumn << " " << c.length;
         if (c.firstColumn == 1 && c.startColumn > 1 && c.startColumn < 41) {
             EXPECT_EQ(rowText(3, c.startColumn), Text(size_t(41 - c.startColumn), ' ')) << "nothing printed on row 3";
         }
@@ -113,13 +117,14 @@ TEST_F(TextConsoleTest, Row25IsReachableInTheDefaultWindowAndPrintingThereDoesNo
 TEST_F(TextConsoleTest, LineEndOnTheBottomRowScrollsTheWindowOnly) {
     m.setTextWindow(5, 10);
     for (int y = 0; y < platform::screenHeight; ++y) paintRow(y / 8 + 1, uint8_t(y / 8 + 1));
-    for (int x = 0; x < platform::screenWidth; ++x) m.screen[(8 * 5 + 3) * platform::screenWidth + x] = uint8_t(x);
+    for (int x = 0; x < platform::screenWidth; ++x)
+        MachineInternals::screen(m)[(8 * 5 + 3) * platform::screenWidth + x] = uint8_t(x);
     m.locateText(10, 7);
-    m.pictureChanged = false;
+    HostAccess::pictureChanged(m) = false;
     m.printText("", true);
     expectCursor(10, 1);
-    EXPECT_TRUE(m.pictureChanged);
-    auto pixel = [&](int x, int y) { return int(m.screen[y * platform::screenWidth + x]); };
+    EXPECT_TRUE(HostAccess::pictureChanged(m));
+    auto pixel = [&](int x, int y) { return int(m.picture()[y * platform::screenWidth + x]); };
     for (int row = 1; row <= 25; ++row) {
         int expected = row < 5 || row > 10 ? row : row == 10 ? 0 : row + 1;
         for (int y = 8 * (row - 1); y < 8 * row; ++y) {
@@ -162,7 +167,7 @@ TEST_F(TextConsoleTest, TabToFillsBlanksUpToTheColumn) {
         expectCursor(c.endRow, 40);
         for (int column = 1; column <= 40; ++column) {
             bool blank = column >= c.firstBlank && column <= c.lastBlank;
-            bool drawn = m.screen[(8 * (c.endRow - 1)) * platform::screenWidth + 8 * (column - 1)] == 0;
+            bool drawn = m.picture()[(8 * (c.endRow - 1)) * platform::screenWidth + 8 * (column - 1)] == 0;
             EXPECT_EQ(drawn, blank) << c.from << " column " << column;
         }
     }
@@ -219,9 +224,9 @@ TEST_F(TextConsoleTest, PictureThatCannotTakeItsItemsPrintsNothing) {
     };
     for (const Case& c : cases) {
         m.setScreenMode(13);
-        m.pictureChanged = false;
+        HostAccess::pictureChanged(m) = false;
         EXPECT_EQ(errorOf([&] { m.printPicture(c.picture, c.items, true); }), msg::illegalFunctionCall) << c.picture;
-        EXPECT_FALSE(m.pictureChanged) << c.picture;
+        EXPECT_FALSE(HostAccess::pictureChanged(m)) << c.picture;
         expectCursor(1, 1);
     }
 }
@@ -236,7 +241,7 @@ TEST_F(TextConsoleTest, WindowAndCursorMoves) {
     expectCursor(3, 7);
     m.setTextColour(255);
     m.hideKeyLine();
-    EXPECT_EQ(m.text.colour, 255);
+    EXPECT_EQ(m.textState().colour, 255);
     m.setTextWindow(10, 12);
     m.locateText(25, 1);  // allowed whatever the window while the key line is hidden
     expectCursor(25, 1);
@@ -263,14 +268,14 @@ TEST_F(TextConsoleTest, InvalidArgumentsLeaveTheStateUnchanged) {
         m.setTextWindow(5, 10);
         m.locateText(7, 9);
         m.setTextColour(44);
-        m.pictureChanged = false;
+        HostAccess::pictureChanged(m) = false;
         EXPECT_EQ(errorOf(call), msg::illegalFunctionCall) << name;
-        EXPECT_EQ(m.text.row, 7) << name;
-        EXPECT_EQ(m.text.column, 9) << name;
-        EXPECT_EQ(m.text.colour, 44) << name;
-        EXPECT_EQ(m.text.windowTop, 5) << name;
-        EXPECT_EQ(m.text.windowBottom, 10) << name;
-        EXPECT_FALSE(m.pictureChanged) << name;
+        EXPECT_EQ(m.textState().row, 7) << name;
+        EXPECT_EQ(m.textState().column, 9) << name;
+        EXPECT_EQ(m.textState().colour, 44) << name;
+        EXPECT_EQ(m.textState().windowTop, 5) << name;
+        EXPECT_EQ(m.textState().windowBottom, 10) << name;
+        EXPECT_FALSE(HostAccess::pictureChanged(m)) << name;
     }
 }
 

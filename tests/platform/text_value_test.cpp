@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "platform/keys.h"
 #include "support/test_host.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using testing_support::errorOf;
 
 using platform::Text;
+namespace keys = platform::keys;
 
 // The message an operation fails with, or "" when it succeeds.
 const std::string illegal = platform::msg::illegalFunctionCall;
@@ -71,7 +73,7 @@ TEST(TextOperations, CompareTextIsUnsignedBytewise) {
     const Case cases[] = {
         {"AB", "ABC", -1},
         {"B", "ABC", 1},
-        {Text{'\0', 'H'}, "H", -1},  // a cursor key's string against its last character
+        {keys::extendedKey(keys::cursorUp), Text(1, char(keys::cursorUp)), -1},  // a key string against its last byte
         {"", "\x01", -1},
         {"", "", 0},
         {"ABC", "ABC", 0},

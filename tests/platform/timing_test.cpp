@@ -6,6 +6,8 @@
 
 namespace {
 
+using platform::HostAccess;
+
 using platform::emptyPollNs;
 using platform::iterationNs;
 using platform::portWriteNs;
@@ -25,41 +27,42 @@ TEST_F(TimingTest, EachKindOfWorkCostsItsMachineTime) {
         {"a poll that finds a key", [](platform::Machine& m) { m.pressKey("a"), m.pollKey(); }, 0},
         {"three colour writes", [](platform::Machine& m) { for (int i = 0; i < 3; ++i) m.dacWrite(0x3C9, 1); },
          3 * portWriteNs},
-        {"drawing", [](platform::Machine& m) { m.drawLine(0, 0, 319, 199, 4, -1, 2); }, 0},
+        {"drawing",
+         [](platform::Machine& m) { m.drawLine(0, 0, 319, 199, 4, platform::solidStyle, platform::filledBoxKind); }, 0},
     };
     for (const Case& c : cases) {
-        const int64_t before = m.machineTimeNs;
+        const int64_t before = HostAccess::machineTimeNs(m);
         c.work(m);
-        EXPECT_EQ(m.machineTimeNs - before, c.costNs) << c.what;
+        EXPECT_EQ(HostAccess::machineTimeNs(m) - before, c.costNs) << c.what;
     }
 }
 
 TEST_F(TimingTest, TheFadeInTakesAboutHalfASecond) {
     // 17 levels × 256 entries × (one index write + three component writes)
-    const int64_t before = m.machineTimeNs;
+    const int64_t before = HostAccess::machineTimeNs(m);
     for (int level = 0; level <= 64; level += 4)
         for (int n = 0; n < 256; ++n) {
             m.dacWrite(0x3C8, uint8_t(n));
             for (int c = 0; c < 3; ++c) m.dacWrite(0x3C9, uint8_t(level * 63 / 64));
         }
-    const double seconds = double(m.machineTimeNs - before) / 1e9;
+    const double seconds = double(HostAccess::machineTimeNs(m) - before) / 1e9;
     EXPECT_GT(seconds, 0.3);
     EXPECT_LT(seconds, 1.0);
 }
 
 TEST_F(TimingTest, FramesArePaddedToTheirPeriodWithoutCatchingUp) {
-    m.frameStartNs = m.machineTimeNs;
-    const int64_t start = m.machineTimeNs;
+    platform::MachineInternals::frameStartNs(m) = HostAccess::machineTimeNs(m);
+    const int64_t start = HostAccess::machineTimeNs(m);
     m.pollKey();  // a short frame
     m.paceFrame();
-    EXPECT_EQ(m.machineTimeNs, start + platform::framePeriodNs);
+    EXPECT_EQ(HostAccess::machineTimeNs(m), start + platform::framePeriodNs);
 
     m.countLoop(3 * platform::framePeriodNs / iterationNs);  // a frame three periods long
-    const int64_t overran = m.machineTimeNs;
+    const int64_t overran = HostAccess::machineTimeNs(m);
     m.paceFrame();
-    EXPECT_EQ(m.machineTimeNs, overran) << "an overrun frame is not padded";
+    EXPECT_EQ(HostAccess::machineTimeNs(m), overran) << "an overrun frame is not padded";
     m.paceFrame();
-    EXPECT_EQ(m.machineTimeNs, overran + platform::framePeriodNs) << "and the next frame owes nothing";
+    EXPECT_EQ(HostAccess::machineTimeNs(m), overran + platform::framePeriodNs) << "and the next frame owes nothing";
 }
 
 TEST_F(TimingTest, OnlyWritesMarkThePictureChanged) {
@@ -79,9 +82,9 @@ TEST_F(TimingTest, OnlyWritesMarkThePictureChanged) {
         {"printed text", [](platform::Machine& m) { m.printText("A", false); }, true},
     };
     for (const Case& c : cases) {
-        m.pictureChanged = false;
+        HostAccess::pictureChanged(m) = false;
         c.work(m);
-        EXPECT_EQ(m.pictureChanged, c.changes) << c.what;
+        EXPECT_EQ(HostAccess::pictureChanged(m), c.changes) << c.what;
     }
 }
 

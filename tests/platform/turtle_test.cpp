@@ -21,10 +21,10 @@ struct TurtleTest : ::testing::Test, testing_support::ScreenFixture {
     Pixels drawn() const {
         Pixels found;
         for (int i = 0; i < 64000; ++i)
-            if (m.screen[i] != 0) found.insert({i % 320, i / 320});
+            if (m.picture()[i] != 0) found.insert({i % 320, i / 320});
         return found;
     }
-    std::pair<int, int> pen() const { return {m.graphics.lastX, m.graphics.lastY}; }
+    std::pair<int, int> pen() const { return {m.graphicsState().lastX, m.graphicsState().lastY}; }
 };
 
 TEST_F(TurtleTest, MovesDrawFromThePenByTheirSteps) {
@@ -53,13 +53,13 @@ TEST_F(TurtleTest, BlankMoveAndDrawnMove) {
     for (int x = 92; x <= 110; ++x) expected.insert({x, 50});
     EXPECT_EQ(drawn(), expected);
     EXPECT_EQ(pen(), std::pair(110, 50));
-    EXPECT_EQ(m.screen[50 * 320 + 100], 5);
+    EXPECT_EQ(m.picture()[50 * 320 + 100], 5);
     m.runTurtle("BD");  // the second string goes on from the first
     EXPECT_EQ(drawn(), expected);
     EXPECT_EQ(pen(), std::pair(110, 51));
     m.runTurtle("M120,51");  // draws from the old pen position
     EXPECT_EQ(drawn().size(), expected.size() + 11);
-    EXPECT_EQ(m.screen[51 * 320 + 110], 5);
+    EXPECT_EQ(m.picture()[51 * 320 + 110], 5);
 }
 
 TEST_F(TurtleTest, LowerCaseBlanksAndTabsReadLikeCapitals) {
@@ -76,25 +76,25 @@ TEST_F(TurtleTest, StringsStartWhereThePreviousOperationLeftThePen) {
     EXPECT_EQ(pen(), std::pair(320, 6));
     m.runTurtle("L2");  // from just off the screen: only two pixels show
     EXPECT_EQ(drawn(), (Pixels{{318, 6}, {319, 6}}));
-    EXPECT_EQ(m.screen[6 * 320 + 319], 4);  // the pen colour is the last colour used
+    EXPECT_EQ(m.picture()[6 * 320 + 319], 4);  // the pen colour is the last colour used
 }
 
 TEST_F(TurtleTest, FillFromThePenInsideAnOutline) {
     m.runTurtle("C7BM10,10R10D10L10U10BM15,15P4,7");
-    EXPECT_EQ(m.screen[15 * 320 + 15], 4);
-    EXPECT_EQ(m.screen[11 * 320 + 19], 4);
-    EXPECT_EQ(m.screen[10 * 320 + 10], 7);
-    EXPECT_EQ(m.screen[9 * 320 + 15], 0);
-    EXPECT_EQ(m.screen[15 * 320 + 21], 0);
-    EXPECT_EQ(m.graphics.drawColour, 7);  // a fill leaves the pen colour
+    EXPECT_EQ(m.picture()[15 * 320 + 15], 4);
+    EXPECT_EQ(m.picture()[11 * 320 + 19], 4);
+    EXPECT_EQ(m.picture()[10 * 320 + 10], 7);
+    EXPECT_EQ(m.picture()[9 * 320 + 15], 0);
+    EXPECT_EQ(m.picture()[15 * 320 + 21], 0);
+    EXPECT_EQ(m.graphicsState().drawColour, 7);  // a fill leaves the pen colour
     EXPECT_EQ(pen(), std::pair(15, 15));
 }
 
 TEST_F(TurtleTest, FillOnItsBorderColourPaintsNothing) {
     m.plotPoint(40, 40, 223);
-    const platform::IndexedScreen before = m.screen;
+    const platform::IndexedScreen before = m.picture();
     m.runTurtle("P223,223");
-    EXPECT_EQ(m.screen, before);
+    EXPECT_EQ(m.picture(), before);
 }
 
 TEST_F(TurtleTest, ErrorsComeAfterTheCommandsBeforeThem) {
@@ -114,7 +114,7 @@ TEST_F(TurtleTest, ErrorsComeAfterTheCommandsBeforeThem) {
         m.setScreenMode(13);
         m.runTurtle("BM100,100");
         EXPECT_EQ(errorOf([&] { m.runTurtle(c.commands); }), c.error) << c.commands;
-        EXPECT_EQ(m.screen[100 * 320 + 105], 15) << c.commands;
+        EXPECT_EQ(m.picture()[100 * 320 + 105], 15) << c.commands;
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "rove/rove.h"
 #include "rove/rove_state.h"
@@ -11,8 +12,14 @@
 
 namespace rove_testing {
 
-inline const platform::KeyString up{'\0', 'H'}, down{'\0', 'P'}, left{'\0', 'K'}, right{'\0', 'M'};
-inline const platform::KeyString escape{"\x1b"}, backspace{"\b"};
+namespace keys = platform::keys;
+
+inline const platform::KeyString up = keys::extendedKey(keys::cursorUp);
+inline const platform::KeyString down = keys::extendedKey(keys::cursorDown);
+inline const platform::KeyString left = keys::extendedKey(keys::cursorLeft);
+inline const platform::KeyString right = keys::extendedKey(keys::cursorRight);
+inline const platform::KeyString escape = keys::characterKey(keys::escape);
+inline const platform::KeyString backspace = keys::characterKey(keys::backspace);
 
 struct RoveFixture {
     testing_support::TestHost host;
@@ -24,7 +31,7 @@ struct RoveFixture {
         rove::startRove(m, s);
     }
 
-    int pixel(int x, int y) const { return m.screen[y * platform::screenWidth + x]; }
+    int pixel(int x, int y) const { return m.picture()[y * platform::screenWidth + x]; }
 
     // Every cell inside the wall ring becomes `value(x, y)`.
     template <class Value>

@@ -69,7 +69,8 @@ TEST(StepWalker, StopsAtAWallsEdgeAndIsRedrawnThere) {
 }
 
 TEST(StepWalker, OtherExtendedKeysLeaveTheWalker) {
-    for (const KeyString& key : {KeyString{'\0', 'G'}, KeyString{'\0', 'O'}, KeyString{'\0', 'Q'}, KeyString{'\0', ';'}}) {
+    for (const KeyString& key : {keys::extendedKey(keys::home), keys::extendedKey(keys::end),
+                                 keys::extendedKey(keys::pageDown), keys::extendedKey(keys::functionKeyScan(1))}) {
         SCOPED_TRACE(int(key[1]));
         RoveFixture f;
         f.walk({key});
@@ -166,7 +167,8 @@ TEST(EditCommandText, TakesLowercaseLettersAndBlanksUpToALimit) {
         {"the 36th letter is refused", letters36, "abcdefghijklmnopqrstuvwxyzabcdefghi"},
         {"a blank beyond 35 is refused", full35ThenBlank, std::string(35, 'z')},
         {"capitals, digits and other keys are ignored",
-         {"A", "Z", "0", "9", "`", "{", "\r", "\t", "", right, KeyString{'\0', 'a'}}, ""},
+         {"A", "Z", "0", "9", "`", "{", keys::characterKey(keys::enter), keys::characterKey(keys::tab), "", right,
+          keys::extendedKey('a')}, ""},
     };
     for (const Case& c : cases) {
         platform::Text text;
@@ -192,7 +194,7 @@ TEST(WalkLoop, CommandLineShowsEachKeyOnePollLater) {
         const auto row = [](const platform::IndexedScreen& screen) {
             return std::vector<uint8_t>(screen.begin() + 192 * 320, screen.end());
         };
-        EXPECT_EQ(row(f.m.screen), row(reference.m.screen)) << c.shown;
+        EXPECT_EQ(row(f.m.picture()), row(reference.m.picture())) << c.shown;
     }
 }
 
@@ -201,6 +203,20 @@ TEST(WalkLoop, EscapeEndsTheRunAtOnce) {
     EXPECT_EQ(f.walk({"h", "i", escape, right}), RunEnd::normal);
     EXPECT_EQ(f.s.commandText, "hi");
     expectWalkerAt(f.s, 89, 90);
+}
+
+// The walk allocates nothing: the command text's room is reserved at start-up,
+// so a full line of typing and erasing never moves it.
+TEST(WalkLoop, CommandTextStaysInTheStorageReservedAtStartUp) {
+    RoveFixture f;
+    ASSERT_GE(f.s.commandText.capacity(), rove::commandTextLimit);
+    const char* storage = f.s.commandText.data();
+    std::vector<KeyString> keys = repeated("w", 40);
+    for (int i = 0; i < 40; ++i) keys.push_back(backspace);
+    keys.insert(keys.end(), {"o", "k"});
+    f.walk(keys);
+    EXPECT_EQ(f.s.commandText, "ok");
+    EXPECT_EQ(f.s.commandText.data(), storage);
 }
 
 }  // namespace

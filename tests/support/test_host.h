@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/machine.h"
+#include "support/machine_internals.h"
 
 namespace testing_support {
 
@@ -36,15 +37,18 @@ struct TestHost : platform::Host {
     void terminalKeyWait() override { ++terminalKeyWaits; }
 };
 
-// The message of the error an operation raises, or "no error".
-inline std::string errorOf(const std::function<void()>& operation) {
+// The error an operation raises, or one with the message "no error".
+inline platform::MachineError failureOf(const std::function<void()>& operation) {
     try {
         operation();
     } catch (const platform::MachineError& error) {
-        return error.message;
+        return error;
     }
-    return "no error";
+    return {"no error", 0, {}};
 }
+
+// The message of the error an operation raises, or "no error".
+inline std::string errorOf(const std::function<void()>& operation) { return failureOf(operation).message; }
 
 // A fresh machine in mode 13 over its own test host.
 struct ScreenFixture {

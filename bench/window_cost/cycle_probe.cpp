@@ -1,0 +1,37 @@
+// The window's cost under a worst case of colour cycling: the whole picture in
+// colours 224..255, the 32 entries rotated through the colour ports every frame
+// (so every frame is presented anew). Escape or closing the window ends it.
+#include "host/sdl/sdl_host.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/run_program.h"
+
+namespace {
+
+constexpr int firstCycled = 224;
+constexpr int cycledCount = 32;
+
+void run(platform::Machine& m) {
+    m.setScreenMode(13);
+    for (int i = 0; i < cycledCount; ++i) m.setPalette(int16_t(firstCycled + i), 2 * i * 65793);  // a grey ramp
+    for (int y = 0; y < platform::screenHeight; ++y)
+        for (int x = 0; x < platform::screenWidth; ++x)
+            m.plotPoint(int16_t(x), int16_t(y), int16_t(firstCycled + (x + y) % cycledCount));
+    for (int turn = 0;; ++turn) {
+        if (m.pollKey() == platform::KeyString(1, platform::keys::escape)) return;
+        m.dacWrite(0x3C8, firstCycled);
+        for (int i = 0; i < cycledCount; ++i) {
+            int level = 2 * ((i + turn) % cycledCount);
+            for (int c = 0; c < 3; ++c) m.dacWrite(0x3C9, uint8_t(level));
+        }
+        m.paceFrame();
+    }
+}
+
+}  // namespace
+
+int main() {
+    host::SdlHost host;
+    platform::Machine m(host, "CYCLE   ");
+    return platform::runProgram(m, run).status;
+}

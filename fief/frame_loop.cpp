@@ -1,0 +1,276 @@
+// The game itself: start-up in its order, drawing cells, and one frame in its
+// eight steps with the key table and the player's column of the cell kinds.
+#include "fief/frame_loop.h"
+
+#include <array>
+#include <string>
+
+#include "fief/palette.h"
+#include "fief/pause_screen.h"
+#include "fief/push_row.h"
+#include "fief/script_machine.h"
+#include "fief/shots.h"
+#include "fief/world.h"
+#include "fief/world_files.h"
+#include "platform/keys.h"
+
+namespace fief {
+
+namespace {
+
+constexpr int16_t graphicsMode = 13;  // 320 × 200, 256 colours
+constexpr int textColour = 223;
+constexpr int colourEntries = 256;
+constexpr int exitPortal = 100;  // a portal's argA: below, a destination column; above, an exit
+
+// --- drawing: what an author needs to know when a cell cannot be drawn
+
+std::string cellText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// The mover standing on (x, y), if any, for the report of a cell drawn off the screen.
+std::string moverOn(const FiefState& s, int x, int y) {
+    if (x == s.actorX[0] && y == s.actorY[0]) return "the player";
+    if (s.shotCount > 0 && x == s.shotX[1] && y == s.shotY[1]) return "a projectile";
+    for (int e = 1; e <= s.actorCount; ++e)
+        if (x == s.actorX[e] && y == s.actorY[e])
+            return "actor " + std::to_string(e) + " (script " + std::to_string(s.actorScript[e]) + ")";
+    return {};
+}
+
+// Why pasting the tile of (x, y) would be refused, as the author of the world
+// needs to hear it; empty when the world is not to blame.
+std::string drawFault(const FiefState& s, int x, int y) {
+    if (x < 0 || x >= playfieldColumns || y < 0 || y >= playfieldRows) {
+        const std::string mover = moverOn(s, x, y);
+        if (!mover.empty()) {
+            return "WORLD.000: " + mover + " reached cell " + cellText(x, y) +
+                   ", which lies off the screen: the ring of the map must stop every mover";
+        }
+        return "cell " + cellText(x, y) + " lies off the screen and was changed and drawn: the ring of WORLD.000 "
+               "must stop pushed rows, and the scripts of WORLD.SCR must name cells of the playfield";
+    }
+    const int tile = mapValue(s, tilePlane, x, y);
+    const size_t start = tileStart(tile);
+    const auto* header = reinterpret_cast<const uint8_t*>(&s.tileImages[start]);
+    const int width = (header[0] | header[1] << 8) / 8, height = header[2] | header[3] << 8;
+    const size_t room = (s.tileImages.size() - start) * sizeof(int16_t) - 4;  // behind the 4-byte header
+    if (width == 0 || height == 0 || size_t(width) * size_t(height) > room ||
+        cellPixels * x + width > platform::screenWidth || cellPixels * y + height > platform::screenHeight) {
+        return "WORLD.TIL: tile " + std::to_string(uint8_t(tile)) + ", shown by cell " + cellText(x, y) + ", is a " +
+               std::to_string(width) + " x " + std::to_string(height) + " image, which cannot be drawn there";
+    }
+    return {};
+}
+
+// --- the key table
+
+enum class KeyAction { step, fire, stop, pause };
+
+struct KeyEntry {
+    int scanCode;    // a two-byte key: byte 0, then this code; -1 for a one-character key
+    char character;  // the one-character key
+    int16_t dx, dy;
+    KeyAction action;
+};
+
+constexpr std::array<KeyEntry, 11> keyTable{{
+    {platform::keys::cursorUp, 0, 0, -1, KeyAction::step},
+    {platform::keys::cursorDown, 0, 0, 1, KeyAction::step},
+    {platform::keys::cursorLeft, 0, -1, 0, KeyAction::step},
+    {platform::keys::cursorRight, 0, 1, 0, KeyAction::step},
+    {-1, '8', 0, -1, KeyAction::fire},
+    {-1, '2', 0, 1, KeyAction::fire},
+    {-1, '4', -1, 0, KeyAction::fire},
+    {-1, '6', 1, 0, KeyAction::fire},
+    {-1, platform::keys::escape, 0, 0, KeyAction::stop},
+    {-1, 'P', 0, 0, KeyAction::pause},
+    {-1, 'p', 0, 0, KeyAction::pause},
+}};
+
+bool matches(const KeyEntry& entry, const platform::KeyString& key) {
+    if (entry.scanCode >= 0) return platform::keys::scanCodeOf(key) == entry.scanCode;
+    return key == platform::keys::characterKey(entry.character);
+}
+
+// Frame step 1: one key, and what the key table makes of it.
+void readKey(platform::Machine& m, FiefState& s) {
+    s.key = m.pollKey();
+    s.stepDx = 0;
+    s.stepDy = 0;
+    if (s.key.empty()) return;
+    for (const KeyEntry& entry : keyTable) {
+        if (!matches(entry, s.key)) continue;
+        s.stepDx = entry.dx;
+        s.stepDy = entry.dy;
+        switch (entry.action) {
+            case KeyAction::step: break;
+            case KeyAction::fire: fireShot(m, s); break;
+            case KeyAction::stop: m.stopProgram();
+            case KeyAction::pause: runPauseScreen(m, s); break;
+        }
+        return;
+    }
+}
+
+// Frame step 2: the movement the previous frame left.
+void applyCarriedMovement(FiefState& s) {
+    switch (s.moveState) {
+        case conveyorX:
+            if (s.stepDy == 0) s.stepDx = s.momentumDx;
+            break;
+        case conveyorY:
+            if (s.stepDx == 0) s.stepDy = s.momentumDy;
+            break;
+        case sliding:
+            s.stepDx = s.momentumDx;
+            s.stepDy = s.momentumDy;
+            break;
+        default: break;
+    }
+    s.moveState = none;
+    s.momentumDx = 0;
+    s.momentumDy = 0;
+}
+
+// Frame step 3: the cell the step leads to; the player is lifted off the map.
+void findTarget(FiefState& s) {
+    auto describe = [&] {
+        return "WORLD.000: the player's step (" + std::to_string(s.stepDx) + ", " + std::to_string(s.stepDy) +
+               ") from cell " + cellText(s.actorX[0], s.actorY[0]);
+    };
+    s.targetX = checked16(s.actorX[0] + s.stepDx, describe);
+    s.targetY = checked16(s.actorY[0] + s.stepDy, describe);
+    swapActorCell(s, 0);
+}
+
+void block(FiefState& s) {
+    s.stepDx = 0;
+    s.stepDy = 0;
+}
+
+// Frame step 4: the player's column of the cell kinds, applied while the
+// player is lifted, so the cell it enters already holds its new values.
+void applyCellEffect(platform::Machine& m, FiefState& s) {
+    const int x = s.targetX, y = s.targetY;
+    int16_t& kind = cellKind(s, x, y);
+    int16_t& tile = mapValue(s, tilePlane, x, y);
+    int16_t& argA = mapValue(s, argAPlane, x, y);
+    int16_t& argB = mapValue(s, argBPlane, x, y);
+    s.targetKind = kind;
+    switch (s.targetKind) {
+        case slide:
+            if (s.stepDx != 0 || s.stepDy != 0) {
+                s.moveState = sliding;
+                s.momentumDx = s.stepDx;
+                s.momentumDy = s.stepDy;
+            }
+            break;
+        case conveyor:
+            if (argA != 0) {
+                s.moveState = conveyorX;
+                s.momentumDx = argA;
+            } else {
+                s.moveState = conveyorY;
+                s.momentumDy = argB;
+            }
+            break;
+        case transform:
+            kind = argA;
+            tile = argB;
+            argA = 0;
+            argB = 0;
+            break;
+        case pickup: {
+            int16_t& count = itemCounter(s, argA);
+            count = checked16(count + 1, [&] {
+                return "WORLD.000: item counter " + std::to_string(uint8_t(argA)) + ", raised by the pickup at " +
+                       cellText(x, y) + ",";
+            });
+            kind = floor;
+            tile = argB;
+            break;
+        }
+        case portal:
+            if (argA < exitPortal) {
+                if (cellKind(s, argA, argB) < barrier) {
+                    s.stepDx = int16_t(argA - s.actorX[0]);
+                    s.stepDy = int16_t(argB - s.actorY[0]);
+                }
+            } else if (argA > exitPortal) {
+                s.exitRequested = 1;
+            }
+            break;
+        case barrier:
+        case breakable:
+        case wall: block(s); break;
+        case pushable: pushRow(m, s); break;
+        case lock: {
+            int16_t& count = itemCounter(s, argA);
+            if (count <= 0) return block(s);
+            --count;
+            if (uint8_t(argA) == s.itemCount[readiedItem] && count < 1) s.itemCount[readiedItem] = 0;
+            kind = floor;
+            tile = argB;
+            break;
+        }
+        case actor:
+            block(s);
+            signalActor(s, signalledEntry(s, x, y), 1);
+            break;
+        default: break;
+    }
+}
+
+// Frame step 5: the player onto its new cell, or back onto its own.
+void movePlayer(platform::Machine& m, FiefState& s) {
+    if (s.stepDx == 0 && s.stepDy == 0) return swapActorCell(s, 0);
+    drawCell(m, s, s.actorX[0], s.actorY[0]);
+    // The step leads to the target or to a portal's destination, both map cells.
+    s.actorX[0] = int16_t(s.actorX[0] + s.stepDx);
+    s.actorY[0] = int16_t(s.actorY[0] + s.stepDy);
+    swapActorCell(s, 0);
+    drawCell(m, s, s.actorX[0], s.actorY[0]);
+}
+
+}  // namespace
+
+void drawCell(platform::Machine& m, FiefState& s, int x, int y) {
+    if (const std::string fault = drawFault(s, x, y); !fault.empty())
+        platform::fail(platform::msg::illegalFunctionCall, fault);
+    m.pasteBlock(int16_t(cellPixels * x), int16_t(cellPixels * y), s.tileImages,
+                 tileStart(mapValue(s, tilePlane, x, y)), platform::pastePset);
+}
+
+void drawPlayfield(platform::Machine& m, FiefState& s) {
+    for (int x = 0; x < playfieldColumns; ++x)
+        for (int y = 0; y < playfieldRows; ++y) drawCell(m, s, x, y);
+}
+
+void startFief(platform::Machine& m, FiefState& s) {
+    m.seedRandom(m.clockSeconds());
+    loadWorld(m, s);
+    placePlayerAtStart(s);
+    registerActors(s);
+    m.setScreenMode(graphicsMode);
+    m.clearScreen();
+    m.setTextColour(textColour);
+    for (int n = 0; n < colourEntries; ++n) {
+        m.dacWrite(dacIndexPort, uint8_t(n));
+        for (int c = 0; c < 3; ++c) m.dacWrite(dacDataPort, 0);
+    }
+    drawPlayfield(m, s);
+    fadeIn(m, s);
+}
+
+void runFrame(platform::Machine& m, FiefState& s) {
+    readKey(m, s);
+    applyCarriedMovement(s);
+    findTarget(s);
+    applyCellEffect(m, s);
+    movePlayer(m, s);
+    moveShots(m, s);
+    runActors(m, s);
+    cyclePalette(m, s);
+}
+
+}  // namespace fief

@@ -1,0 +1,315 @@
+// The script operations, each as the byte code defines it; the dialogue box
+// runs the same functions with cells left undrawn and the readied item kept.
+#include "fief/script_operations.h"
+
+#include <string>
+
+#include "fief/author_notes.h"
+#include "fief/dialogue_box.h"
+#include "fief/frame_loop.h"
+#include "fief/shots.h"
+#include "fief/world.h"
+
+namespace fief {
+
+namespace {
+
+constexpr int16_t actorsEnterBelow = barrier;  // kinds below it: floor … portal
+constexpr int16_t shotsLaunchBelow = breakable;  // a projectile is launched onto kinds below it
+constexpr int searchedColumns = 30;            // ifCellFound and replaceCells leave columns 30 and 31 out
+
+// launchShot's directions beyond the four of a step.
+constexpr int towardPlayer = 4, randomDirection = 6;
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+int16_t& signalOf(ScriptStep& st) { return st.s.actorSignal[st.a]; }
+int16_t& pcOf(ScriptStep& st) { return st.s.actorPc[st.a]; }
+
+void keepTurn(ScriptStep& st) { st.s.continueTurn = 1; }
+
+// The ring around the playfield is stored but never drawn.
+void redraw(ScriptStep& st, int x, int y) {
+    const bool onPlayfield = x >= 0 && x < playfieldColumns && y >= 0 && y < playfieldRows;
+    if (!st.inBox && onPlayfield) drawCell(st.m, st.s, x, y);
+}
+
+// A coordinate pair of the script that names no map cell does nothing.
+bool namesMapCell(ScriptStep& st, int x, int y) {
+    if (insideMap(x, y)) return true;
+    noteForAuthor(st.s, st.a, st.p, "coordinates outside the map");
+    return false;
+}
+
+void setFourPlanes(FiefState& s, int x, int y, int16_t kind, int16_t tile, int16_t argA, int16_t argB) {
+    mapValue(s, kindPlane, x, y) = kind;
+    mapValue(s, tilePlane, x, y) = tile;
+    mapValue(s, argAPlane, x, y) = argA;
+    mapValue(s, argBPlane, x, y) = argB;
+}
+
+// Up (0), left (1), down (2) or right (3), as the random direction numbers them.
+void setDirection(FiefState& s, int d) {
+    switch (d) {
+        case 0: s.stepDy = -1; break;
+        case 1: s.stepDx = -1; break;
+        case 2: s.stepDy = 1; break;
+        case 3: s.stepDx = 1; break;
+        default: break;
+    }
+}
+
+// A step along both axes becomes one along the row or the column, at random.
+void diagonalRule(ScriptStep& st) {
+    if (st.s.stepDx == 0 || st.s.stepDy == 0) return;
+    if (st.m.randomUnit() > 0.5f) {
+        st.s.stepDy = 0;
+    } else {
+        st.s.stepDx = 0;
+    }
+}
+
+void stepRandomly(ScriptStep& st) {
+    const double r = st.m.randomUnit();
+    setDirection(st.s, platform::roundToInteger(4 * r - 0.5));  // 0 … 3, a quarter each
+}
+
+void stepTowardPlayer(ScriptStep& st) {
+    FiefState& s = st.s;
+    s.stepDx = int16_t(sign(s.actorX[0] - s.actorX[st.a]));
+    s.stepDy = int16_t(sign(s.actorY[0] - s.actorY[st.a]));
+    diagonalRule(st);
+}
+
+// Overwrites the first marker `from` followed by `value` with `to`.
+void switchLabel(ScriptStep& st, uint8_t from, uint8_t to) {
+    platform::Text& script = scriptOf(st.s, st.a);
+    for (int v = 1; v < int(script.size()); ++v) {
+        if (scriptByte(script, v) == from && scriptByte(script, v + 1) == st.operand[0]) {
+            script[v - 1] = char(to);
+            return;
+        }
+    }
+}
+
+bool findCell(const FiefState& s, int16_t kind, int16_t tile) {
+    for (int x = 0; x < searchedColumns; ++x) {
+        for (int y = 0; y < playfieldRows; ++y) {
+            if (cellKind(s, x, y) == kind && mapValue(s, tilePlane, x, y) == tile) return true;
+        }
+    }
+    return false;
+}
+
+void changeItem(ScriptStep& st, int item, int16_t count) {
+    FiefState& s = st.s;
+    itemCounter(s, item) = count;
+    // the box leaves a used-up item readied
+    if (count == 0 && !st.inBox && s.itemCount[readiedItem] == item) s.itemCount[readiedItem] = 0;
+}
+
+}  // namespace
+
+bool fetchOperands(const platform::Text& script, ScriptStep& st, ScriptOp code) {
+    const int n = scriptOps[code].operands;
+    if (st.p + n > int(script.size())) return false;
+    for (int i = 0; i < n; ++i) st.operand[i] = uint8_t(scriptByte(script, st.p + 1 + i));
+    return true;
+}
+
+int labelTarget(const platform::Text& script, int value) {
+    for (int v = 1; v < int(script.size()); ++v) {
+        if (scriptByte(script, v) == labelMark && scriptByte(script, v + 1) == value) return v + 2;
+    }
+    return 0;
+}
+
+namespace op {
+
+void stepToward(ScriptStep& st) { stepTowardPlayer(st); }
+
+void vanish(ScriptStep& st) {
+    FiefState& s = st.s;
+    const int x = s.actorX[st.a], y = s.actorY[st.a];
+    const CellValues& carried = s.actorCarried[st.a];
+    const auto& o = st.operand;
+    if (carried[kindPlane] != floor) {
+        setFourPlanes(s, x, y, carried[0], carried[1], carried[2], carried[3]);
+    } else {
+        setFourPlanes(s, x, y, o[0], o[1], o[2], o[3]);
+    }
+    redraw(st, x, y);
+    pcOf(st) = 0;
+    s.actorScript[st.a] = 0;
+}
+
+void setCell(ScriptStep& st) {
+    const auto& o = st.operand;
+    if (!namesMapCell(st, o[0], o[1])) return;
+    if (cellKind(st.s, o[0], o[1]) >= actor) return;  // movers keep their cells
+    setFourPlanes(st.s, o[0], o[1], o[2], o[3], o[4], o[5]);
+    redraw(st, o[0], o[1]);
+}
+
+void disableLabel(ScriptStep& st) {
+    switchLabel(st, labelMark, disabledMark);
+    keepTurn(st);
+}
+
+void ifCellFound(ScriptStep& st) {
+    const auto& o = st.operand;
+    if (findCell(st.s, o[0], o[1])) signalOf(st) = o[2];
+    keepTurn(st);
+}
+
+void stepAway(ScriptStep& st) {
+    FiefState& s = st.s;
+    s.stepDx = int16_t(sign(s.actorX[st.a] - s.actorX[0]));
+    s.stepDy = int16_t(sign(s.actorY[st.a] - s.actorY[0]));
+    diagonalRule(st);
+}
+
+void goToLabel(ScriptStep& st) {
+    signalOf(st) = st.operand[0];
+    keepTurn(st);
+}
+
+void waitForSignal(ScriptStep& st) { pcOf(st) = int16_t(st.p - 1); }
+
+void ifHasItem(ScriptStep& st) {
+    if (itemCounter(st.s, st.operand[0]) > 0) signalOf(st) = st.operand[1];
+    keepTurn(st);
+}
+
+void moveTo(ScriptStep& st) {
+    FiefState& s = st.s;
+    const int x = st.operand[0], y = st.operand[1];
+    if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
+    s.stepDx = int16_t(x - s.actorX[st.a]);
+    s.stepDy = int16_t(y - s.actorY[st.a]);
+}
+
+void label(ScriptStep& st) { keepTurn(st); }
+
+void replaceCells(ScriptStep& st) {
+    const auto& o = st.operand;
+    for (int x = 0; x < searchedColumns; ++x) {
+        for (int y = 0; y < playfieldRows; ++y) {
+            if (cellKind(st.s, x, y) != o[0] || mapValue(st.s, tilePlane, x, y) != o[1]) continue;
+            setFourPlanes(st.s, x, y, o[2], o[3], o[4], o[5]);
+            redraw(st, x, y);
+        }
+    }
+}
+
+void ifInLine(ScriptStep& st) {
+    const FiefState& s = st.s;
+    if (s.actorX[st.a] == s.actorX[0] || s.actorY[st.a] == s.actorY[0]) signalOf(st) = st.operand[0];
+    keepTurn(st);
+}
+
+void placePlayer(ScriptStep& st) {
+    FiefState& s = st.s;
+    const int x = st.operand[0], y = st.operand[1];
+    if (x >= playfieldColumns) {
+        s.exitRequested = 1;
+        return;
+    }
+    if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
+    swapActorCell(s, 0);
+    drawCell(st.m, s, s.actorX[0], s.actorY[0]);
+    s.actorX[0] = int16_t(x);
+    s.actorY[0] = int16_t(y);
+    swapActorCell(s, 0);
+    drawCell(st.m, s, x, y);
+}
+
+void ifItemEquals(ScriptStep& st) {
+    if (itemCounter(st.s, st.operand[0]) == st.operand[1]) signalOf(st) = st.operand[2];
+    keepTurn(st);
+}
+
+void stepRandom(ScriptStep& st) { stepRandomly(st); }
+
+void switchScript(ScriptStep& st) {
+    st.s.actorScript[st.a] = st.operand[0];
+    pcOf(st) = 0;
+}
+
+void setOwnTile(ScriptStep& st) {
+    FiefState& s = st.s;
+    mapValue(s, tilePlane, s.actorX[st.a], s.actorY[st.a]) = st.operand[0];
+    redraw(st, s.actorX[st.a], s.actorY[st.a]);
+}
+
+void enableLabel(ScriptStep& st) {
+    switchLabel(st, disabledMark, labelMark);
+    keepTurn(st);
+}
+
+void addToItem(ScriptStep& st) {
+    const auto& o = st.operand;
+    const int n = itemCounter(st.s, o[0]) + o[1] - 100;  // an operand of 100 adds nothing
+    if (n >= 0) {
+        changeItem(st, o[0], checked16(n, [&] {
+            return "item counter " + std::to_string(o[0]) + ", raised by addToItem of actor " + std::to_string(st.a) +
+                   " at position " + std::to_string(st.p) + ",";
+        }));
+    } else {
+        signalOf(st) = o[2];
+    }
+    keepTurn(st);
+}
+
+void setItem(ScriptStep& st) {
+    changeItem(st, st.operand[0], st.operand[1]);
+    keepTurn(st);
+}
+
+void sendSignal(ScriptStep& st) {
+    FiefState& s = st.s;
+    const int b = st.operand[0];
+    const int16_t signal = st.operand[1];
+    if (b == 0) {
+        for (int k = 1; k <= s.actorCount && k < actorEntries; ++k) s.actorSignal[k] = signal;
+        return;
+    }
+    if (b > s.actorCount) noteForAuthor(s, st.a, st.p, "signal to an actor that does not exist");
+    signalActor(s, b, signal);
+}
+
+void launchShot(ScriptStep& st) {
+    FiefState& s = st.s;
+    const int d = st.operand[0];
+    if (d == towardPlayer) {
+        stepTowardPlayer(st);
+    } else if (d == randomDirection) {
+        stepRandomly(st);
+    } else if (d < towardPlayer) {
+        setDirection(s, d);
+    } else {
+        noteForAuthor(s, st.a, st.p, "projectile direction outside 0-4 and 6");
+    }
+    const int x = s.actorX[st.a] + s.stepDx, y = s.actorY[st.a] + s.stepDy;
+    const bool room = s.shotCount < s.actorShotLimit && s.shotCount < shotEntries - 1;
+    if ((s.stepDx != 0 || s.stepDy != 0) && room && cellKind(s, x, y) < shotsLaunchBelow) {
+        addShot(st.m, s, x, y, s.stepDx, s.stepDy, actorShotTile, st.operand[1]);
+    }
+    s.stepDx = 0;
+    s.stepDy = 0;
+}
+
+void stepUp(ScriptStep& st) { st.s.stepDy = -1; }
+void stepDown(ScriptStep& st) { st.s.stepDy = 1; }
+void stepRight(ScriptStep& st) { st.s.stepDx = 1; }
+void stepLeft(ScriptStep& st) { st.s.stepDx = -1; }
+
+void openDialogue(ScriptStep& st) {
+    pcOf(st) = int16_t(st.p - 1);  // the box reads this operation again as its first step
+    runDialogueBox(st.m, st.s, st.a);
+    st.s.continueTurn = 0;  // the box's own operations leave it set; the turn ends with the box
+}
+
+}  // namespace op
+
+}  // namespace fief

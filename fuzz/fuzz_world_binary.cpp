@@ -1,0 +1,50 @@
+// fief-world on world files of any bytes: decoding gives back the same bytes
+// when encoded again, the check runs, and the source that dump writes builds
+// into the same five files, byte for byte. Input: WORLD.PAL, WORLD.TIL,
+// WORLD.INV, WORLD.SCR and WORLD.000, cut by the separator line; a missing
+// part is an empty file.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz_parts.h"
+#include "tools/fief_world/source_text.h"
+#include "tools/fief_world/world_binary.h"
+#include "tools/fief_world/world_check.h"
+#include "tools/fief_world/world_source.h"
+
+namespace {
+
+using namespace fief_world;
+
+Bytes bytesOf(std::string_view part) { return Bytes(part.begin(), part.end()); }
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "fief-world: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<std::string_view> parts = fuzzing::splitParts(data, size, 5);
+    auto part = [&](size_t i) { return i < parts.size() ? bytesOf(parts[i]) : Bytes{}; };
+    WorldFiles files;
+    files.images[paletteFile] = part(0);
+    files.images[tileFile] = part(1);
+    files.images[itemFile] = part(2);
+    files.scripts = part(3);
+    files.images[mapFile] = part(4);
+
+    const WorldModel world = decodeWorld(files);
+    if (encodeWorld(world) != files) fault("decoding and encoding again changed the files");
+    checkWorld(world);
+    WorldModel rebuilt;
+    try {
+        rebuilt = parseSource(emitSource(world));
+    } catch (const SourceError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        fault("the source that dump writes does not build");
+    }
+    if (encodeWorld(rebuilt) != files) fault("dump then build changed the files");
+    return 0;
+}

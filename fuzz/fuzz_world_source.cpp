@@ -1,0 +1,55 @@
+// fief-world build on sources of any bytes: a source either builds or is
+// refused with a message naming its file and line; a world that builds is
+// checked, its files decode and encode to the same bytes, and dumping it then
+// building again gives the same files. Input: map.txt, items.txt,
+// scripts.txt, raw.txt and tiles.png, cut by the separator line; an empty or
+// missing part is a missing file.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz_parts.h"
+#include "tools/fief_world/source_text.h"
+#include "tools/fief_world/world_binary.h"
+#include "tools/fief_world/world_check.h"
+#include "tools/fief_world/world_source.h"
+
+namespace {
+
+using namespace fief_world;
+
+constexpr std::array<const char*, 5> sourceNames{"map.txt", "items.txt", "scripts.txt", "raw.txt", tileSourceName};
+
+[[noreturn]] void fault(const char* what) {
+    std::fprintf(stderr, "fief-world: %s\n", what);
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::vector<std::string_view> parts = fuzzing::splitParts(data, size, sourceNames.size());
+    SourceFiles source;
+    for (size_t i = 0; i < parts.size(); ++i)
+        if (!parts[i].empty()) source[sourceNames[i]] = Bytes(parts[i].begin(), parts[i].end());
+
+    SourceMap where;
+    WorldModel world;
+    try {
+        world = parseSource(source, &where);
+    } catch (const SourceError&) {
+        return 0;  // refused, with its file and line
+    }
+    checkWorld(world, &where);
+    const WorldFiles files = encodeWorld(world);
+    if (encodeWorld(decodeWorld(files)) != files) fault("the built files do not decode to themselves");
+    WorldModel rebuilt;
+    try {
+        rebuilt = parseSource(emitSource(world));
+    } catch (const SourceError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        fault("the source that dump writes does not build");
+    }
+    if (encodeWorld(rebuilt) != files) fault("build, dump and build again changed the files");
+    return 0;
+}

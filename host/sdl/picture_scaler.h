@@ -1,0 +1,30 @@
+// The picture in 0xRRGGBB words brought to the size it is shown at in the
+// window, by the spread of picture_fit.h, in plain code: what reaches the
+// renderer is already at the window's size and is copied one to one.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/picture_fit.h"
+
+namespace host {
+
+class PictureScaler {
+public:
+    // The size the picture is brought to; the spreads are worked out anew
+    // only when it changes.
+    void setSize(int width, int height);
+    int width() const { return int(columns_.size()); }
+    int height() const { return int(rows_.size()); }
+
+    // picture: 320 × 200 words, row by row. out: height() rows of width()
+    // words, each row pitchWords after the one before.
+    void scale(const uint32_t* picture, uint32_t* out, int pitchWords);
+
+private:
+    std::vector<Tap> columns_, rows_;
+    std::vector<uint32_t> wideRows_;  // each picture row spread to width() words
+};
+
+}  // namespace host

@@ -1,0 +1,20 @@
+// What a host reaches of the machine beyond its operations: the flag that says
+// the picture must be presented again, machine time, and whether keys wait.
+// For host/ (and the tests standing in for a host); never for a program.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+
+namespace platform {
+
+struct HostAccess {
+    // Raised by every change of pixels or colour entries. A host clears it when
+    // it presents, and raises it itself when its window must be drawn anew.
+    static bool& pictureChanged(Machine& m) { return m.pictureChanged; }
+    static int64_t machineTimeNs(const Machine& m) { return m.machineTimeNs; }
+    static bool keysWaiting(const Machine& m) { return !m.keyboard.queue.empty(); }
+};
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# fief-world from the command line: exit statuses, a build that fails leaving
+# its OUT_DIR as it was, dump and build giving the same bytes, check on a
+# source and on a world, and render against the game's own first picture.
+set -u
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+demo="$here/../../worlds/demo"
+tool="$bin/fief-world"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# run ARGS...: sets rc, out and err
+run() {
+  "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
+  rc=$?
+  out=$(cat "$work/stdout")
+  err=$(cat "$work/stderr")
+}
+same_world() { for f in PAL TIL INV SCR 000; do cmp -s "$1/WORLD.$f" "$2/WORLD.$f" || return 1; done; }
+
+# --- wrong usage: status 2
+for args in "" "frobnicate" "build $demo" "check" "dump a b c" "render $work/w x.png --scale 0" \
+            "render $work/w x.png --scale" "render $work/w x.png --size 2"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ $rc -eq 2 ] || fail "fief-world $args: status $rc, not 2"
+done
+
+# --- build, then dump and build again: the same bytes
+run build "$demo" "$work/w"
+[ $rc -eq 0 ] || fail "build of the demo: status $rc: $err"
+same_world "$work/w" "$bin/../worlds/demo" || fail "fief-world build differs from the build's demo world"
+run dump "$work/w" "$work/src"
+[ $rc -eq 0 ] || fail "dump: status $rc: $err"
+[ ! -e "$work/src/raw.txt" ] || fail "the demo world needed raw parts: $(cat "$work/src/raw.txt")"
+run build "$work/src" "$work/w2"
+same_world "$work/w" "$work/w2" || fail "dump then build changed the demo world"
+run dump "$work/w" "$work/src"
+[ $rc -eq 1 ] || fail "dump over a source: status $rc, not 1"
+[[ $err == *"tiles.png: already exists; dump writes only into a directory without sources" ]] || fail "dump over a source: $err"
+
+# --- a build that fails names file and line and leaves OUT_DIR as it was
+cp -r "$demo" "$work/broken"
+printf 'script 9\n    stepUp 4\n' >>"$work/broken/scripts.txt"
+line=$(wc -l <"$work/broken/scripts.txt")
+cp -r "$work/w" "$work/before"
+run build "$work/broken" "$work/w"
+[ $rc -eq 1 ] || fail "a broken build: status $rc, not 1"
+[ "$err" = "fief-world: $work/broken/scripts.txt:$line: stepUp takes 0 operands, not 1" ] || fail "a broken build: $err"
+same_world "$work/before" "$work/w" || fail "a failed build changed OUT_DIR"
+[ "$(ls -A "$work/w" | wc -l)" -eq 5 ] || fail "a failed build left files in OUT_DIR: $(ls -A "$work/w")"
+
+# --- check: the demo is clean, a ring cell that is not a wall is an error
+run check "$demo"
+[ $rc -eq 0 ] || fail "check of the demo source: status $rc: $out"
+[[ $out == *"0 errors, 0 warnings" ]] || fail "check of the demo source: $out"
+run check "$work/w"
+[ $rc -eq 0 ] || fail "check of the demo world: status $rc: $out"
+cp -r "$demo" "$work/leaky"
+sed -i '0,/^grid$/!{0,/^#/s/^#/./}' "$work/leaky/map.txt"  # the first grid line's first cell
+run check "$work/leaky"
+[ $rc -eq 1 ] || fail "check of a leaking ring: status $rc"
+[[ $out == *"map.txt:"*": error: cell (-1, -1): a ring cell of kind floor, not wall"* ]] || fail "check: $out"
+
+# --- render: the picture the game shows before its first frame
+printf 'shot:start\nesc\n' >"$work/keys"
+"$bin/headless" fief --dir "$work/w" --keys "$work/keys" --out "$work" >/dev/null 2>&1
+run render "$work/w" "$work/render.png"
+[ $rc -eq 0 ] || fail "render: status $rc: $err"
+convert "$work/render.png" rgb:"$work/render.rgb" && convert "$work/start.png" rgb:"$work/start.rgb"
+cmp -s "$work/render.rgb" "$work/start.rgb" || fail "render differs from the game's first picture"
+run render "$work/w" "$work/big.png" --scale 3
+[ "$(identify -format '%w %h' "$work/big.png")" = "960 600" ] || fail "render --scale 3 is not 960 x 600"
+run render "$work/none" "$work/none.png"
+[ $rc -eq 1 ] && [ ! -e "$work/none.png" ] || fail "render of a missing world: status $rc"
+
+[ $status -eq 0 ] && echo "fief_world: ok"
+exit $status

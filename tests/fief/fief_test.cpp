@@ -1,0 +1,86 @@
+// The whole program on a world in a scratch directory: the start-up in its
+// order, the end after an exit, and the reports that a world causes.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "fief/fief.h"
+#include "platform/keys.h"
+#include "platform/run_program.h"
+#include "world_fixture.h"
+
+namespace {
+
+using namespace fief;
+using fief_testing::put;
+
+const platform::KeyString left = platform::keys::extendedKey(platform::keys::cursorLeft),
+                          right = platform::keys::extendedKey(platform::keys::cursorRight);
+
+// Keeps the colour table as it was when the first drawn cell showed on the picture.
+struct StartHost : testing_support::TestHost {
+    std::optional<std::array<uint8_t, 768>> tableWhenDrawn;
+    void timePassed(platform::Machine& m) override {
+        if (!tableWhenDrawn && m.isModeSet() && m.picture()[5 * platform::screenWidth + 5] != 0)
+            tableWhenDrawn = m.colourTable().rgb;
+    }
+};
+
+struct FiefRun : ::testing::Test {
+    fief_testing::ScratchDirectory dir;
+    StartHost host;
+    platform::Machine m{host, moduleName};
+    FiefState world;
+
+    FiefRun() {
+        fief_testing::blankWorld(world);
+        for (int i = 0; i < 768; ++i) world.worldPalette[size_t(i)] = int16_t(1 + i % 63);
+    }
+    platform::RunOutcome run(std::initializer_list<platform::KeyString> keys) {
+        fief_testing::writeWorldFiles(dir.path, world);
+        host.keys.assign(keys);
+        host.idleAllowed = 5;
+        return platform::runProgram(m, runFief);
+    }
+    platform::PaletteEntry stored(int n) const {
+        return {uint8_t(world.worldPalette[n]), uint8_t(world.worldPalette[n + 256]),
+                uint8_t(world.worldPalette[n + 512])};
+    }
+};
+
+TEST_F(FiefRun, StartsOnABlackTableFadesInAndEndsAfterTheExitFrame) {
+    put(world, 3, 1, {portal, 9, 101, 0});
+    const platform::RunOutcome outcome = run({right, right});
+    EXPECT_EQ(outcome.kind, platform::RunEnd::normal);
+
+    ASSERT_TRUE(host.tableWhenDrawn);
+    EXPECT_EQ(*host.tableWhenDrawn, (std::array<uint8_t, 768>{}));
+    EXPECT_EQ(m.textState().colour, 223);
+    for (int n = 0; n < 224; ++n) ASSERT_EQ(m.colourTable().entry(n).red, stored(n).red) << n;
+    // Two frames, two colour steps: phases 0 and 1.
+    EXPECT_EQ(m.colourTable().entry(224).green, stored(225).green);
+    const auto pixel = [&](int x, int y) { return m.picture()[(10 * y + 5) * platform::screenWidth + 10 * x + 5]; };
+    EXPECT_EQ(pixel(3, 1), playerTile);
+    EXPECT_EQ(pixel(1, 1), fief_testing::floorTile);
+    EXPECT_EQ(pixel(31, 19), fief_testing::floorTile);
+}
+
+TEST_F(FiefRun, AFolderWithoutAWorldIsReportedBeforeTheScreenIsSet) {
+    const platform::RunOutcome outcome = platform::runProgram(m, runFief);
+    EXPECT_EQ(outcome.kind, platform::RunEnd::error);
+    EXPECT_EQ(outcome.message, platform::msg::fileNotFound);
+    EXPECT_FALSE(m.isModeSet());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+}
+
+TEST_F(FiefRun, AReportCausedByTheWorldNamesTheFileAndTheCellOnStandardError) {
+    put(world, -1, 1, {floor, 1, 0, 0});  // a gap in the ring
+    ::testing::internal::CaptureStderr();
+    const platform::RunOutcome outcome = run({left, left});
+    const std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(outcome.message, platform::msg::illegalFunctionCall);
+    EXPECT_NE(report.find("Illegal function call in module FIEF"), std::string::npos) << report;
+    EXPECT_NE(report.find("WORLD.000: the player reached cell (-1, 1)"), std::string::npos) << report;
+}
+
+}  // namespace

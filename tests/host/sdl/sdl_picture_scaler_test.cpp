@@ -1,0 +1,85 @@
+// The scaled picture against a model that mixes each window pixel from the
+// four picture pixels of its taps, in floating point; and pictures written into
+// a larger buffer row by row (the texture's pitch).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/picture_fit.h"
+#include "host/sdl/picture_scaler.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr int pictureWords = platform::screenWidth * platform::screenHeight;
+
+std::vector<uint32_t> testPicture() {
+    std::vector<uint32_t> picture(pictureWords);
+    uint32_t state = 12345;
+    for (uint32_t& p : picture) {
+        state = state * 1103515245 + 12345;
+        p = state >> 8 & 0xFFFFFF;
+    }
+    return picture;
+}
+
+double channel(uint32_t rgb, int shift) { return double(rgb >> shift & 0xFF); }
+
+TEST(PictureScaler, MatchesTheMixOfTheTapsAtEverySize) {
+    const std::vector<uint32_t> picture = testPicture();
+    struct Size {
+        int width, height, pitch;
+    } sizes[] = {{960, 720, 960}, {1000, 750, 1024}, {320, 200, 320}, {321, 201, 400}, {300, 187, 300}};
+    host::PictureScaler scaler;
+    for (const Size& s : sizes) {
+        scaler.setSize(s.width, s.height);
+        ASSERT_EQ(scaler.width(), s.width);
+        ASSERT_EQ(scaler.height(), s.height);
+        const uint32_t untouched = 0xDEADBEEF;
+        std::vector<uint32_t> out(size_t(s.pitch) * s.height, untouched);
+        scaler.scale(picture.data(), out.data(), s.pitch);
+
+        std::vector<host::Tap> columns = host::spreadAxis(platform::screenWidth, s.width);
+        std::vector<host::Tap> rows = host::spreadAxis(platform::screenHeight, s.height);
+        int wrong = 0;
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.pitch; ++x) {
+                uint32_t got = out[size_t(y) * s.pitch + x];
+                if (x >= s.width) {
+                    wrong += got != untouched;
+                    continue;
+                }
+                const host::Tap& c = columns[x];
+                const host::Tap& r = rows[y];
+                double cx = c.nextWeight / 256.0, ry = r.nextWeight / 256.0;
+                auto at = [&](int dx, int dy) {
+                    return picture[(r.source + (ry > 0 ? dy : 0)) * platform::screenWidth + c.source +
+                                   (cx > 0 ? dx : 0)];
+                };
+                for (int shift : {0, 8, 16}) {
+                    double top = channel(at(0, 0), shift) * (1 - cx) + channel(at(1, 0), shift) * cx;
+                    double bottom = channel(at(0, 1), shift) * (1 - cx) + channel(at(1, 1), shift) * cx;
+                    double expected = top * (1 - ry) + bottom * ry;
+                    // Two truncating steps of 8-bit arithmetic.
+                    if (std::abs(channel(got, shift) - expected) > 2) ++wrong;
+                }
+                if (got >> 24 != 0) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << s.width << " x " << s.height << " (pitch " << s.pitch << ")";
+    }
+}
+
+TEST(PictureScaler, KeepsFlatColoursExact) {
+    // A mix of two equal colours is that colour: a plain area shows no seams.
+    std::vector<uint32_t> picture(pictureWords, 0xFF80FF);
+    host::PictureScaler scaler;
+    scaler.setSize(1000, 750);
+    std::vector<uint32_t> out(1000 * 750);
+    scaler.scale(picture.data(), out.data(), 1000);
+    for (uint32_t p : out) ASSERT_EQ(p, 0xFF80FFu);
+}
+
+}  // namespace

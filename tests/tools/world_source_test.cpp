@@ -1,0 +1,156 @@
+// Reading world sources: what each file means, and every fault refused with
+// the file, the line and what is wrong.
+#include <gtest/gtest.h>
+
+#include "fief/script_ops.h"
+#include "tools/fief_world/source_text.h"
+#include "tools/fief_world/tile_sheet.h"
+#include "world_fixture.h"
+
+namespace {
+
+using namespace world_testing;
+
+std::string errorOf(const SourceFiles& files) {
+    try {
+        parseSource(files);
+    } catch (const SourceError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(WorldSource, ComponentsSurviveSixToEightToSixBits) {
+    for (int v = 0; v < 64; ++v) EXPECT_EQ(narrowComponent(widenComponent(v)), v) << v;
+    EXPECT_EQ(widenComponent(63), 255);
+    EXPECT_EQ(widenComponent(1), 4);  // round(255 / 63) = round(4.05)
+    EXPECT_EQ(narrowComponent(2), 0);
+    EXPECT_EQ(narrowComponent(3), 1);  // round(0.74)
+}
+
+TEST(WorldSource, AssemblyGivesTheByteCode) {
+    const std::string source =
+        "define door 5   # a name\n"
+        "script 3\n"
+        "    label door\n"
+        "    setCell 1 2 pushable 14 door 0\n"
+        "    showText \"Hi \\\"you\\\"\"\n"
+        "    byte 0 255\n"
+        "    goToLabel bump\n";
+    const WorldModel w = parseSource(withFile(WorldModel(), "scripts.txt", source));
+    Bytes expected = {fief::label, 5, fief::setCell, 1, 2, fief::pushable, 14, 5, 0, fief::showText};
+    const std::string text = "Hi \"you\"";
+    expected.insert(expected.end(), text.begin(), text.end());
+    expected.resize(expected.size() + 30 - text.size(), ' ');
+    expected.insert(expected.end(), {0, 255, fief::goToLabel, 1});
+    EXPECT_EQ(w.scripts[3], expected);
+}
+
+TEST(WorldSource, LegendAndGridGiveTheMap) {
+    WorldModel w = plainWorld();
+    SourceFiles files = emitSource(w);
+    std::string map = textOf(files["map.txt"]);
+    // Walls become "W", so that "#", which looks like a comment, and the quote can be legend characters.
+    for (size_t i = map.find("legend\n"); i < map.size(); ++i)
+        if (map[i] == '#') map[i] = 'W';
+    map.replace(map.find("legend\n"), 7, "legend\n\"\\\"\" conveyor 7 -1 0  # belt\n\"#\" 12 3 4 5\n");
+    const size_t row = map.find("grid\n") + 5 + 35 * 3;  // grid line of row 2
+    map[row + 4] = '"';
+    map[row + 5] = '#';
+    files["map.txt"] = bytesOf(map);
+    const WorldModel back = parseSource(files);
+    EXPECT_EQ(cellAt(back.map, 3, 2), (Cell{fief::conveyor, 7, -1, 0}));
+    EXPECT_EQ(cellAt(back.map, 4, 2), (Cell{12, 3, 4, 5}));
+    EXPECT_EQ(cellAt(back.map, 5, 2), cellAt(w.map, 5, 2));
+}
+
+struct Fault {
+    std::string file;
+    std::string text;
+    std::string message;  // the whole message, or its start when it ends in "…"
+};
+
+const Fault faults[] = {
+    {"scripts.txt", "script 1\n    stepUp 3\n", "scripts.txt:2: stepUp takes 0 operands, not 1"},
+    {"scripts.txt", "script 1\n\n    jump 3\n", "scripts.txt:3: unknown operation \"jump\""},
+    {"scripts.txt", "script 1\n    goToLabel nowhere\n", "scripts.txt:2: \"nowhere\" is not defined"},
+    {"scripts.txt", "script 1\n    setItem 3 256\n", "scripts.txt:2: \"256\" is not a number 0 … 255"},
+    {"scripts.txt", "stepUp\n", "scripts.txt:1: \"stepUp\" outside a script (start one with \"script N\")"},
+    {"scripts.txt", "script 256\n", "scripts.txt:1: \"256\" is not a script number 0 … 255"},
+    {"scripts.txt", "script 4\nscript 4\n", "scripts.txt:2: script 4 already began on line 1"},
+    {"scripts.txt", "script 4\n  showText \"0123456789012345678901234567890\"\n",
+     "scripts.txt:2: the text has 31 bytes; a dialogue line holds 30"},
+    {"scripts.txt", "script 4\n  showText 12\n", "scripts.txt:2: showText takes one quoted text"},
+    {"scripts.txt", "script 4\n  showText \"open\n", "scripts.txt:2: the quoted text has no closing \""},
+    {"scripts.txt", "script 4\n  showText \"\\q\"\n", "scripts.txt:2: unknown escape in a quoted text (use \\\", \\\\ or \\xNN)"},
+    {"scripts.txt", "define bump 4\n", "scripts.txt:1: \"bump\" is already a name"},
+    {"items.txt", "3 20\n# a comment\n3 21\n", "items.txt:3: item 3 is already on line 1"},
+    {"items.txt", "300 1\n", "items.txt:1: \"300\" is not an item number 0 … 255"},
+    {"items.txt", "5\n", "items.txt:1: a line is ITEM TILE"},
+    {"raw.txt", "palette 768 1\n", "raw.txt:1: \"768\" is not a number 0 … 767"},
+    {"raw.txt", "script 1 length 100\n", "raw.txt:1: \"100\" is not a number 32768 … 65535"},
+    {"raw.txt", "script 1 length 40000\n", "raw.txt:1: script 1 has a length field of 32768 or more, so it must be empty"},
+    {"raw.txt", "image WORLD.XYZ length 3\n", "raw.txt:1: \"WORLD.XYZ\" is not WORLD.PAL, WORLD.TIL, WORLD.INV or WORLD.000"},
+    {"raw.txt", "image WORLD.PAL trailing 1\n", "raw.txt:1: \"1\" is not a byte of two hexadecimal digits"},
+    {"raw.txt", "scripts size 99999\n", "raw.txt: scripts size: WORLD.SCR can only be cut short, and then has no trailing bytes"},
+    {"raw.txt", "frobnicate\n", "raw.txt:1: unknown raw part \"frobnicate\""},
+};
+
+TEST(WorldSource, FaultsNameTheFileAndTheLine) {
+    for (const Fault& f : faults) {
+        const std::string got = errorOf(withFile(plainWorld(), f.file, f.text));
+        if (f.message.ends_with("…"))
+            EXPECT_TRUE(got.starts_with(f.message.substr(0, f.message.size() - 3))) << got;
+        else
+            EXPECT_EQ(got, f.message) << f.text;
+    }
+}
+
+// Edits of the map that break it, each with its message.
+TEST(WorldSource, MapFaultsNameTheLine) {
+    const std::string good = textOf(emitSource(plainWorld())["map.txt"]);
+    const size_t legend = good.find("legend\n") + 7, grid = good.find("grid\n") + 5;
+    const int gridLine = int(std::count(good.begin(), good.begin() + grid, '\n')) + 1;
+    const int legendLine = int(std::count(good.begin(), good.begin() + legend, '\n')) + 1;
+    struct Edit {
+        std::string map, message;
+    };
+    const Edit edits[] = {
+        {good.substr(0, grid + 3) + "Z" + good.substr(grid + 4),
+         "map.txt:" + std::to_string(gridLine) + ": column 4: the character 'Z' is not in the legend"},
+        {good.substr(0, grid + 3) + good.substr(grid + 4),
+         "map.txt:" + std::to_string(gridLine) + ": a grid line has 33 characters, not 34 (columns -1 to 32)"},
+        {good.substr(0, good.rfind('#', good.size() - 3) - 33), "map.txt: the grid has 21 lines, not 22"},
+        {good.substr(0, legend) + "\"q\" lava 1 0 0\n" + good.substr(legend),
+         "map.txt:" + std::to_string(legendLine) + ": unknown cell kind \"lava\""},
+        {good.substr(0, legend) + "\"qq\" floor 1 0 0\n" + good.substr(legend), "map.txt:…"},
+        {good.substr(0, legend) + "\"q\" floor 1 0\n" + good.substr(legend), "map.txt:…"},
+        {good.substr(0, legend) + "\"q\" floor 1 0 70000\n" + good.substr(legend), "map.txt:…"},
+        {"grid\n", "map.txt: the grid has 0 lines, not 22"},
+        {good + "more\n", "map.txt:" + std::to_string(gridLine + 22) + ": text after the grid's 22 lines"},
+        {"", "map.txt: no grid (a line \"grid\", then 22 lines of 34 characters)"},
+    };
+    for (const Edit& e : edits) {
+        SourceFiles files = emitSource(plainWorld());
+        files["map.txt"] = bytesOf(e.map);
+        const std::string got = errorOf(files);
+        if (e.message.ends_with("…"))
+            EXPECT_TRUE(got.starts_with("map.txt:")) << got;
+        else
+            EXPECT_EQ(got, e.message);
+    }
+}
+
+TEST(WorldSource, TileSheetFaults) {
+    SourceFiles files = emitSource(plainWorld());
+    files.erase("tiles.png");
+    EXPECT_EQ(errorOf(files), "tiles.png: missing from the world source");
+    files["tiles.png"] = bytesOf("not a picture at all");
+    EXPECT_EQ(errorOf(files), "tiles.png: not a PNG file");
+    Bytes png = emitSource(plainWorld())["tiles.png"];
+    png.resize(png.size() / 2);
+    files["tiles.png"] = png;
+    EXPECT_TRUE(errorOf(files).starts_with("tiles.png: cannot read the PNG: ")) << errorOf(files);
+}
+
+}  // namespace

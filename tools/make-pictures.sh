@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Regenerates the pictures under docs/ from the current build: the demo world
+# as fief-world renders it, the warden's question and the pause screen from a
+# headless play of the demo, rove after a short walk, and limner's editor
+# screen once the runner knows limner. Every picture is shown at twice its size.
+#   tools/make-pictures.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$here/build}" && pwd)
+docs="$here/docs"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --build "$build" -j4 >/dev/null
+bin="$build/bin"
+double() { convert "$1" -scale 200% "$2"; }  # sharp pixels, twice the size
+
+# fief: the demo world's first picture, its dialogue box and its pause screen.
+"$bin/fief-world" render "$build/worlds/demo" "$docs/fief.png" --scale 2
+"$bin/headless" fief --dir "$build/worlds/demo" --keys "$here/tests/e2e/demo_playthrough.keys" --out "$work" >/dev/null
+double "$work/question.png" "$docs/fief-dialogue.png"
+double "$work/paused.png" "$docs/fief-pause.png"
+
+# rove: a few steps and a command typed, on a fixed clock so the maze is always the same.
+printf 'right right right down down down text:look shot:rove esc\n' >"$work/rove.keys"
+"$bin/headless" rove --keys "$work/rove.keys" --clock 45296.37 --out "$work" >/dev/null
+double "$work/rove.png" "$docs/rove.png"
+
+# limner: its editor screen as it starts.
+programs=$("$bin/headless" 2>&1 || true)  # its usage lists the programs it can run
+if grep -q limner <<<"$programs"; then
+  printf 'shot:limner esc\n' >"$work/limner.keys"
+  (cd "$work" && "$bin/headless" limner --keys "$work/limner.keys" --out "$work" >/dev/null) || true
+  [ -f "$work/limner.png" ] && double "$work/limner.png" "$docs/limner.png"
+fi
+ls -l "$docs"
