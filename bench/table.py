@@ -23,7 +23,20 @@ RATIOS = [
     ("tile map (640 blocks of 10 × 10)", "pasteBlocks/tileMap", "memcpy of the same rows", "copyRows/tileMap", 1.2),
     ("conversion of 64 000 pixels to 32-bit", "pictureToRgb", "memcpy of 256 000 bytes", "memcpyPicture", 2.0),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
-    ("fief frame on the demo world", "fiefFrame", "cyclePalette alone", "cyclePalette", 20.0),
+    ("fief frame on the demo world (actors, a projectile)", "fiefFrame", "cyclePalette alone", "cyclePalette",
+     20.0),
+    # The window's scaling of the converted picture at each presentation.
+    ("window scaling to 960 × 720", "scaleTo/opening", "memcpy of 960 × 720 pixels", "copyOf/opening", None),
+    ("window scaling to 1440 × 1080", "scaleTo/fullHd", "memcpy of 1440 × 1080 pixels", "copyOf/fullHd", None),
+    ("window scaling to 1600 × 1000", "scaleTo/squareFullHd", "memcpy of 1600 × 1000 pixels",
+     "copyOf/squareFullHd", None),
+]
+
+# Figures without a baseline: what they are, their benchmark.
+PLAIN = [
+    ("fief start-up to the end of the first frame, headless", "fiefStartUp"),
+    ("fief actor pass: 19 actors stepping at random", "wandering"),
+    ("fief actor pass: 19 endless turns scanning the map", "runawayTurns"),
 ]
 
 # Share of a core in a window with no keys, below which each program should stay.
@@ -83,21 +96,22 @@ def build(results):
 
     ratio_rows = []
     for what, name, base_what, base_name, target in RATIOS:
+        wanted = f"≤ {target:g} ×" if target else ""
         if name not in figures or base_name not in figures:
-            ratio_rows.append([what, "not measured", base_what, "", "", f"≤ {target:g} ×", "—"])
+            ratio_rows.append([what, "not measured", base_what, "", "", wanted, "—" if target else ""])
             continue
         figure, base = figures[name]["ns"], figures[base_name]["ns"]
         ratio = figure / base
-        ratio_rows.append([what, duration(figure), base_what, duration(base), f"{ratio:.2f} ×",
-                           f"≤ {target:g} ×", "met" if ratio <= target else "**missed**"])
+        verdict = ("met" if ratio <= target else "**missed**") if target else ""
+        ratio_rows.append([what, duration(figure), base_what, duration(base), f"{ratio:.2f} ×", wanted, verdict])
 
     other_rows = []
     if "scriptOperations" in figures and figures["scriptOperations"]["items"]:
         ops = figures["scriptOperations"]["items"]
         other_rows.append(["fief script machine, busy script", f"{ops / 1e6:.1f} M operations/s", "", ""])
-    if "fiefStartUp" in figures:
-        other_rows.append(["fief start-up to the first frame, headless", duration(figures["fiefStartUp"]["ns"]),
-                           "", ""])
+    for what, name in PLAIN:
+        if name in figures:
+            other_rows.append([what, duration(figures[name]["ns"]), "", ""])
     for name, kib in memory.items():
         other_rows.append([f"peak memory of {name}, headless", f"{kib / 1024:.1f} MiB", "", ""])
     for name, percent in idle.items():

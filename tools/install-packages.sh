@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the suite needs, only those that are missing.
 #   tools/install-packages.sh build   what building and playing needs
-#   tools/install-packages.sh test    that, plus what the tests need
+#   tools/install-packages.sh test    that, plus what the tests and bench/run need
 set -euo pipefail
 
 build=(g++ cmake make pkg-config libsdl2-dev libfreetype-dev fonts-pc libpng-dev)
-tests=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format)
+tests=(libgtest-dev libbenchmark-dev libx11-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
+       time python3)  # bench/run: GNU time for peak memory, python3 for its table
 
 wanted=("${build[@]}")
 [ "${1:-build}" = test ] && wanted+=("${tests[@]}")
