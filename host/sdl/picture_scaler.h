@@ -23,7 +23,18 @@ public:
     void scale(const uint32_t* picture, uint32_t* out, int pitchWords);
 
 private:
+    // What the spread of a row makes of one picture pixel: this many window
+    // pixels showing it alone, then one mixing it with the next (weight > 0).
+    struct Run {
+        int copies = 0;
+        int mixWeight = 0;
+    };
+
+    void spreadRow(const uint32_t* in, uint32_t* wide) const;
+
     std::vector<Tap> columns_, rows_;
+    std::vector<Run> columnRuns_;  // one a picture pixel
+    int repeat_ = 0;               // window pixels a picture pixel when the width is a multiple, else 0
     std::vector<uint32_t> wideRows_;  // each picture row spread to width() words
 };
 

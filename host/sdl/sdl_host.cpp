@@ -32,6 +32,11 @@ constexpr int windowScale = 3;
 // Used when the display does not say how often it refreshes.
 constexpr int fallbackRefreshHz = 60;
 
+// A key poll this soon after the window's events were last taken (as every poll
+// after a wait is: the pacer takes them when it wakes) does not ask again; each
+// asking is a few system calls, and an idle program polls a hundred times a second.
+constexpr int64_t pumpGapNs = 1'000'000;
+
 int64_t steadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -123,7 +128,7 @@ void SdlHost::screenModeSet(platform::Machine& m) {
 
 void SdlHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
-    pumpEvents();
+    if (steadyNowNs() - lastPumpNs_ >= pumpGapNs) pumpEvents();
 }
 
 void SdlHost::timePassed(platform::Machine& m) {
@@ -191,6 +196,7 @@ void SdlHost::closeWindow() {
 
 void SdlHost::pumpEvents() {
     if (!window_) return;
+    lastPumpNs_ = steadyNowNs();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
 }
@@ -238,8 +244,12 @@ void SdlHost::present() {
     scaler_.scale(rgb_.data(), static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
     SDL_UnlockTexture(texture_);
     SDL_Rect target{p.x, p.y, p.width, p.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars where the picture leaves room; a picture filling the window
+    // covers every pixel, and clearing them first would cost as much as the copy.
+    if (p.width != width || p.height != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }

@@ -55,6 +55,7 @@ private:
     // command line reprinted at every poll) is not presented again.
     platform::IndexedScreen shownScreen_{};
     std::array<uint8_t, 768> shownColours_{};
+    int64_t lastPumpNs_ = 0;  // steady clock, when the window's events were last taken
     bool redrawDue_ = true;  // the window itself needs drawing (opened, exposed, resized)
     KeyReader keys_;
     Pacer pacer_;

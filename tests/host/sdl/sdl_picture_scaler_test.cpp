@@ -31,7 +31,9 @@ TEST(PictureScaler, MatchesTheMixOfTheTapsAtEverySize) {
     const std::vector<uint32_t> picture = testPicture();
     struct Size {
         int width, height, pitch;
-    } sizes[] = {{960, 720, 960}, {1000, 750, 1024}, {320, 200, 320}, {321, 201, 400}, {300, 187, 300}};
+    } sizes[] = {{960, 720, 960},   {1000, 750, 1024}, {320, 200, 320},  {321, 201, 400},
+                 {300, 187, 300},   {640, 480, 700},   {1280, 960, 1280}, {1440, 1080, 1440},
+                 {1600, 1000, 1600}, {1920, 1440, 1920}, {2560, 1600, 2560}};
     host::PictureScaler scaler;
     for (const Size& s : sizes) {
         scaler.setSize(s.width, s.height);
