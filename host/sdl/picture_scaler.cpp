@@ -76,20 +76,37 @@ void PictureScaler::spreadRow(const uint32_t* in, uint32_t* wide) const {
     }
 }
 
-void PictureScaler::scale(const uint32_t* picture, uint32_t* out, int pitchWords) {
+void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords) {
+    if (rows.first >= rows.end) return;
     const int width = this->width();
-    for (int y = 0; y < platform::screenHeight; ++y)
-        spreadRow(picture + y * platform::screenWidth, wideRows_.data() + size_t(y) * width);
-    for (int y = 0; y < height(); ++y) {
+    // The picture rows these window rows are made of, each spread once.
+    const Tap& last = rows_[rows.end - 1];
+    const int lastSource = last.nextWeight == 0 ? last.source : last.source + 1;
+    for (int y = rows_[rows.first].source; y <= lastSource; ++y)
+        spreadRow(picture + y * platform::screenWidth, wideRow(y));
+    for (int y = rows.first; y < rows.end; ++y) {
         const Tap& t = rows_[y];
-        const uint32_t* upper = wideRows_.data() + size_t(t.source) * width;
-        uint32_t* row = out + size_t(y) * pitchWords;
+        const uint32_t* upper = wideRow(t.source);
+        uint32_t* row = out + size_t(y - rows.first) * pitchWords;
         if (t.nextWeight == 0) {
             std::memcpy(row, upper, width * sizeof(uint32_t));
         } else {
             mixRows(upper, upper + width, row, width, t.nextWeight);
         }
     }
+}
+
+std::vector<PictureScaler::RowSpan> PictureScaler::rowsShowing(const std::vector<bool>& changed) const {
+    std::vector<RowSpan> spans;
+    for (int y = 0; y < height(); ++y) {
+        const Tap& t = rows_[y];
+        if (!changed[t.source] && !(t.nextWeight != 0 && changed[t.source + 1])) continue;
+        if (!spans.empty() && spans.back().end == y)
+            spans.back().end = y + 1;
+        else
+            spans.push_back({y, y + 1});
+    }
+    return spans;
 }
 
 }  // namespace host

@@ -111,6 +111,7 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 
 SdlHost::SdlHost()
     : rgb_(platform::screenWidth * platform::screenHeight),
+      shownRgb_(rgb_.size()),
       pacer_({.now = steadyNowNs,
               .sleep = [](int64_t ns) { std::this_thread::sleep_for(std::chrono::nanoseconds(ns)); },
               .present = [this] { present(); },
@@ -230,19 +231,36 @@ void SdlHost::present() {
     if (!redrawDue_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_) return;
     shownScreen_ = m.picture();
     shownColours_ = m.colourTable().rgb;
+    bool whole = redrawDue_;
     redrawDue_ = false;
     int width, height;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     Placement p = fitPicture(std::max(width, 1), std::max(height, 1), view_);
+    const SDL_Texture* before = texture_;
     if (!fitTexture(p.width, p.height)) return;
+    whole = whole || texture_ != before;  // a new texture holds nothing yet
     // Scaled here rather than by the renderer: the texture is copied one to
     // one, which even a software renderer does at the cost of a plain copy.
+    // Only the window rows showing a picture row whose colours changed are
+    // scaled again; a cycled colour or a moved actor touches a few rows.
     pictureToRgb(m, rgb_.data());
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    scaler_.scale(rgb_.data(), static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
-    SDL_UnlockTexture(texture_);
+    std::vector<bool> changed(platform::screenHeight, whole);
+    for (int y = 0; y < platform::screenHeight && !whole; ++y) {
+        const size_t at = size_t(y) * platform::screenWidth;
+        changed[y] = std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
+    }
+    std::swap(rgb_, shownRgb_);
+    for (const PictureScaler::RowSpan& rows : scaler_.rowsShowing(changed)) {
+        SDL_Rect area{0, rows.first, p.width, rows.end - rows.first};
+        void* pixels;
+        int pitch;
+        if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
+            redrawDue_ = true;  // what the texture holds is no longer known
+            return;
+        }
+        scaler_.scaleRows(shownRgb_.data(), rows, static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
+        SDL_UnlockTexture(texture_);
+    }
     SDL_Rect target{p.x, p.y, p.width, p.height};
     // Black bars where the picture leaves room; a picture filling the window
     // covers every pixel, and clearing them first would cost as much as the copy.

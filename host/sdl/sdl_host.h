@@ -48,7 +48,8 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::vector<uint32_t> rgb_;  // the picture through the colour table
+    std::vector<uint32_t> rgb_;       // the picture through the colour table
+    std::vector<uint32_t> shownRgb_;  // the same, as the texture holds it
     PictureScaler scaler_;
     PictureView view_ = PictureView::periodAspect;  // for this run only
     // What the window shows: a picture rewritten with the same colours (a
