@@ -6,7 +6,8 @@
 #   bench/idle_cpu.sh BIN [WORLD]   BIN: the build's bin folder; WORLD: fief's
 #                                   demo world folder (fief is skipped without it)
 #
-# Prints one line "idle NAME PERCENT" a program; programs that are not built
+# Prints two lines a program, "idle NAME PERCENT" and "xserver NAME PERCENT"
+# (the X server's share of a core meanwhile); programs that are not built
 # are left out, and nothing is measured when Xvfb is not installed.
 set -uo pipefail
 bin=$(cd "$1" && pwd)
@@ -49,16 +50,17 @@ measure() {
     return 0
   fi
   sleep "$settle"
-  t0=$(cpu_ticks "$XVFB_PID"); s0=$(date +%s.%N)
+  t0=$(cpu_ticks "$XVFB_PID"); x0=$(cpu_ticks "$XVFB_SERVER_PID"); s0=$(date +%s.%N)
   sleep "$span"
-  t1=$(cpu_ticks "$XVFB_PID"); s1=$(date +%s.%N)
+  t1=$(cpu_ticks "$XVFB_PID"); x1=$(cpu_ticks "$XVFB_SERVER_PID"); s1=$(date +%s.%N)
   kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
   if [ -z "$t0" ] || [ -z "$t1" ]; then
     echo "idle_cpu: $name ended before it was measured" >&2; cat "$work/$name.out" >&2
     return 0
   fi
-  awk -v n="$name" -v d=$((t1 - t0)) -v hz="$ticksPerSecond" -v s0="$s0" -v s1="$s1" \
-    'BEGIN { printf "idle %s %.2f\n", n, 100 * d / hz / (s1 - s0) }'
+  # The X server's time too: what the program hands it to show is copied there.
+  awk -v n="$name" -v d=$((t1 - t0)) -v x=$((x1 - x0)) -v hz="$ticksPerSecond" -v s0="$s0" -v s1="$s1" \
+    'BEGIN { printf "idle %s %.2f\nxserver %s %.2f\n", n, 100 * d / hz / (s1 - s0), n, 100 * x / hz / (s1 - s0) }'
 }
 
 mkdir -p "$work/rove" "$work/limner"

@@ -93,6 +93,7 @@ def build(results):
     figures = load_benchmarks(results)
     memory = load_lines(os.path.join(results, "memory.txt"), "memory")
     idle = load_lines(os.path.join(results, "idle.txt"), "idle")
+    xserver = load_lines(os.path.join(results, "idle.txt"), "xserver")
 
     ratio_rows = []
     for what, name, base_what, base_name, target in RATIOS:
@@ -117,7 +118,8 @@ def build(results):
     for name, percent in idle.items():
         target = IDLE_TARGETS.get(name)
         label = IDLE_WHAT.get(name, name)
-        other_rows.append([f"CPU with no keys in a window under Xvfb: {label}", f"{percent:.2f} % of a core",
+        server = f" (Xvfb {xserver[name]:.2f} %)" if name in xserver else ""
+        other_rows.append([f"CPU with no keys in a window under Xvfb: {label}", f"{percent:.2f} % of a core{server}",
                            f"< {target:g} %" if target else "",
                            ("met" if percent < target else "**missed**") if target else ""])
     for name in IDLE_TARGETS:

@@ -37,6 +37,10 @@ constexpr int fallbackRefreshHz = 60;
 // asking is a few system calls, and an idle program polls a hundred times a second.
 constexpr int64_t pumpGapNs = 1'000'000;
 
+// Machine time of a step after which a picture marked changed is compared with
+// what the window shows (see timePassed).
+constexpr int64_t unchangedCheckStepNs = 1'000'000;
+
 int64_t steadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -134,7 +138,18 @@ void SdlHost::keyWanted(platform::Machine& m) {
 
 void SdlHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m));
+    const int64_t machineNs = platform::HostAccess::machineTimeNs(m);
+    bool& changed = platform::HostAccess::pictureChanged(m);
+    // A picture rewritten as it was (a command line reprinted at every poll)
+    // would wake the pacer at the next refresh only for present() to find
+    // nothing new; told here, the poll's wait is slept in one. Looked at only
+    // after steps as long as a poll, so that a run of colour-port writes does
+    // not compare the picture at every write.
+    if (changed && !redrawDue_ && machineNs - lastStepNs_ >= unchangedCheckStepNs && m.picture() == shownScreen_ &&
+        m.colourTable().rgb == shownColours_)
+        changed = false;
+    lastStepNs_ = machineNs;
+    pacer_.timePassed(machineNs, changed);
 }
 
 double SdlHost::timeOfDay() {
