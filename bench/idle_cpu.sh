@@ -14,7 +14,7 @@ bin=$(cd "$1" && pwd)
 world=${2:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 settle=${IDLE_SETTLE_SECONDS:-3}   # start-up and fades are over by then
-span=${IDLE_SPAN_SECONDS:-6}       # long enough for a few hundred frames
+span=${IDLE_SPAN_SECONDS:-15}      # the times count in 10 ms ticks: 0.07 % of a core over 15 s
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "idle_cpu: Xvfb or xdotool is not installed; the window figures are skipped" >&2

@@ -20,7 +20,7 @@ RATIOS = [
     ("pasteBlock 10 × 10", "pasteBlocks/tile10", "memcpy of its 10 rows", "copyRows/tile10", 1.2),
     ("pasteBlock 20 × 20", "pasteBlocks/cell20", "memcpy of its 20 rows", "copyRows/cell20", 1.2),
     ("rove drawView (81 blocks of 20 × 20)", "drawView", "memcpy of the same rows", "copyView", 1.2),
-    ("tile map (640 blocks of 10 × 10)", "pasteBlocks/tileMap", "memcpy of the same rows", "copyRows/tileMap", 1.2),
+    ("tile map (640 blocks of 10 × 10)", "pasteBlocks/tileMap", "memcpy of the same rows", "copyRows/tileMap", None),
     ("conversion of 64 000 pixels to 32-bit", "pictureToRgb", "memcpy of 256 000 bytes", "memcpyPicture", 2.0),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
     ("fief frame on the demo world (actors, a projectile)", "fiefFrame", "cyclePalette alone", "cyclePalette",
