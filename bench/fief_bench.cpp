@@ -34,7 +34,8 @@ const fs::path demoWorld{DEMO_WORLD};
 struct WorldCopy {
     fief_testing::ScratchDirectory dir;
     WorldCopy() {
-        for (const auto& file : fs::directory_iterator(demoWorld)) fs::copy_file(file.path(), dir.path / file.path().filename());
+        for (const auto& file : fs::directory_iterator(demoWorld))
+            fs::copy_file(file.path(), dir.path / file.path().filename());
     }
 };
 
@@ -67,7 +68,7 @@ std::unique_ptr<DemoGame> startDemo(benchmark::State& state) {
 // Frames of the game as the program runs them, every actor taking its turn, with
 // the player standing in the first room and firing down its left wall whenever
 // no projectile is in flight: one flies in every frame, launched and moved two
-// cells in one, moved and stopped by the wall four cells down in the next.
+// cells in one, moved a cell more and stopped by the room's wall in the next.
 void fiefFrame(benchmark::State& state) {
     const auto game = startDemo(state);
     if (!game) return;
@@ -113,6 +114,8 @@ void scriptOperations(benchmark::State& state) {
     using namespace fief;
     constexpr int opsPerPass = 8;
     constexpr char less = 99, more = 101;  // addToItem's operand is offset by 100
+    // one operation a line
+    // clang-format off
     const Text busy{char(label), 1,
                     char(addToItem), 10, less, 0,
                     char(ifItemEquals), 10, 0, 2,
@@ -122,6 +125,7 @@ void scriptOperations(benchmark::State& state) {
                     char(addToItem), 12, more, 0,
                     char(setItem), 11, 0,
                     char(goToLabel), 1, 0};
+    // clang-format on
     testing_support::TestHost host;
     platform::Machine m{host, moduleName};
     FiefState s;

@@ -21,7 +21,8 @@ void pictureToRgb(benchmark::State& state) {
     std::vector<int16_t> block(platform::blockWords(256, 1));
     block[0] = 8 * 256, block[1] = 1;
     for (int i = 0; i < 256; ++i) reinterpret_cast<uint8_t*>(block.data())[4 + i] = uint8_t(i * 7);
-    for (int16_t y = 0; y < platform::screenHeight; ++y) m.pasteBlock(int16_t(y % 64), y, block, 0, platform::pastePset);
+    for (int16_t y = 0; y < platform::screenHeight; ++y)
+        m.pasteBlock(int16_t(y % 64), y, block, 0, platform::pastePset);
     std::vector<uint32_t> out(pixels);
     for (auto _ : state) {
         host::pictureToRgb(m, out.data());

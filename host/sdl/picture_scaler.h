@@ -21,7 +21,9 @@ public:
 
     // picture: 320 × 200 words, row by row. out: height() rows of width()
     // words, each row pitchWords after the one before.
-    void scale(const uint32_t* picture, uint32_t* out, int pitchWords) { scaleRows(picture, {0, height()}, out, pitchWords); }
+    void scale(const uint32_t* picture, uint32_t* out, int pitchWords) {
+        scaleRows(picture, {0, height()}, out, pitchWords);
+    }
 
     // Window rows [first, end).
     struct RowSpan {
@@ -48,8 +50,8 @@ private:
     uint32_t* wideRow(int pictureRow) { return wideRows_.data() + std::size_t(pictureRow) * width(); }
 
     std::vector<Tap> columns_, rows_;
-    std::vector<Run> columnRuns_;  // one a picture pixel
-    int repeat_ = 0;               // window pixels a picture pixel when the width is a multiple, else 0
+    std::vector<Run> columnRuns_;     // one a picture pixel
+    int repeat_ = 0;                  // window pixels a picture pixel when the width is a multiple, else 0
     std::vector<uint32_t> wideRows_;  // each picture row spread to width() words
 };
 

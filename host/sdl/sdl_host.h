@@ -58,7 +58,7 @@ private:
     std::array<uint8_t, 768> shownColours_{};
     int64_t lastPumpNs_ = 0;  // steady clock, when the window's events were last taken
     int64_t lastStepNs_ = 0;  // machine time at the last timePassed
-    bool redrawDue_ = true;  // the window itself needs drawing (opened, exposed, resized)
+    bool redrawDue_ = true;   // the window itself needs drawing (opened, exposed, resized)
     KeyReader keys_;
     Pacer pacer_;
 };

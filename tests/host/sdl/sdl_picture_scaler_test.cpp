@@ -31,8 +31,8 @@ TEST(PictureScaler, MatchesTheMixOfTheTapsAtEverySize) {
     const std::vector<uint32_t> picture = testPicture();
     struct Size {
         int width, height, pitch;
-    } sizes[] = {{960, 720, 960},   {1000, 750, 1024}, {320, 200, 320},  {321, 201, 400},
-                 {300, 187, 300},   {640, 480, 700},   {1280, 960, 1280}, {1440, 1080, 1440},
+    } sizes[] = {{960, 720, 960},    {1000, 750, 1024},  {320, 200, 320},   {321, 201, 400},
+                 {300, 187, 300},    {640, 480, 700},    {1280, 960, 1280}, {1440, 1080, 1440},
                  {1600, 1000, 1600}, {1920, 1440, 1920}, {2560, 1600, 2560}};
     host::PictureScaler scaler;
     for (const Size& s : sizes) {
@@ -121,9 +121,9 @@ TEST(PictureScaler, RowsShowingChangedPictureRowsAreAllThatMixThem) {
         int width, height;
         std::vector<int> changed;  // picture rows
     } cases[] = {
-        {960, 720, {}},          {960, 720, {0}},         {960, 720, {199}},      {960, 720, {10, 11, 12}},
-        {960, 720, {3, 90, 91}}, {1000, 750, {50, 52}},   {300, 187, {7, 8, 150}}, {320, 200, {0, 199}},
-        {1440, 1080, {1, 100}},
+        {960, 720, {}},           {960, 720, {0}},         {960, 720, {199}},
+        {960, 720, {10, 11, 12}}, {960, 720, {3, 90, 91}}, {1000, 750, {50, 52}},
+        {300, 187, {7, 8, 150}},  {320, 200, {0, 199}},    {1440, 1080, {1, 100}},
     };
     for (const Case& c : cases) {
         host::PictureScaler scaler;
