@@ -105,12 +105,20 @@ void failSystem(int error, const Text& name, const std::string& path) {
 }
 
 int openForReading(const Text& name, const std::string& path, bool create) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    // Without a writer a pipe would hold up the open itself: open without
+    // waiting, then refuse whatever is not a regular file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
     if (fd < 0) failSystem(errno, name, path);
     struct stat info;
     if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
         close(fd);
         failSystem(EISDIR, name, path);
+    }
+    // A device or a pipe has no end to read to (a text record file on one
+    // would be read for ever) and no bytes to read by position.
+    if (!S_ISREG(info.st_mode)) {
+        close(fd);
+        fail(msg::pathFileAccessError, name + ": not a regular file (a device or a pipe)");
     }
     return fd;
 }

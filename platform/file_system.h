@@ -22,7 +22,7 @@ std::string diskPath(const Text& name);
 [[noreturn]] void failSystem(int error, const Text& name, const std::string& path);
 
 // A file descriptor opened for reading (`create`: an empty file is made when
-// none exists). Directories are refused.
+// none exists). Directories, devices and pipes are refused.
 int openForReading(const Text& name, const std::string& path, bool create);
 
 // Read into `out` from byte `offset` on; fewer bytes only at the end of the file.

@@ -8,7 +8,13 @@ command -v clang-format >/dev/null || { echo "check-format: clang-format is not 
 if [ $# -gt 0 ]; then
   files=("$@")
 else
-  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  # The tracked files in a checkout; every source outside the build folders
+  # in a tree without git.
+  if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files '*.cpp' '*.h')
+  else
+    mapfile -t files < <(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+  fi
 fi
 unformatted=0
 for f in "${files[@]}"; do

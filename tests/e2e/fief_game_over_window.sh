@@ -31,24 +31,12 @@ patch WORLD.PAL $itemTile 63; patch WORLD.PAL $((512 + itemTile)) 63  # magenta 
 patch WORLD.PAL 223 63                            # red frames and lettering
 
 # --- the window
-# screen_pixel FILE X Y: the colour shown for picture pixel (X, Y), found the
-# way the window places the picture (4 : 3, whole-number scale, centred).
-screen_pixel() {
-  local size w h scale pw ph
-  size=$(identify -format '%w %h' "$1") || return 1
-  read -r w h <<<"$size"
-  scale=$(( w / 320 < h / 240 ? w / 320 : h / 240 ))
-  [ "$scale" -ge 1 ] || return 1
-  pw=$((scale * 320)); ph=$((scale * 240))
-  xvfb_pixel "$1" $(( (w - pw) / 2 + (2 * $2 + 1) * pw / 640 )) $(( (h - ph) / 2 + (2 * $3 + 1) * ph / 400 ))
-}
-
 # await_pixel NAME X Y RRGGBB WHAT: screenshots until pixel (X, Y) shows the colour
 await_pixel() {
   local got=""
   for _ in $(seq 100); do
     xvfb_screenshot "$wid" "$work/$1.png"
-    got=$(screen_pixel "$work/$1.png" "$2" "$3")
+    got=$(xvfb_picture_pixel "$work/$1.png" "$2" "$3")
     [ "${got^^}" = "$4" ] && return 0
     sleep 0.1
   done
@@ -77,7 +65,7 @@ await_pixel readied 100 90 "$magenta" "the readied item's icon on the ready line
 # quit: the playfield comes back under GAME OVER, lettered white
 xvfb_keys "$wid" q
 await_pixel gameover 100 50 "$white" "the lettering of GAME, brightened to white"
-expect=$(screen_pixel "$work/gameover.png" 44 100)
+expect=$(xvfb_picture_pixel "$work/gameover.png" 44 100)
 [ "${expect^^}" = "$blue" ] || fail "the playfield was not redrawn under the lettering: ${expect}"
 
 xvfb_keys "$wid" space

@@ -19,20 +19,8 @@ xvfb_launch "$work/output" "$bin/fief"
 wid=$(xvfb_find_window "$XVFB_PID" 10) || fail "no window appeared"
 xvfb_focus "$wid"
 
-# screen_pixel FILE X Y: the colour shown for picture pixel (X, Y), found the
-# way the window places the picture (4 : 3, whole-number scale, centred).
-screen_pixel() {
-  local size w h scale pw ph
-  size=$(identify -format '%w %h' "$1") || return 1
-  read -r w h <<<"$size"
-  scale=$(( w / 320 < h / 240 ? w / 320 : h / 240 ))
-  [ "$scale" -ge 1 ] || return 1
-  pw=$((scale * 320)); ph=$((scale * 240))
-  xvfb_pixel "$1" $(( (w - pw) / 2 + (2 * $2 + 1) * pw / 640 )) $(( (h - ph) / 2 + (2 * $3 + 1) * ph / 400 ))
-}
-
 # cell_colour FILE CELL_X CELL_Y: the colour shown at the centre of a cell
-cell_colour() { screen_pixel "$1" $((10 * $2 + 5)) $((10 * $3 + 5)); }
+cell_colour() { xvfb_picture_pixel "$1" $((10 * $2 + 5)) $((10 * $3 + 5)); }
 
 expect_cell() {
   local got

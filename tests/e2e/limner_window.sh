@@ -28,25 +28,13 @@ xvfb_launch "$work/output" "$bin/limner"
 wid=$(xvfb_find_window "$XVFB_PID" 10) || fail "no window appeared"
 xvfb_focus "$wid"
 
-# screen_pixel FILE X Y: the colour shown for picture pixel (X, Y), found the
-# way the window places the picture (4 : 3, whole-number scale, centred).
-screen_pixel() {
-  local size w h scale pw ph
-  size=$(identify -format '%w %h' "$1") || return 1
-  read -r w h <<<"$size"
-  scale=$(( w / 320 < h / 240 ? w / 320 : h / 240 ))
-  [ "$scale" -ge 1 ] || return 1
-  pw=$((scale * 320)); ph=$((scale * 240))
-  xvfb_pixel "$1" $(( (w - pw) / 2 + (2 * $2 + 1) * pw / 640 )) $(( (h - ph) / 2 + (2 * $3 + 1) * ph / 400 ))
-}
-
 grid=797979 blue=0000AA   # colour 17 (30, 30, 30) and colour 1 (0, 0, 42) as the window shows them
 
 # The editor is up once the zoom grid's lines are drawn.
 started=""
 for _ in $(seq 50); do
   xvfb_screenshot "$wid" "$work/start.png"
-  got=$(screen_pixel "$work/start.png" 250 130); if [ "${got^^}" = "$grid" ]; then started=yes; break; fi
+  got=$(xvfb_picture_pixel "$work/start.png" 250 130); if [ "${got^^}" = "$grid" ]; then started=yes; break; fi
   sleep 0.1
 done
 [ -n "$started" ] || fail "the zoom grid did not appear"
@@ -54,7 +42,7 @@ done
 xvfb_keys "$wid" 2 space
 for _ in $(seq 50); do
   xvfb_screenshot "$wid" "$work/plotted.png"
-  got=$(screen_pixel "$work/plotted.png" 195 15); [ "${got^^}" = "$blue" ] && break
+  got=$(xvfb_picture_pixel "$work/plotted.png" 195 15); [ "${got^^}" = "$blue" ] && break
   sleep 0.1
 done
 [ "${got^^}" = "$blue" ] || fail "zoom cell (0, 0) is ${got:-unreadable}, expected $blue after plotting"

@@ -17,20 +17,10 @@ xvfb_launch "$work/output" "$bin/rove"
 wid=$(xvfb_find_window "$XVFB_PID" 10) || fail "no window appeared"
 xvfb_focus "$wid"
 
-# screen_pixel FILE X Y: the colour shown for picture pixel (X, Y), found the
-# way the window places the picture (the largest 4 : 3 rectangle, centred).
-screen_pixel() {
-  local size w h pw ph
-  size=$(identify -format '%w %h' "$1") || return 1
-  read -r w h <<<"$size"
-  if [ $((w * 3)) -le $((h * 4)) ]; then pw=$w; ph=$((w * 3 / 4)); else ph=$h; pw=$((h * 4 / 3)); fi
-  xvfb_pixel "$1" $(( (w - pw) / 2 + (2 * $2 + 1) * pw / 640 )) $(( (h - ph) / 2 + (2 * $3 + 1) * ph / 400 ))
-}
-
 # expect_pixel FILE X Y RRGGBB WHAT
 expect_pixel() {
   local got
-  got=$(screen_pixel "$1" "$2" "$3")
+  got=$(xvfb_picture_pixel "$1" "$2" "$3")
   [ "${got^^}" = "$4" ] || fail "$5: pixel ($2, $3) is ${got:-unreadable}, expected $4"
 }
 
@@ -40,7 +30,7 @@ white=FFFFFF green=00AA00 black=000000
 started=""
 for _ in $(seq 50); do
   xvfb_screenshot "$wid" "$work/start.png"
-  got=$(screen_pixel "$work/start.png" 86 90); if [ "${got^^}" = "$white" ]; then started=yes; break; fi
+  got=$(xvfb_picture_pixel "$work/start.png" 86 90); if [ "${got^^}" = "$white" ]; then started=yes; break; fi
   sleep 0.1
 done
 [ -n "$started" ] || fail "the walker did not appear at its start"

@@ -226,6 +226,8 @@ TEST(DialogueBox, BoundsOnUntrustedScripts) {
         {"a line cut off by the end", assemble("showText 'a' showText") + "abc", "operands cut off"},
         {"switchScript to an empty script", assemble("showText 'a' switchScript 0 0"),
          "script ends inside the dialogue box"},
+        {"the player placed on the ring", assemble("showText 'a' placePlayer 5 20 stepUp 0"),
+         "player placed off the playfield"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

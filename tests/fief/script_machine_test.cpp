@@ -522,6 +522,10 @@ TEST(ActorTurn, BoundsOnUntrustedScripts) {
         {"a runaway turn", assemble("label 1 goToLabel 1 0"), "turn without an end", false},
         {"operands cut off", assemble("stepRight setCell 5 5 1"), "operands cut off by the end of the script", true},
         {"a dialogue line cut off", assemble("showText") + "Hello", "operands cut off by the end of the script", true},
+        {"coordinates outside the map", assemble("moveTo 40 5 setCell 5 21 1 1 0 0 0"), "coordinates outside the map",
+         false},
+        {"a shot direction outside the table", assemble("launchShot 5 9 0"), "projectile direction outside 0-4 and 6",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

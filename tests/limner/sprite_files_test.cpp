@@ -194,6 +194,76 @@ TEST(SpriteFiles, ComponentsOutsideTheirRangeAreClampedOnLoading) {
     EXPECT_EQ(s.colourSlots[44].blue, 3);
 }
 
+// What follows the numbers and bytes the editor reads is not read, and a save
+// writes the files in the editor's own format: the bank, 44 colours, 204 modes.
+TEST(SpriteFiles, LongerFilesLoadAsFarAsTheTablesGoAndSaveInTheEditorsFormat) {
+    ScratchFolder folder;
+    writeStarterSet();
+    const std::vector<Bytes> starter = savedFiles();
+    const std::string extra[] = {std::string("\x0b\xad\x1a", 3), "9,9,9\r\n", "1\r\n7\r\n"};
+    for (size_t f = 0; f < std::size(editorFiles); ++f)
+        writeFile(editorFiles[f], std::string(starter[f].begin(), starter[f].end()) + extra[f]);
+    testing_support::ScreenFixture fixture;
+    LimnerState s, made;
+    limner::makeStarterSet(made);
+    limner::loadEditorFiles(fixture.m, s);
+    EXPECT_EQ(s.frameBank, made.frameBank);
+    EXPECT_EQ(s.frameModes, made.frameModes);
+    for (int k = 1; k < limner::colourSlotCount; ++k) {
+        const limner::ColourSlot &got = s.colourSlots[k], &want = made.colourSlots[k];
+        EXPECT_TRUE(got.red == want.red && got.green == want.green && got.blue == want.blue) << "slot " << k;
+    }
+    limner::saveEditorFiles(fixture.m, s);
+    EXPECT_EQ(savedFiles(), starter);
+}
+
+// A save that meets a file it may not replace (read-only, or a folder in its
+// place) ends the run with its report; the files written before it are
+// complete, it and the ones after it are as they were.
+TEST(SpriteFiles, ASaveRefusedByOneFileKeepsItAndTheFilesAfterIt) {
+    for (size_t refused = 0; refused < std::size(editorFiles); ++refused) {
+        for (bool folderInItsPlace : {false, true}) {
+            SCOPED_TRACE(std::string(editorFiles[refused]) + (folderInItsPlace ? " is a folder" : " is read-only"));
+            ScratchFolder folder;
+            writeStarterSet();
+            testing_support::ScreenFixture f;
+            LimnerState s;
+            limner::loadEditorFiles(f.m, s);
+            s.colourSlots[1].red = 7;
+            s.frameModes[5] = limner::triggered;
+            s.frameBank[100] = 0x0909;
+            // What each file holds before and after a save that succeeds.
+            const std::vector<Bytes> before = savedFiles();
+            limner::saveEditorFiles(f.m, s);
+            const std::vector<Bytes> after = savedFiles();
+            for (size_t n = 0; n < before.size(); ++n)
+                writeFile(editorFiles[n], std::string(before[n].begin(), before[n].end()));
+
+            const char* name = editorFiles[refused];
+            if (folderInItsPlace) {
+                fs::remove(name);
+                fs::create_directory(name);
+                writeFile(fs::path(name) / "inside", "kept");
+            } else {
+                fs::permissions(name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            }
+            EXPECT_EQ(testing_support::errorOf([&] { limner::saveEditorFiles(f.m, s); }),
+                      platform::msg::pathFileAccessError);
+            f.m.discardAll();
+            // The save writes PALETTE.NEW, then SPRITES.NEW, then VEXLOG.NEW.
+            const size_t order[] = {1, 0, 2};  // position in the save of editorFiles[n]
+            for (size_t n = 0; n < std::size(editorFiles); ++n) {
+                if (n == refused && folderInItsPlace) {
+                    EXPECT_EQ(fileBytes(fs::path(name) / "inside"), Bytes({'k', 'e', 'p', 't'}));
+                    continue;
+                }
+                const bool written = order[n] < order[refused];
+                EXPECT_EQ(fileBytes(editorFiles[n]), written ? after[n] : before[n]) << editorFiles[n];
+            }
+        }
+    }
+}
+
 // The header of a memory image whose length field says `length`, followed by that many bytes.
 std::string memoryImage(int length) {
     std::string header = {char(0xFD), 0x48, 0x1C, 0x36, 0x00, char(length & 0xFF), char(length >> 8)};
@@ -237,7 +307,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFilesCase{"a body one byte long", "SPRITES.NEW", memoryImage(31417), "Illegal function call"},
                       BadFilesCase{"a header only", "SPRITES.NEW", std::string("\xFD\0\0", 3), "Illegal function call"},
                       BadFilesCase{"one record of 44", "PALETTE.NEW", "1,2,3\r\n", "Input past end of file"},
-                      BadFilesCase{"two modes of 204", "VEXLOG.NEW", "0\r\n1\r\n", "Input past end of file"}),
+                      BadFilesCase{"two modes of 204", "VEXLOG.NEW", "0\r\n1\r\n", "Input past end of file"},
+                      BadFilesCase{"a bank cut short of its length field", "SPRITES.NEW",
+                                   memoryImage(31416).substr(0, 7 + 31000), "Input past end of file"},
+                      BadFilesCase{"a component beyond 16 bits", "PALETTE.NEW", "99999,0,0\r\n", "Overflow"},
+                      BadFilesCase{"a mode beyond 16 bits", "VEXLOG.NEW", "40000\r\n", "Overflow"},
+                      BadFilesCase{"an end-of-file byte after the first record", "PALETTE.NEW",
+                                   "1,2,3\r\n\x1a" + std::string(43 * 7, '1'), "Input past end of file"}),
     [](const auto& info) { return caseName(info.param.what); });
 
 }  // namespace

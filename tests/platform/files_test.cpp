@@ -2,6 +2,7 @@
 // each test in a fresh temporary working directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -130,6 +131,39 @@ TEST_F(FilesTest, MissingFilesAndDirectories) {
         EXPECT_EQ(errorOf([&] { m.openFile(c.name, 1, -1, 1); }), c.message) << c.name;
     }
     EXPECT_EQ(listing(), std::set<std::string>{"PLAIN"});
+}
+
+// A device or a pipe in a file's place has no end (a text record file on it
+// would be read for ever) and no bytes by position; a folder holds no bytes:
+// every way of reading refuses them, and nothing is made in their place.
+TEST_F(FilesTest, DevicesPipesAndFoldersAreRefusedForReading) {
+    fs::create_directory("WORLD.INV");
+    fs::create_symlink("/dev/zero", "PALETTE.NEW");
+    ASSERT_EQ(mkfifo("WORLD.SCR", 0600), 0);
+    // Held open for writing, so that even an open that waits for a writer
+    // comes back and the refusal is what is seen.
+    const int writer = open("WORLD.SCR", O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::pair<Text, std::string> cases[] = {
+        {"PALETTE.NEW", "not a regular file (a device or a pipe)"},
+        {"WORLD.SCR", "not a regular file (a device or a pipe)"},
+        {"WORLD.INV", "Is a directory"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        Bytes table(4);
+        const MachineError load = failureOf([&] { m.loadMemoryImage(name, table); });
+        EXPECT_EQ(load.message, platform::msg::pathFileAccessError);
+        EXPECT_EQ(load.detail, name + ": " + reason);
+        for (int mode : {platform::fileInput, platform::fileRandom}) {
+            EXPECT_EQ(errorOf([&] { m.openFile(name, 1, mode == platform::fileRandom ? 1 : -1, mode); }),
+                      platform::msg::pathFileAccessError)
+                << "mode " << mode;
+            m.closeAll();
+        }
+    }
+    close(writer);
+    EXPECT_EQ(listing(), (std::set<std::string>{"PALETTE.NEW", "WORLD.INV", "WORLD.SCR"}));
 }
 
 TEST_F(FilesTest, NamesLeavingTheDirectoryOrMalformedAreRefused) {

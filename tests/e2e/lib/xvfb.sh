@@ -102,6 +102,17 @@ xvfb_pixel() {
   convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
 }
 
+# xvfb_picture_pixel FILE X Y: the colour a window screenshot shows for picture
+# pixel (X, Y), found the way the window places the picture: the largest 4 : 3
+# rectangle that fits, centred, every row and column the same size.
+xvfb_picture_pixel() {
+  local size w h pw ph
+  size=$(identify -format '%w %h' "$1") || return 1
+  read -r w h <<<"$size"
+  if [ $((w * 3)) -le $((h * 4)) ]; then pw=$w; ph=$((w * 3 / 4)); else ph=$h; pw=$((h * 4 / 3)); fi
+  xvfb_pixel "$1" $(( (w - pw) / 2 + (2 * $2 + 1) * pw / 640 )) $(( (h - ph) / 2 + (2 * $3 + 1) * ph / 400 ))
+}
+
 xvfb_wait_exit() {
   local pid=$1 seconds=$2 i
   for i in $(seq $((seconds * 20))); do

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Bad input to the command-line tools and to the programs run by the headless
+# runner: each case's exit status, the line it prints, and what it must leave
+# alone (no output made, the folder it read unchanged).
+# $1: the folder of the built binaries.
+set -u
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+demo_source="$here/../../worlds/demo"
+demo_world="$bin/../worlds/demo"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# expect WHAT STATUS TEXT ABSENT CMD...: CMD ends with STATUS, prints a line
+# holding TEXT (standard output or error; "" for any output), and leaves ABSENT
+# (if not "-") unmade.
+expect() {
+  local what=$1 want=$2 text=$3 absent=$4; shift 4
+  "$@" >"$work/out" 2>&1
+  local rc=$?
+  [ "$rc" -eq "$want" ] || fail "$what: status $rc, not $want: $(cat "$work/out")"
+  [ -z "$text" ] || grep -qF -- "$text" "$work/out" || fail "$what: no line \"$text\" in: $(cat "$work/out")"
+  [ "$absent" = - ] || [ ! -e "$absent" ] || fail "$what: $absent was made"
+}
+
+# unchanged WHAT COPY DIR: DIR holds what COPY holds, byte for byte.
+unchanged() { diff -r "$2" "$3" >/dev/null || fail "$1: $3 was changed"; }
+
+fw="$bin/fief-world"
+cp -r "$demo_source" "$work/nomap" && rm "$work/nomap/map.txt"
+cp -r "$demo_world" "$work/noscr" && rm "$work/noscr/WORLD.SCR"
+cp -r "$demo_world" "$work/cut" && head -c 100 "$demo_world/WORLD.TIL" >"$work/cut/WORLD.TIL"
+cp -r "$work/cut" "$work/cut.before"
+
+# --- fief-world
+expect "build of a missing source" 1 "fief-world: $work/none: not a directory" "$work/out1" \
+  "$fw" build "$work/none" "$work/out1"
+expect "build of a source without map.txt" 1 "fief-world: $work/nomap/map.txt: missing from the world source" \
+  "$work/out2" "$fw" build "$work/nomap" "$work/out2"
+expect "check of a missing folder" 1 "fief-world: $work/none: not a directory" - "$fw" check "$work/none"
+expect "dump of a world without WORLD.SCR" 1 \
+  "fief-world: $work/noscr/WORLD.SCR: cannot read: No such file or directory" "$work/src3" \
+  "$fw" dump "$work/noscr" "$work/src3"
+expect "check of a cut tile file" 1 \
+  "$work/cut/WORLD.TIL: error: WORLD.TIL: the file ends 93 bytes after its header, before the 26624 bytes" - \
+  "$fw" check "$work/cut"
+expect "render of a cut tile file" 1 "fief-world: $work/cut: fief refuses the world: Input past end of file \
+(WORLD.TIL: the length field says 26624 bytes but the file holds 93)" "$work/cut.png" \
+  "$fw" render "$work/cut" "$work/cut.png"
+cp -r "$demo_source" "$work/endless" && ln -sf /dev/zero "$work/endless/items.txt"
+expect "check of a source with an endless file" 1 "fief-world: $work/endless/items.txt: larger than 64 MiB" - \
+  "$fw" check "$work/endless"
+# dump keeps what the readable sources cannot hold as raw parts, and build gives it back.
+expect "dump of a cut tile file" 0 "" - "$fw" dump "$work/cut" "$work/cutsrc"
+grep -q "^image WORLD.TIL" "$work/cutsrc/raw.txt" 2>/dev/null || fail "dump of a cut tile file: no raw part for it"
+expect "build of that dump" 0 "" - "$fw" build "$work/cutsrc" "$work/cutback"
+cmp -s "$work/cut/WORLD.TIL" "$work/cutback/WORLD.TIL" || fail "the cut tile file did not come back byte for byte"
+unchanged "fief-world on a cut world" "$work/cut.before" "$work/cut"
+
+# --- the headless runner
+expect "an endless key script" 2 "headless: /dev/zero: the key script is larger than 16 MiB" "$work/shots0" \
+  "$bin/headless" rove --keys /dev/zero --out "$work/shots0"
+
+# --- programs under the headless runner
+mkdir "$work/empty"
+expect "fief on a folder without a world" 1 "end: error File not found" - \
+  "$bin/headless" fief --dir "$work/empty" --out "$work/shots1"
+grep -qxF "WORLD.PAL: No such file or directory" "$work/out" || fail "fief without a world: $(cat "$work/out")"
+grep -qF "File not found in module FIEF     at address " "$work/out" || fail "fief without a world: no report"
+[ -z "$(ls -A "$work/empty")" ] || fail "fief without a world wrote into its folder"
+
+"$bin/limner-files" new "$work/sprites" >/dev/null || fail "no starter set"
+head -c 20 "$work/sprites/PALETTE.NEW" >"$work/short" && mv "$work/short" "$work/sprites/PALETTE.NEW"
+cp -r "$work/sprites" "$work/sprites.before"
+printf 'f1 esc\n' >"$work/save.keys"
+expect "limner on a cut PALETTE.NEW" 1 "end: error Input past end of file" - \
+  "$bin/headless" limner --dir "$work/sprites" --keys "$work/save.keys" --out "$work/shots2"
+grep -qxF "PALETTE.NEW: no number is left to read" "$work/out" || fail "limner: $(cat "$work/out")"
+unchanged "limner on a cut PALETTE.NEW" "$work/sprites.before" "$work/sprites"
+
+[ $status -eq 0 ] && echo "bad_input: ok"
+exit $status
