@@ -1,6 +1,8 @@
 // Points, lines and boxes, the ellipse outline, the boundary fill and the
 // graphics viewport, all drawn into the indexed screen.
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -42,12 +44,16 @@ struct LeftRun {
     bool changed;
 };
 
-// The queue-driven boundary fill, one instance per fill.
+// The queue-driven boundary fill, one instance per fill. Runs are found and
+// painted with the library's byte searches, compares and fills, which go a
+// vector at a time: a row costs a few calls instead of a test per pixel.
 class BoundaryFill {
 public:
     BoundaryFill(IndexedScreen& screen, const GraphicsState& g, uint8_t paint, uint8_t border)
         : screen_(screen), g_(g), paint_(paint), border_(border),
-          queue_(std::make_unique_for_overwrite<FillEntry[]>(fillQueueCapacity)) {}
+          queue_(std::make_unique_for_overwrite<FillEntry[]>(fillQueueCapacity)) {
+        paintRow_.fill(paint);
+    }
 
     void run(int x, int y) {
         if (!inViewport(g_, x, y)) return;
@@ -68,30 +74,35 @@ public:
 private:
     RightRun paintRight(int y, int x, int limit) {
         uint8_t* line = &screen_[y * screenWidth];
+        // Border pixels before the run use up the limit; they are few, so
+        // they are stepped over one at a time.
         while (line[x] == border_) {
             if (--limit == 0) return {};
             if (++x > g_.right) return {};
         }
-        RightRun r{true, x, 0, limit, 0, false};
-        for (; x <= g_.right && line[x] != border_; ++x) {
-            r.changed |= line[x] != paint_;
-            line[x] = paint_;
-        }
-        r.length = x - r.x0;
+        const int end = g_.right + 1;
+        const void* found = std::memchr(line + x, border_, size_t(end - x));
+        const int stop = found ? int(static_cast<const uint8_t*>(found) - line) : end;
         // A run that reaches the right edge stops just past it, so that an
         // overhang sent back from it includes the edge column.
-        r.stop = x;
-        return r;
+        return {true, x, stop - x, limit, stop, paintRun(line + x, stop - x)};
     }
 
     LeftRun paintLeft(int y, int x0) {
         uint8_t* line = &screen_[y * screenWidth];
-        LeftRun l{0, false};
-        for (int x = x0 - 1; x >= g_.left && line[x] != border_; --x, ++l.length) {
-            l.changed |= line[x] != paint_;
-            line[x] = paint_;
-        }
-        return l;
+        if (x0 <= g_.left) return {0, false};
+        const void* found = memrchr(line + g_.left, border_, size_t(x0 - g_.left));
+        const int first = found ? int(static_cast<const uint8_t*>(found) - line) + 1 : g_.left;
+        return {x0 - first, paintRun(line + first, x0 - first)};
+    }
+
+    // Paints length pixels from at; tells whether any of them was not
+    // already of the paint colour. The first pixel mostly tells at once.
+    bool paintRun(uint8_t* at, int length) {
+        if (length == 0) return false;
+        if (at[0] == paint_ && std::memcmp(at, paintRow_.data(), size_t(length)) == 0) return false;
+        std::memset(at, paint_, size_t(length));
+        return true;
     }
 
     void handle(const FillEntry& e) {
@@ -125,6 +136,7 @@ private:
     IndexedScreen& screen_;
     const GraphicsState& g_;
     const uint8_t paint_, border_;
+    std::array<uint8_t, screenWidth> paintRow_;  // what a painted run looks like, to compare runs against
     std::unique_ptr<FillEntry[]> queue_;
     size_t head_ = 0, count_ = 0;
 };

@@ -2,6 +2,9 @@
 // cell images, the fixed decoration, and the 9 × 9-cell window.
 #include "rove/maze.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 
 namespace rove {
@@ -69,14 +72,16 @@ void capture(Machine& m, const Box& b, std::span<int16_t> image) {
     m.captureBlock(b.x1, b.y1, b.x2, b.y2, image, 0);
 }
 
-std::span<const int16_t> imageOf(const RoveState& s, int16_t value) {
-    switch (value) {
-        case 0: return s.emptyImage;
-        case 1: return s.discImage;
-        case 2: return s.blueImage;
-        default: return s.wallImage;
-    }
+// The images of the maze values 0, 1, 2 and of every other value (a wall), in
+// that order.
+std::array<std::span<const int16_t>, 4> cellImages(const RoveState& s) {
+    return {s.emptyImage, s.discImage, s.blueImage, s.wallImage};
 }
+
+// Picked by index rather than by branches: the values of a random maze follow
+// no pattern that a branch predictor could learn, and a wrong guess a cell
+// costs about a tenth of the cell's paste.
+size_t imageIndex(int16_t value) { return std::min<size_t>(uint16_t(value), 3); }
 
 }  // namespace
 
@@ -137,11 +142,12 @@ void drawFrames(Machine& m, const RoveState& s) {
 }
 
 void drawView(Machine& m, const RoveState& s) {
+    const auto images = cellImages(s);
     for (int i = -viewReach; i <= viewReach; ++i) {
         for (int j = -viewReach; j <= viewReach; ++j) {
             const int16_t value = mazeCell(s, s.viewX + i, s.viewY + j);
             m.pasteBlock(int16_t(viewCentreLeft + cellPixels * i), int16_t(viewCentreTop + cellPixels * j),
-                         imageOf(s, value), 0, platform::pastePset);
+                         images[imageIndex(value)], 0, platform::pastePset);
         }
     }
 }

@@ -18,6 +18,24 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
     return (redBlue >> 8 & 0xFF00FF) | (green >> 8 & 0x00FF00);
 }
 
+// A window row between two spread rows: every byte of them (the three channels
+// and the zero top byte) mixed as mix() does, in 16-bit sums, which the compiler
+// runs many at a time.
+void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width, int weight) {
+    const auto* a = reinterpret_cast<const uint8_t*>(upper);
+    const auto* b = reinterpret_cast<const uint8_t*>(lower);
+    auto* o = reinterpret_cast<uint8_t*>(out);
+    const uint16_t keep = uint16_t(256 - weight), take = uint16_t(weight);
+    for (int i = 0; i < width * 4; ++i) o[i] = uint8_t(uint16_t(a[i] * keep + b[i] * take) >> 8);
+}
+
+// A picture row spread to `factor` window pixels a picture pixel, none mixed.
+template <int factor>
+void repeatEach(const uint32_t* in, uint32_t* wide) {
+    for (int p = 0; p < platform::screenWidth; ++p)
+        for (int k = 0; k < factor; ++k) wide[factor * p + k] = in[p];
+}
+
 }  // namespace
 
 void PictureScaler::setSize(int width, int height) {
@@ -25,29 +43,70 @@ void PictureScaler::setSize(int width, int height) {
     columns_ = spreadAxis(platform::screenWidth, width);
     rows_ = spreadAxis(platform::screenHeight, height);
     wideRows_.assign(size_t(width) * platform::screenHeight, 0);
+    // The taps of a spread go through the picture pixels in order, and a mixing
+    // tap is the last of its picture pixel, the next one beginning after it: a
+    // row is spread by runs, with no test a window pixel.
+    columnRuns_.assign(platform::screenWidth, {});
+    for (const Tap& t : columns_) {
+        Run& run = columnRuns_[t.source];
+        if (t.nextWeight == 0)
+            ++run.copies;
+        else
+            run.mixWeight = t.nextWeight;
+    }
+    repeat_ = 0;
+    if (width % platform::screenWidth == 0) repeat_ = width / platform::screenWidth;
 }
 
-void PictureScaler::scale(const uint32_t* picture, uint32_t* out, int pitchWords) {
-    const int width = this->width();
-    for (int y = 0; y < platform::screenHeight; ++y) {
-        const uint32_t* in = picture + y * platform::screenWidth;
-        uint32_t* wide = wideRows_.data() + size_t(y) * width;
-        for (int x = 0; x < width; ++x) {
-            const Tap& t = columns_[x];
-            wide[x] = t.nextWeight == 0 ? in[t.source] : mix(in[t.source], in[t.source + 1], t.nextWeight);
-        }
+void PictureScaler::spreadRow(const uint32_t* in, uint32_t* wide) const {
+    switch (repeat_) {
+        case 1: return repeatEach<1>(in, wide);
+        case 2: return repeatEach<2>(in, wide);
+        case 3: return repeatEach<3>(in, wide);
+        case 4: return repeatEach<4>(in, wide);
+        case 5: return repeatEach<5>(in, wide);
+        case 6: return repeatEach<6>(in, wide);
+        default: break;
     }
-    for (int y = 0; y < height(); ++y) {
+    for (int p = 0; p < platform::screenWidth; ++p) {
+        const Run run = columnRuns_[p];
+        const uint32_t v = in[p];
+        for (int k = 0; k < run.copies; ++k) *wide++ = v;
+        if (run.mixWeight != 0) *wide++ = mix(v, in[p + 1], run.mixWeight);
+    }
+}
+
+void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords) {
+    if (rows.first >= rows.end) return;
+    const int width = this->width();
+    // The picture rows these window rows are made of, each spread once.
+    const Tap& last = rows_[rows.end - 1];
+    const int lastSource = last.nextWeight == 0 ? last.source : last.source + 1;
+    for (int y = rows_[rows.first].source; y <= lastSource; ++y)
+        spreadRow(picture + y * platform::screenWidth, wideRow(y));
+    for (int y = rows.first; y < rows.end; ++y) {
         const Tap& t = rows_[y];
-        const uint32_t* upper = wideRows_.data() + size_t(t.source) * width;
-        uint32_t* row = out + size_t(y) * pitchWords;
+        const uint32_t* upper = wideRow(t.source);
+        uint32_t* row = out + size_t(y - rows.first) * pitchWords;
         if (t.nextWeight == 0) {
             std::memcpy(row, upper, width * sizeof(uint32_t));
         } else {
-            const uint32_t* lower = upper + width;
-            for (int x = 0; x < width; ++x) row[x] = mix(upper[x], lower[x], t.nextWeight);
+            mixRows(upper, upper + width, row, width, t.nextWeight);
         }
     }
+}
+
+std::vector<PictureScaler::RowSpan> PictureScaler::rowsShowing(const std::vector<bool>& changed) const {
+    std::vector<RowSpan> spans;
+    for (int y = 0; y < height(); ++y) {
+        const Tap& t = rows_[y];
+        if (!changed[t.source] && !(t.nextWeight != 0 && changed[t.source + 1])) continue;
+        if (!spans.empty() && spans.back().end == y)
+            spans.back().end = y + 1;
+        else
+            spans.push_back({y, y + 1});
+    }
+    return spans;
 }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 // renderer is already at the window's size and is copied one to one.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -20,10 +21,37 @@ public:
 
     // picture: 320 × 200 words, row by row. out: height() rows of width()
     // words, each row pitchWords after the one before.
-    void scale(const uint32_t* picture, uint32_t* out, int pitchWords);
+    void scale(const uint32_t* picture, uint32_t* out, int pitchWords) {
+        scaleRows(picture, {0, height()}, out, pitchWords);
+    }
+
+    // Window rows [first, end).
+    struct RowSpan {
+        int first, end;
+    };
+
+    // Only the window rows of `rows`, written from `out` on (which stands for
+    // window row rows.first): what the rest of out holds is left as it is.
+    void scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords);
+
+    // The window rows that show any of the picture rows marked in `changed`
+    // (one entry a picture row), as the fewest spans, top to bottom.
+    std::vector<RowSpan> rowsShowing(const std::vector<bool>& changed) const;
 
 private:
+    // What the spread of a row makes of one picture pixel: this many window
+    // pixels showing it alone, then one mixing it with the next (weight > 0).
+    struct Run {
+        int copies = 0;
+        int mixWeight = 0;
+    };
+
+    void spreadRow(const uint32_t* in, uint32_t* wide) const;
+    uint32_t* wideRow(int pictureRow) { return wideRows_.data() + std::size_t(pictureRow) * width(); }
+
     std::vector<Tap> columns_, rows_;
+    std::vector<Run> columnRuns_;     // one a picture pixel
+    int repeat_ = 0;                  // window pixels a picture pixel when the width is a multiple, else 0
     std::vector<uint32_t> wideRows_;  // each picture row spread to width() words
 };
 

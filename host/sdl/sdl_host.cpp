@@ -32,6 +32,15 @@ constexpr int windowScale = 3;
 // Used when the display does not say how often it refreshes.
 constexpr int fallbackRefreshHz = 60;
 
+// A key poll this soon after the window's events were last taken (as every poll
+// after a wait is: the pacer takes them when it wakes) does not ask again; each
+// asking is a few system calls, and an idle program polls a hundred times a second.
+constexpr int64_t pumpGapNs = 1'000'000;
+
+// Machine time of a step after which a picture marked changed is compared with
+// what the window shows (see timePassed).
+constexpr int64_t unchangedCheckStepNs = 1'000'000;
+
 int64_t steadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -106,6 +115,7 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 
 SdlHost::SdlHost()
     : rgb_(platform::screenWidth * platform::screenHeight),
+      shownRgb_(rgb_.size()),
       pacer_({.now = steadyNowNs,
               .sleep = [](int64_t ns) { std::this_thread::sleep_for(std::chrono::nanoseconds(ns)); },
               .present = [this] { present(); },
@@ -123,12 +133,23 @@ void SdlHost::screenModeSet(platform::Machine& m) {
 
 void SdlHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
-    pumpEvents();
+    if (steadyNowNs() - lastPumpNs_ >= pumpGapNs) pumpEvents();
 }
 
 void SdlHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m));
+    const int64_t machineNs = platform::HostAccess::machineTimeNs(m);
+    bool& changed = platform::HostAccess::pictureChanged(m);
+    // A picture rewritten as it was (a command line reprinted at every poll)
+    // would wake the pacer at the next refresh only for present() to find
+    // nothing new; told here, the poll's wait is slept in one. Looked at only
+    // after steps as long as a poll, so that a run of colour-port writes does
+    // not compare the picture at every write.
+    if (changed && !redrawDue_ && machineNs - lastStepNs_ >= unchangedCheckStepNs && m.picture() == shownScreen_ &&
+        m.colourTable().rgb == shownColours_)
+        changed = false;
+    lastStepNs_ = machineNs;
+    pacer_.timePassed(machineNs, changed);
 }
 
 double SdlHost::timeOfDay() {
@@ -191,6 +212,7 @@ void SdlHost::closeWindow() {
 
 void SdlHost::pumpEvents() {
     if (!window_) return;
+    lastPumpNs_ = steadyNowNs();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
 }
@@ -224,22 +246,43 @@ void SdlHost::present() {
     if (!redrawDue_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_) return;
     shownScreen_ = m.picture();
     shownColours_ = m.colourTable().rgb;
+    bool whole = redrawDue_;
     redrawDue_ = false;
     int width, height;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
     Placement p = fitPicture(std::max(width, 1), std::max(height, 1), view_);
+    const SDL_Texture* before = texture_;
     if (!fitTexture(p.width, p.height)) return;
+    whole = whole || texture_ != before;  // a new texture holds nothing yet
     // Scaled here rather than by the renderer: the texture is copied one to
     // one, which even a software renderer does at the cost of a plain copy.
+    // Only the window rows showing a picture row whose colours changed are
+    // scaled again; a cycled colour or a moved actor touches a few rows.
     pictureToRgb(m, rgb_.data());
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-    scaler_.scale(rgb_.data(), static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
-    SDL_UnlockTexture(texture_);
+    std::vector<bool> changed(platform::screenHeight, whole);
+    for (int y = 0; y < platform::screenHeight && !whole; ++y) {
+        const size_t at = size_t(y) * platform::screenWidth;
+        changed[y] = std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
+    }
+    std::swap(rgb_, shownRgb_);
+    for (const PictureScaler::RowSpan& rows : scaler_.rowsShowing(changed)) {
+        SDL_Rect area{0, rows.first, p.width, rows.end - rows.first};
+        void* pixels;
+        int pitch;
+        if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
+            redrawDue_ = true;  // what the texture holds is no longer known
+            return;
+        }
+        scaler_.scaleRows(shownRgb_.data(), rows, static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
+        SDL_UnlockTexture(texture_);
+    }
     SDL_Rect target{p.x, p.y, p.width, p.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    // Black bars where the picture leaves room; a picture filling the window
+    // covers every pixel, and clearing them first would cost as much as the copy.
+    if (p.width != width || p.height != height) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, &target);
     SDL_RenderPresent(renderer_);
 }

@@ -48,14 +48,17 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::vector<uint32_t> rgb_;  // the picture through the colour table
+    std::vector<uint32_t> rgb_;       // the picture through the colour table
+    std::vector<uint32_t> shownRgb_;  // the same, as the texture holds it
     PictureScaler scaler_;
     PictureView view_ = PictureView::periodAspect;  // for this run only
     // What the window shows: a picture rewritten with the same colours (a
     // command line reprinted at every poll) is not presented again.
     platform::IndexedScreen shownScreen_{};
     std::array<uint8_t, 768> shownColours_{};
-    bool redrawDue_ = true;  // the window itself needs drawing (opened, exposed, resized)
+    int64_t lastPumpNs_ = 0;  // steady clock, when the window's events were last taken
+    int64_t lastStepNs_ = 0;  // machine time at the last timePassed
+    bool redrawDue_ = true;   // the window itself needs drawing (opened, exposed, resized)
     KeyReader keys_;
     Pacer pacer_;
 };
