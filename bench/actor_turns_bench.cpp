@@ -41,7 +41,8 @@ void wandering(benchmark::State& state) {
         const auto before = pass.s.actorX;
         const auto beforeY = pass.s.actorY;
         runActors(pass.m, pass.s);
-        for (int e = 1; e <= pass.s.actorCount; ++e) moved += before[e] != pass.s.actorX[e] || beforeY[e] != pass.s.actorY[e];
+        for (int e = 1; e <= pass.s.actorCount; ++e)
+            moved += before[e] != pass.s.actorX[e] || beforeY[e] != pass.s.actorY[e];
     }
     state.counters["moves"] = benchmark::Counter(moved, benchmark::Counter::kAvgIterations);
 }

@@ -46,7 +46,8 @@ std::string drawFault(const FiefState& s, int x, int y) {
             return "WORLD.000: " + mover + " reached cell " + cellText(x, y) +
                    ", which lies off the screen: the ring of the map must stop every mover";
         }
-        return "cell " + cellText(x, y) + " lies off the screen and was changed and drawn: the ring of WORLD.000 "
+        return "cell " + cellText(x, y) +
+               " lies off the screen and was changed and drawn: the ring of WORLD.000 "
                "must stop pushed rows, and the scripts of WORLD.SCR must name cells of the playfield";
     }
     const int tile = mapValue(s, tilePlane, x, y);

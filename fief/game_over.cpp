@@ -24,9 +24,9 @@ constexpr std::array<const char*, 8> lettering = {
 };
 
 constexpr uint8_t letteringColour = 223;
-constexpr int brightest = 63;             // a colour component's top value
+constexpr int brightest = 63;                // a colour component's top value
 constexpr int fullScale = 64, fadeStep = 4;  // the rest fades by 4/64 a step, with no pause between
-constexpr int letteringFadePause = 2001;  // counting steps after each of the lettering's 64 fade steps
+constexpr int letteringFadePause = 2001;     // counting steps after each of the lettering's 64 fade steps
 
 constexpr uint16_t dacReadIndexPort = 0x3C7;  // the entry to read
 

@@ -10,7 +10,7 @@ constexpr int firstCycled = 224;
 constexpr int groupSize = 8;
 constexpr int cycledColours = 32;
 constexpr int colourEntries = 256;
-constexpr int64_t cycleWaitSteps = 7001;  // 0 … 7000
+constexpr int64_t cycleWaitSteps = 7001;    // 0 … 7000
 constexpr int fadeStep = 4, fadeFull = 64;  // levels 0, 4, … 64: 17 in all
 
 // worldPalette component c (0 red, 1 green, 2 blue) of entry n.

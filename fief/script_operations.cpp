@@ -14,9 +14,9 @@ namespace fief {
 
 namespace {
 
-constexpr int16_t actorsEnterBelow = barrier;  // kinds below it: floor … portal
+constexpr int16_t actorsEnterBelow = barrier;    // kinds below it: floor … portal
 constexpr int16_t shotsLaunchBelow = breakable;  // a projectile is launched onto kinds below it
-constexpr int searchedColumns = 30;            // ifCellFound and replaceCells leave columns 30 and 31 out
+constexpr int searchedColumns = 30;              // ifCellFound and replaceCells leave columns 30 and 31 out
 
 // launchShot's directions beyond the four of a step.
 constexpr int towardPlayer = 4, randomDirection = 6;
@@ -252,9 +252,9 @@ void addToItem(ScriptStep& st) {
     const int n = itemCounter(st.s, o[0]) + o[1] - 100;  // an operand of 100 adds nothing
     if (n >= 0) {
         changeItem(st, o[0], checked16(n, [&] {
-            return "item counter " + std::to_string(o[0]) + ", raised by addToItem of actor " + std::to_string(st.a) +
-                   " at position " + std::to_string(st.p) + ",";
-        }));
+                       return "item counter " + std::to_string(o[0]) + ", raised by addToItem of actor " +
+                              std::to_string(st.a) + " at position " + std::to_string(st.p) + ",";
+                   }));
     } else {
         signalOf(st) = o[2];
     }

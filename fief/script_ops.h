@@ -41,7 +41,7 @@ enum ScriptOp : uint8_t {
     disabledLabel = 99,
 };
 
-inline constexpr uint8_t labelMark = label;            // 12, then the label value
+inline constexpr uint8_t labelMark = label;             // 12, then the label value
 inline constexpr uint8_t disabledMark = disabledLabel;  // 99 ("c"), a switched-off label
 inline constexpr int showTextLength = 30;               // bytes of one dialogue line
 

@@ -20,7 +20,8 @@ inline void enterWorkingDirectory() {
 }
 
 inline void writeInput(const std::string& name, const uint8_t* data, size_t size) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(name, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
 }
 
 struct FuzzMachine {

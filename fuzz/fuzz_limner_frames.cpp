@@ -25,8 +25,8 @@ void writeFiles(const uint8_t* data, size_t size) {
     const size_t modes = std::min(size, size_t(limner::slotCount));
     const auto bank = platform::bytesOf(s.frameBank);
     std::copy_n(data + modes, std::min(size - modes, bank.size()), bank.begin());
-    const uint8_t header[] = {0xFD, 0, 0, limner::bankOffset, 0, uint8_t(limner::bankBytes & 0xFF),
-                              uint8_t(limner::bankBytes >> 8)};
+    const uint8_t header[] = {
+        0xFD, 0, 0, limner::bankOffset, 0, uint8_t(limner::bankBytes & 0xFF), uint8_t(limner::bankBytes >> 8)};
     std::string sprites(reinterpret_cast<const char*>(header), sizeof header);
     sprites.append(reinterpret_cast<const char*>(bank.data()), bank.size());
     fuzzing::writeInput(limner::spritesFile, reinterpret_cast<const uint8_t*>(sprites.data()), sprites.size());

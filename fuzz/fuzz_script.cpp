@@ -25,11 +25,17 @@ constexpr int areaLeft = 2, areaTop = 2, areaSize = 8;
 
 const std::array<platform::KeyString, 12> keyTable{
     "",
-    keys::extendedKey(keys::cursorUp), keys::extendedKey(keys::cursorDown),
-    keys::extendedKey(keys::cursorLeft), keys::extendedKey(keys::cursorRight),
-    "8", "6",  // fire
-    keys::characterKey(keys::enter), " ",
-    "1", "2", "3",  // dialogue choices
+    keys::extendedKey(keys::cursorUp),
+    keys::extendedKey(keys::cursorDown),
+    keys::extendedKey(keys::cursorLeft),
+    keys::extendedKey(keys::cursorRight),
+    "8",
+    "6",  // fire
+    keys::characterKey(keys::enter),
+    " ",
+    "1",
+    "2",
+    "3",  // dialogue choices
 };
 
 void put(FiefState& s, int x, int y, fief::CellValues v) {

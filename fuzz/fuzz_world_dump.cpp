@@ -39,7 +39,10 @@ void dumpThenBuild(const std::array<Bytes, pieces>& p) {
 void buildSources(const std::array<Bytes, pieces>& p) {
     static const Bytes tileSheet = emitSource(WorldModel())[tileSourceName];
     SourceFiles sources = {{tileSourceName, p[4].empty() ? tileSheet : p[4]},
-                           {"map.txt", p[0]}, {"items.txt", p[1]}, {"scripts.txt", p[2]}, {"raw.txt", p[3]}};
+                           {"map.txt", p[0]},
+                           {"items.txt", p[1]},
+                           {"scripts.txt", p[2]},
+                           {"raw.txt", p[3]}};
     try {
         parseSource(sources);
     } catch (const SourceError&) {

@@ -42,16 +42,28 @@ long scriptRecords(std::string_view file) {
 
 const std::array<platform::KeyString, 24> keyTable{
     "",  // a frame without a key
-    keys::extendedKey(keys::cursorUp), keys::extendedKey(keys::cursorDown),
-    keys::extendedKey(keys::cursorLeft), keys::extendedKey(keys::cursorRight),
-    keys::extendedKey(keys::cursorUp), keys::extendedKey(keys::cursorDown),
-    keys::extendedKey(keys::cursorLeft), keys::extendedKey(keys::cursorRight),
-    keys::extendedKey(keys::home), keys::extendedKey(keys::pageUp),
-    keys::extendedKey(keys::end), keys::extendedKey(keys::pageDown),
-    "8", "2", "4", "6",  // fire
-    "p", "P",            // pause, and back
+    keys::extendedKey(keys::cursorUp),
+    keys::extendedKey(keys::cursorDown),
+    keys::extendedKey(keys::cursorLeft),
+    keys::extendedKey(keys::cursorRight),
+    keys::extendedKey(keys::cursorUp),
+    keys::extendedKey(keys::cursorDown),
+    keys::extendedKey(keys::cursorLeft),
+    keys::extendedKey(keys::cursorRight),
+    keys::extendedKey(keys::home),
+    keys::extendedKey(keys::pageUp),
+    keys::extendedKey(keys::end),
+    keys::extendedKey(keys::pageDown),
+    "8",
+    "2",
+    "4",
+    "6",  // fire
+    "p",
+    "P",  // pause, and back
     keys::characterKey(keys::enter),
-    "1", "2", "9",       // dialogue choices
+    "1",
+    "2",
+    "9",  // dialogue choices
     keys::characterKey(keys::escape),
 };
 

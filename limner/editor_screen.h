@@ -9,8 +9,8 @@
 
 namespace limner {
 
-inline constexpr int16_t gridColour = 17;    // zoom-grid lines, other frames' boxes, erased cursor
-inline constexpr int16_t textColour = 18;    // all text, the current frame's box
+inline constexpr int16_t gridColour = 17;     // zoom-grid lines, other frames' boxes, erased cursor
+inline constexpr int16_t textColour = 18;     // all text, the current frame's box
 inline constexpr int16_t cursorColour = 255;  // the blinking zoom-grid cursor
 
 // The headings "Sprites: Backgnd:", "Misc:" and the entry "Black".

@@ -99,8 +99,10 @@ void switchMenuColumn(Machine&, LimnerState& s) {
     e.menuColumn = int16_t(leftColumn + rightColumn - e.menuColumn);
     if (e.menuColumn == leftColumn && e.menuRow == miscHeadingRow) e.menuRow = miscHeadingRow + 1;
     if (e.menuColumn == rightColumn) {
-        if (e.menuRow == lastBackgroundRow + 1) e.menuRow = lastBackgroundRow;
-        else if (e.menuRow == firstRightMiscRow - 1) e.menuRow = firstRightMiscRow;
+        if (e.menuRow == lastBackgroundRow + 1)
+            e.menuRow = lastBackgroundRow;
+        else if (e.menuRow == firstRightMiscRow - 1)
+            e.menuRow = firstRightMiscRow;
     }
 }
 
@@ -244,25 +246,43 @@ constexpr KeyCommand keyCommands[] = {
     {"2", menuDown},
     {"4", switchMenuColumn},
     {"6", switchMenuColumn},
-    {"P", copyFrameFromPreview}, {"p", copyFrameFromPreview},
-    {"M", copyFrameFromPage}, {"m", copyFrameFromPage},
-    {"G", animatePage}, {"g", animatePage},
-    {"T", toggleFrameMode}, {"t", toggleFrameMode},
-    {"Q", adjust<&ColourSlot::red, -10>}, {"q", adjust<&ColourSlot::red, -10>},
-    {"W", adjust<&ColourSlot::red, -1>}, {"w", adjust<&ColourSlot::red, -1>},
-    {"E", adjust<&ColourSlot::red, 1>}, {"e", adjust<&ColourSlot::red, 1>},
-    {"R", adjust<&ColourSlot::red, 10>}, {"r", adjust<&ColourSlot::red, 10>},
-    {"A", adjust<&ColourSlot::green, -10>}, {"a", adjust<&ColourSlot::green, -10>},
-    {"S", adjust<&ColourSlot::green, -1>}, {"s", adjust<&ColourSlot::green, -1>},
-    {"D", adjust<&ColourSlot::green, 1>}, {"d", adjust<&ColourSlot::green, 1>},
-    {"F", adjust<&ColourSlot::green, 10>}, {"f", adjust<&ColourSlot::green, 10>},
-    {"Z", adjust<&ColourSlot::blue, -10>}, {"z", adjust<&ColourSlot::blue, -10>},
-    {"X", adjust<&ColourSlot::blue, -1>}, {"x", adjust<&ColourSlot::blue, -1>},
-    {"C", adjust<&ColourSlot::blue, 1>}, {"c", adjust<&ColourSlot::blue, 1>},
-    {"V", adjust<&ColourSlot::blue, 10>}, {"v", adjust<&ColourSlot::blue, 10>},
+    {"P", copyFrameFromPreview},
+    {"p", copyFrameFromPreview},
+    {"M", copyFrameFromPage},
+    {"m", copyFrameFromPage},
+    {"G", animatePage},
+    {"g", animatePage},
+    {"T", toggleFrameMode},
+    {"t", toggleFrameMode},
+    {"Q", adjust<&ColourSlot::red, -10>},
+    {"q", adjust<&ColourSlot::red, -10>},
+    {"W", adjust<&ColourSlot::red, -1>},
+    {"w", adjust<&ColourSlot::red, -1>},
+    {"E", adjust<&ColourSlot::red, 1>},
+    {"e", adjust<&ColourSlot::red, 1>},
+    {"R", adjust<&ColourSlot::red, 10>},
+    {"r", adjust<&ColourSlot::red, 10>},
+    {"A", adjust<&ColourSlot::green, -10>},
+    {"a", adjust<&ColourSlot::green, -10>},
+    {"S", adjust<&ColourSlot::green, -1>},
+    {"s", adjust<&ColourSlot::green, -1>},
+    {"D", adjust<&ColourSlot::green, 1>},
+    {"d", adjust<&ColourSlot::green, 1>},
+    {"F", adjust<&ColourSlot::green, 10>},
+    {"f", adjust<&ColourSlot::green, 10>},
+    {"Z", adjust<&ColourSlot::blue, -10>},
+    {"z", adjust<&ColourSlot::blue, -10>},
+    {"X", adjust<&ColourSlot::blue, -1>},
+    {"x", adjust<&ColourSlot::blue, -1>},
+    {"C", adjust<&ColourSlot::blue, 1>},
+    {"c", adjust<&ColourSlot::blue, 1>},
+    {"V", adjust<&ColourSlot::blue, 10>},
+    {"v", adjust<&ColourSlot::blue, 10>},
     {"+", nextFrame},
-    {"J", jumpToPage}, {"j", jumpToPage},
-    {"I", replaceColour}, {"i", replaceColour},
+    {"J", jumpToPage},
+    {"j", jumpToPage},
+    {"I", replaceColour},
+    {"i", replaceColour},
     {saveCharacter, save},
     {escapeKey, stop},
 };

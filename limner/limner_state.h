@@ -38,13 +38,13 @@ inline constexpr int colourSlotCount = 45;  // slot 0 is Black, 1..44 are editab
 inline constexpr int16_t componentMax = 63;
 
 struct EditorState {
-    int16_t page = 0;                     // 0..50
-    int16_t frame = 0;                    // 0..3
-    int16_t cursorX = 0, cursorY = 0;     // zoom-grid cursor, 0..11
-    int16_t menuRow = 2, menuColumn = 1;  // text position of the menu cursor; column 1 or 10
-    int16_t currentColour = 0, currentSlot = 0;  // derived from the menu position by selectMenuEntry
-    int16_t refresh = 0;                  // one of the refresh values below
-    int16_t blinkLevel = 0, blinkStep = 0;       // the blinking colour 255
+    int16_t page = 0;                             // 0..50
+    int16_t frame = 0;                            // 0..3
+    int16_t cursorX = 0, cursorY = 0;             // zoom-grid cursor, 0..11
+    int16_t menuRow = 2, menuColumn = 1;          // text position of the menu cursor; column 1 or 10
+    int16_t currentColour = 0, currentSlot = 0;   // derived from the menu position by selectMenuEntry
+    int16_t refresh = 0;                          // one of the refresh values below
+    int16_t blinkLevel = 0, blinkStep = 0;        // the blinking colour 255
     int16_t replacePending = 0, replaceFrom = 0;  // the two presses of the colour replacement
     platform::KeyString lastKey;
 };
@@ -85,9 +85,9 @@ inline ColourSlot& colourSlot(LimnerState& s, int k) {
 // The palette index that colour slot k edits.
 inline int16_t slotColour(int k) {
     checkIndex(k, colourSlotCount, "colour slots");
-    if (k <= 15) return int16_t(k);            // 0 Black, 1..15 the sprite colours
+    if (k <= 15) return int16_t(k);              // 0 Black, 1..15 the sprite colours
     if (k <= 29) return int16_t(16 * (k - 15));  // 16, 32, …, 224
-    return int16_t(k + 210);                   // 240..254
+    return int16_t(k + 210);                     // 240..254
 }
 
 // The value setPalette takes.

@@ -60,9 +60,9 @@ void checkBankLength(Machine& m) {
     }
     m.closeAll();
     if (length != bankBytes)
-        platform::fail(platform::msg::illegalFunctionCall,
-                       std::string(spritesFile) + ": its header gives a body of " + std::to_string(length) +
-                           " bytes; a frame bank is " + std::to_string(bankBytes));
+        platform::fail(platform::msg::illegalFunctionCall, std::string(spritesFile) + ": its header gives a body of " +
+                                                               std::to_string(length) + " bytes; a frame bank is " +
+                                                               std::to_string(bankBytes));
 }
 
 void selectBank(Machine& m, LimnerState& s) {

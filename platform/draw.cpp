@@ -2,8 +2,8 @@
 // graphics viewport, all drawn into the indexed screen.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "platform/machine.h"
@@ -12,7 +12,7 @@ namespace platform {
 
 namespace {
 
-constexpr int16_t noColour = -1;     // colour arguments: "the default" or "none"
+constexpr int16_t noColour = -1;  // colour arguments: "the default" or "none"
 
 // Entries the boundary fill may hold in its queue at once (8 bytes each, 1 MiB).
 // A fill queues at most two entries for each run it paints, and 320 × 200
@@ -50,7 +50,10 @@ struct LeftRun {
 class BoundaryFill {
 public:
     BoundaryFill(IndexedScreen& screen, const GraphicsState& g, uint8_t paint, uint8_t border)
-        : screen_(screen), g_(g), paint_(paint), border_(border),
+        : screen_(screen),
+          g_(g),
+          paint_(paint),
+          border_(border),
           queue_(std::make_unique_for_overwrite<FillEntry[]>(fillQueueCapacity)) {
         paintRow_.fill(paint);
     }
@@ -199,18 +202,14 @@ void Machine::drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t c
     const int sx1 = x1 + graphics.originX, sy1 = y1 + graphics.originY;
     const int sx2 = x2 + graphics.originX, sy2 = y2 + graphics.originY;
     switch (kind) {
-        case lineKind:
-            lineBetween(sx1, sy1, sx2, sy2);
-            break;
+        case lineKind: lineBetween(sx1, sy1, sx2, sy2); break;
         case boxKind:
             fillClipped(sx1, sy1, sx2, sy1, c);
             fillClipped(sx1, sy2, sx2, sy2, c);
             fillClipped(sx1, sy1, sx1, sy2, c);
             fillClipped(sx2, sy1, sx2, sy2, c);
             break;
-        case filledBoxKind:
-            fillClipped(sx1, sy1, sx2, sy2, c);
-            break;
+        case filledBoxKind: fillClipped(sx1, sy1, sx2, sy2, c); break;
     }
     graphics.lastX = int16_t(sx2);
     graphics.lastY = int16_t(sy2);
@@ -225,7 +224,7 @@ void Machine::lineBetween(int x1, int y1, int x2, int y2) {
 
 void Machine::drawCircle(int16_t x, int16_t y, float radius, int16_t colour) {
     if (!(radius >= 0)) fail(msg::illegalFunctionCall);  // NaN too
-    const int r = roundToInteger(radius);                 // "Overflow" from 32767.5 up
+    const int r = roundToInteger(radius);                // "Overflow" from 32767.5 up
     const uint8_t c = takeColour(colour);
     const int cx = x + graphics.originX, cy = y + graphics.originY;
     // Rows are squeezed to 213/256 of the columns: the pixels are taller than wide.

@@ -11,7 +11,10 @@ uint32_t locationOf(const SourcePlace& where) {
     // code gives the same location on every run.
     uint32_t h = 2166136261u;
     auto mix = [&h](std::string_view s) {
-        for (unsigned char c : s) { h ^= c; h *= 16777619u; }
+        for (unsigned char c : s) {
+            h ^= c;
+            h *= 16777619u;
+        }
     };
     mix(where.function);
     mix(std::to_string(where.line));

@@ -38,8 +38,7 @@ struct MachineError {
 struct SourcePlace {
     const char* function;
     unsigned line;
-    static constexpr SourcePlace here(const char* function = __builtin_FUNCTION(),
-                                      unsigned line = __builtin_LINE()) {
+    static constexpr SourcePlace here(const char* function = __builtin_FUNCTION(), unsigned line = __builtin_LINE()) {
         return {function, line};
     }
 };

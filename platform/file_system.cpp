@@ -68,8 +68,10 @@ int writeOut(const Replacement& replacement, std::span<const uint8_t> bytes) {
     int error = 0;
     for (size_t done = 0; error == 0 && done < bytes.size();) {
         const ssize_t n = write(replacement.fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0) done += size_t(n);
-        else if (errno != EINTR) error = errno;
+        if (n >= 0)
+            done += size_t(n);
+        else if (errno != EINTR)
+            error = errno;
     }
     if (error == 0 && fsync(replacement.fd) != 0) error = errno;
     if (close(replacement.fd) != 0 && error == 0) error = errno;

@@ -116,8 +116,8 @@ void Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) 
     }
     const uint16_t length = wordAt(header, 5);
     if (length > destination.size()) {
-        fail(msg::illegalFunctionCall, name + ": the length field says " + bytesText(length) +
-                                           " but the table holds " + bytesText(destination.size()));
+        fail(msg::illegalFunctionCall, name + ": the length field says " + bytesText(length) + " but the table holds " +
+                                           bytesText(destination.size()));
     }
     // Read the whole body before touching the table, so a short file changes nothing.
     std::vector<uint8_t> body(length);
@@ -146,7 +146,8 @@ void Machine::saveMemoryImage(const Text& name, uint16_t offset, uint16_t length
 
 void Machine::openFile(const Text& name, int channel, int recordLength, int mode) {
     if (file.number != 0) {
-        fail(msg::illegalFunctionCall, name + ": channel " + std::to_string(file.number) + " is still open on " + file.name);
+        fail(msg::illegalFunctionCall,
+             name + ": channel " + std::to_string(file.number) + " is still open on " + file.name);
     }
     if (channel < 1) fail(msg::illegalFunctionCall, name + ": " + std::to_string(channel) + " is not a channel number");
     if (mode != fileInput && mode != fileOutput && mode != fileRandom) {

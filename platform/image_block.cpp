@@ -30,8 +30,7 @@ void pasteRows(uint8_t* screenAt, const uint8_t* pixels, size_t width, size_t he
 
 }  // namespace
 
-void Machine::captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table,
-                           size_t startWord) {
+void Machine::captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table, size_t startWord) {
     const int left = std::min(x1, x2) + graphics.originX, top = std::min(y1, y2) + graphics.originY;
     const size_t width = size_t(std::abs(x2 - x1)) + 1, height = size_t(std::abs(y2 - y1)) + 1;
     // Only rectangles on the screen can be captured: nothing is read outside it.

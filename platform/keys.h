@@ -33,9 +33,7 @@ constexpr uint8_t functionKeyScan(int n) { return uint8_t(58 + n); }
 inline Text extendedKey(uint8_t scan) { return Text{'\0', char(scan)}; }
 
 // The scan code of a two-byte key string, or -1 for any other key string.
-inline int scanCodeOf(const Text& key) {
-    return key.size() == 2 && key[0] == '\0' ? int(uint8_t(key[1])) : -1;
-}
+inline int scanCodeOf(const Text& key) { return key.size() == 2 && key[0] == '\0' ? int(uint8_t(key[1])) : -1; }
 
 // The key string of a one-character key.
 inline Text characterKey(char c) { return Text(1, c); }

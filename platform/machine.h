@@ -43,9 +43,7 @@ struct ColourTable {
     uint8_t writeIndex = 0, readIndex = 0;
     uint8_t writeStep = 0, readStep = 0;  // 0 red, 1 green, 2 blue
 
-    PaletteEntry entry(int index) const {
-        return {rgb[3 * index], rgb[3 * index + 1], rgb[3 * index + 2]};
-    }
+    PaletteEntry entry(int index) const { return {rgb[3 * index], rgb[3 * index + 1], rgb[3 * index + 2]}; }
 };
 
 // The standard table of mode 13, built by its rule.
@@ -106,8 +104,7 @@ public:
     uint8_t dacRead(uint16_t port);
 
     // --- image_block.cpp: ImageBlocks in tables of 16-bit words
-    void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table,
-                      size_t startWord);
+    void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table, size_t startWord);
     void pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb);
 
     // --- draw.cpp: points, lines, boxes, circle, fill, viewport

@@ -34,9 +34,8 @@ std::array<uint8_t, 768> defaultColourTable() {
     // 32..247: nine runs of 24 hues round the colour wheel, at three
     // intensities and three saturations.
     static constexpr int levels[9][5] = {
-        {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63},  {45, 49, 54, 58, 63},
-        {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28},  {20, 22, 24, 26, 28},
-        {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},   {11, 12, 13, 15, 16},
+        {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63}, {45, 49, 54, 58, 63}, {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28},
+        {20, 22, 24, 26, 28}, {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},  {11, 12, 13, 15, 16},
     };
     // Each step as indices into the run's levels: red, green, blue.
     static constexpr int steps[24][3] = {
@@ -112,8 +111,7 @@ void Machine::dacWrite(uint16_t port, uint8_t value) {
             }
             pictureChanged = true;
             break;
-        default:
-            break;  // no other port is written by the programs
+        default: break;  // no other port is written by the programs
     }
     passTime(portWriteNs);
 }

@@ -24,9 +24,7 @@ public:
         return char(std::toupper(static_cast<unsigned char>(text_[at_++])));
     }
 
-    bool signFollows() const {
-        return at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-');
-    }
+    bool signFollows() const { return at_ < text_.size() && (text_[at_] == '+' || text_[at_] == '-'); }
 
     // A decimal integer with an optional sign, if one stands next.
     std::optional<int16_t> number() {

@@ -52,8 +52,7 @@ constexpr Box viewFrame{4, 5, 185, 186};
 constexpr Box infoPanel{200, 39, 315, 108};
 // The panels right of the window, in drawing order.
 constexpr Box panels[] = {
-    {190, 165, 315, 186}, {190, 139, 315, 160}, {190, 113, 315, 134},
-    {200, 5, 315, 34},    {190, 5, 195, 108},   infoPanel,
+    {190, 165, 315, 186}, {190, 139, 315, 160}, {190, 113, 315, 134}, {200, 5, 315, 34}, {190, 5, 195, 108}, infoPanel,
 };
 constexpr Box commandRow{0, 192, 319, 199};
 
@@ -68,9 +67,7 @@ void markCorners(Machine& m, const Box& b) {
     m.plotPoint(b.x2, b.y2, cornerColour);
 }
 
-void capture(Machine& m, const Box& b, std::span<int16_t> image) {
-    m.captureBlock(b.x1, b.y1, b.x2, b.y2, image, 0);
-}
+void capture(Machine& m, const Box& b, std::span<int16_t> image) { m.captureBlock(b.x1, b.y1, b.x2, b.y2, image, 0); }
 
 // The images of the maze values 0, 1, 2 and of every other value (a wall), in
 // that order.

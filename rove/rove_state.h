@@ -11,7 +11,7 @@
 
 namespace rove {
 
-inline constexpr int mazeSize = 61;  // cells per side
+inline constexpr int mazeSize = 61;           // cells per side
 inline constexpr int16_t firstWallValue = 3;  // values 3 and up are walls
 
 // The window: 9 × 9 cells of 20 × 20 pixels; window cell (i, j), i and j

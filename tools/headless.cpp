@@ -56,7 +56,9 @@ std::string programNames() {
 
 std::string usage() {
     return "usage: headless PROGRAM [--dir DIR] [--keys FILE] [--clock SECONDS] [--out DIR] [--idle N]\n"
-           "  PROGRAM          " + programNames() + "\n"
+           "  PROGRAM          " +
+           programNames() +
+           "\n"
            "  --dir DIR        working directory of the run (default: the current one)\n"
            "  --keys FILE      key script (default: no keys)\n"
            "  --clock SECONDS  what the clock reads, seconds since midnight with hundredths (default 0)\n"
@@ -110,10 +112,10 @@ Options parseOptions(int argc, char** argv) {
 
 std::string endLine(const platform::RunOutcome& outcome) {
     switch (outcome.kind) {
-    case platform::RunEnd::normal: return endNormal;
-    case platform::RunEnd::stop: return endStop;
-    case platform::RunEnd::error: return endError + outcome.message;
-    case platform::RunEnd::closed: break;
+        case platform::RunEnd::normal: return endNormal;
+        case platform::RunEnd::stop: return endStop;
+        case platform::RunEnd::error: return endError + outcome.message;
+        case platform::RunEnd::closed: break;
     }
     return endKeysUsedUp;
 }

@@ -171,8 +171,7 @@ bool readPng(PngReader& r, Sheet& sheet, std::string& problem) {
     }
     png_init_io(r.png, r.file);
     png_read_png(r.png, r.info,
-                 PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_STRIP_ALPHA |
-                     PNG_TRANSFORM_GRAY_TO_RGB,
+                 PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_PACKING | PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_GRAY_TO_RGB,
                  nullptr);
     sheet.width = int(png_get_image_width(r.png, r.info));
     sheet.height = int(png_get_image_height(r.png, r.info));
@@ -222,8 +221,8 @@ int indexOfPixel(const platform::Machine& m, const Sheet& sheet, int x, int y, c
     if (sheet.indexed) {
         const int index = sheet.pixels[at];
         if (index >= int(sheet.palette.size()))
-            throw ToolError(path + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ") names colour " + std::to_string(index) + ", which its palette does not hold");
+            throw ToolError(path + ": pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") names colour " +
+                            std::to_string(index) + ", which its palette does not hold");
         colour = sheet.palette[index];
         own = index;
     } else {

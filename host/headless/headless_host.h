@@ -13,8 +13,8 @@
 namespace host {
 
 struct HeadlessSettings {
-    double clock = 0;                        // what timeOfDay reads
-    int idleAfterScript = 1000;              // empty polls allowed once the script is used up
+    double clock = 0;                         // what timeOfDay reads
+    int idleAfterScript = 1000;               // empty polls allowed once the script is used up
     std::filesystem::path snapshotDir = ".";  // where shot:NAME writes its files
 };
 

@@ -16,18 +16,10 @@ bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::s
     while (next_ < script_.size()) {
         const ScriptStep& step = script_[next_++];
         switch (step.kind) {
-        case ScriptStep::shot:
-            shot(step.name);
-            continue;
-        case ScriptStep::key:
-            m.pressKey(step.keyString);
-            return true;
-        case ScriptStep::functionKey:
-            m.pressFunctionKey(step.count);
-            return true;
-        case ScriptStep::idle:
-            idleLeft_ = step.count - 1;
-            return true;
+            case ScriptStep::shot: shot(step.name); continue;
+            case ScriptStep::key: m.pressKey(step.keyString); return true;
+            case ScriptStep::functionKey: m.pressFunctionKey(step.count); return true;
+            case ScriptStep::idle: idleLeft_ = step.count - 1; return true;
         }
     }
     if (idleAfterScript_ <= 0) return false;

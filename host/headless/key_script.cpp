@@ -24,12 +24,22 @@ constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file i
 
 // Keys without a character code: byte 0 and the scan code.
 constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
-    {"up", keys::cursorUp}, {"down", keys::cursorDown}, {"left", keys::cursorLeft}, {"right", keys::cursorRight},
-    {"home", keys::home}, {"end", keys::end}, {"pgup", keys::pageUp}, {"pgdn", keys::pageDown},
+    {"up", keys::cursorUp},
+    {"down", keys::cursorDown},
+    {"left", keys::cursorLeft},
+    {"right", keys::cursorRight},
+    {"home", keys::home},
+    {"end", keys::end},
+    {"pgup", keys::pageUp},
+    {"pgdn", keys::pageDown},
 }};
 
 constexpr std::array<std::pair<std::string_view, char>, 5> characterKeys{{
-    {"esc", keys::escape}, {"enter", keys::enter}, {"bksp", keys::backspace}, {"tab", keys::tab}, {"space", ' '},
+    {"esc", keys::escape},
+    {"enter", keys::enter},
+    {"bksp", keys::backspace},
+    {"tab", keys::tab},
+    {"space", ' '},
 }};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -47,9 +57,8 @@ std::optional<int> parseCount(std::string_view digits, int max) {
 }
 
 bool isPlainFileName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos &&
-           name.find("..") == std::string_view::npos && name.find('\0') == std::string_view::npos &&
-           name != ".";
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && name != ".";
 }
 
 // The token as it can be shown on a terminal: other bytes as \xNN.

@@ -10,9 +10,19 @@ namespace host {
 
 enum class Key {
     other,  // a key without a code of its own (shift, letters typed as text, …)
-    cursorUp, cursorDown, cursorLeft, cursorRight, home, end, pageUp, pageDown,
-    function,     // F1..F10: number 1..10
-    escape, enter, backspace, tab,
+    cursorUp,
+    cursorDown,
+    cursorLeft,
+    cursorRight,
+    home,
+    end,
+    pageUp,
+    pageDown,
+    function,  // F1..F10: number 1..10
+    escape,
+    enter,
+    backspace,
+    tab,
     keypadDigit,  // number 0..9, whatever the Num Lock state
     letter,       // number 0..25 for a..z; gives a code only with Ctrl
 };

@@ -11,10 +11,10 @@ namespace host {
 class Pacer {
 public:
     struct Hooks {
-        std::function<int64_t()> now;         // a monotonic clock, nanoseconds
-        std::function<void(int64_t)> sleep;   // sleep this many nanoseconds
-        std::function<void()> present;        // show the picture as it stands
-        std::function<void()> pumpEvents;     // let the window answer; may throw
+        std::function<int64_t()> now;        // a monotonic clock, nanoseconds
+        std::function<void(int64_t)> sleep;  // sleep this many nanoseconds
+        std::function<void()> present;       // show the picture as it stands
+        std::function<void()> pumpEvents;    // let the window answer; may throw
     };
 
     // refreshNs: the display's refresh interval, the shortest time between
@@ -34,7 +34,7 @@ private:
 
     Hooks hooks_;
     int64_t refreshNs_;
-    int64_t offsetNs_ = 0;  // real time = machine time + offset
+    int64_t offsetNs_ = 0;           // real time = machine time + offset
     int64_t previousMachineNs_ = 0;  // machine time at the last call
     int64_t lastPresentNs_ = 0;
     int64_t lastPumpNs_ = 0;

@@ -9,11 +9,19 @@ namespace host {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Key>, 13> namedKeys{{
-    {"ArrowUp", Key::cursorUp}, {"ArrowDown", Key::cursorDown},
-    {"ArrowLeft", Key::cursorLeft}, {"ArrowRight", Key::cursorRight},
-    {"Home", Key::home}, {"End", Key::end}, {"PageUp", Key::pageUp}, {"PageDown", Key::pageDown},
-    {"Escape", Key::escape}, {"Enter", Key::enter}, {"NumpadEnter", Key::enter},
-    {"Backspace", Key::backspace}, {"Tab", Key::tab},
+    {"ArrowUp", Key::cursorUp},
+    {"ArrowDown", Key::cursorDown},
+    {"ArrowLeft", Key::cursorLeft},
+    {"ArrowRight", Key::cursorRight},
+    {"Home", Key::home},
+    {"End", Key::end},
+    {"PageUp", Key::pageUp},
+    {"PageDown", Key::pageDown},
+    {"Escape", Key::escape},
+    {"Enter", Key::enter},
+    {"NumpadEnter", Key::enter},
+    {"Backspace", Key::backspace},
+    {"Tab", Key::tab},
 }};
 
 // 1..10 for "F1".."F10", else 0.

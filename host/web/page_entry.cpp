@@ -23,10 +23,10 @@ using runner::programs;
 
 std::string endLine(const platform::RunOutcome& outcome) {
     switch (outcome.kind) {
-    case platform::RunEnd::normal: return "end: normal";
-    case platform::RunEnd::stop: return "end: stop";
-    case platform::RunEnd::error: return "end: error " + outcome.message;
-    case platform::RunEnd::closed: break;
+        case platform::RunEnd::normal: return "end: normal";
+        case platform::RunEnd::stop: return "end: stop";
+        case platform::RunEnd::error: return "end: error " + outcome.message;
+        case platform::RunEnd::closed: break;
     }
     return "end: keys used up";
 }

@@ -41,11 +41,11 @@ void sleepNs(int64_t ns) { emscripten_sleep(unsigned(std::max<int64_t>(1, (ns + 
 }  // namespace
 
 // The page's side (page.js): its picture, its queue of key events, its clock.
-EM_JS(void, pageShowPicture, (const uint8_t* rgba), { Module.suitePage.showPicture(HEAPU8.subarray(rgba, rgba + 256000)); });
+EM_JS(void, pageShowPicture, (const uint8_t* rgba),
+      { Module.suitePage.showPicture(HEAPU8.subarray(rgba, rgba + 256000)); });
 EM_JS(void, pageScreenModeSet, (), { Module.suitePage.screenModeSet(); });
-EM_JS(void, pageShot, (const char* name, const uint8_t* rgba), {
-    Module.suitePage.shot(UTF8ToString(name), HEAPU8.slice(rgba, rgba + 256000));
-});
+EM_JS(void, pageShot, (const char* name, const uint8_t* rgba),
+      { Module.suitePage.shot(UTF8ToString(name), HEAPU8.slice(rgba, rgba + 256000)); });
 // Copies the oldest queued key event into the buffers; its flags (1 Ctrl,
 // 2 Alt, 4 repeat), or -1 when none is queued.
 EM_JS(int, pageTakeKeyEvent, (char* code, int codeSize, char* key, int keySize), {
@@ -71,14 +71,16 @@ EM_ASYNC_JS(void, pageWaitForKey, (), {
 });
 EM_JS(double, pageTimeOfDay, (), {
     const d = new Date();
-    return (((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10)) / 100;
+    return (((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10)) /
+           100;
 });
 
 WebHost::WebHost(WebSettings settings)
     : settings_(std::move(settings)),
       rgba_(4 * pixelCount),
-      pacer_({.now = nowNs, .sleep = sleepNs, .present = [this] { present(); }, .pumpEvents = [this] { takePageKeys(); }},
-             1'000'000'000 / refreshHz) {}
+      pacer_(
+          {.now = nowNs, .sleep = sleepNs, .present = [this] { present(); }, .pumpEvents = [this] { takePageKeys(); }},
+          1'000'000'000 / refreshHz) {}
 
 void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;

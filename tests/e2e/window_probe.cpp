@@ -23,11 +23,11 @@ void say(const char* line) {
 
 void run(platform::Machine& m) {
     m.setScreenMode(13);
-    m.setPalette(1, 63);               // red
-    m.setPalette(2, 63 * 256);         // green
-    m.setPalette(3, 63 * 65536);       // blue
-    m.setPalette(4, 63 * 65793);       // white
-    m.setPalette(5, 63 + 63 * 256);    // yellow
+    m.setPalette(1, 63);             // red
+    m.setPalette(2, 63 * 256);       // green
+    m.setPalette(3, 63 * 65536);     // blue
+    m.setPalette(4, 63 * 65793);     // white
+    m.setPalette(5, 63 + 63 * 256);  // yellow
     fillRect(m, 0, 0, 159, 99, 1);
     fillRect(m, 160, 0, 319, 99, 2);
     fillRect(m, 0, 100, 159, 199, 3);
@@ -62,6 +62,8 @@ int main() {
     host::SdlHost host;
     platform::Machine m(host, "PROBE   ");
     platform::RunOutcome outcome = platform::runProgram(m, run);
-    say(outcome.kind == platform::RunEnd::closed ? "closed" : outcome.kind == platform::RunEnd::normal ? "ended" : "failed");
+    say(outcome.kind == platform::RunEnd::closed   ? "closed"
+        : outcome.kind == platform::RunEnd::normal ? "ended"
+                                                   : "failed");
     return outcome.status;
 }

@@ -95,8 +95,7 @@ TEST_F(BadWorld, ACutOrOverlongImageEndsTheStartWithItsReport) {
              return name + ": the length field says " + std::to_string(n) + " bytes but the file holds " +
                     std::to_string(n - 10);
          }},
-        {"a length field of 65535",
-         [](const std::string& b) { return b.substr(0, 5) + "\xFF\xFF" + b.substr(7); },
+        {"a length field of 65535", [](const std::string& b) { return b.substr(0, 5) + "\xFF\xFF" + b.substr(7); },
          platform::msg::illegalFunctionCall,
          [&](const std::string& name) {
              return name + ": the length field says 65535 bytes but the table holds " + tableBytes(name) + " bytes";
@@ -188,34 +187,52 @@ TEST(BadWorldValues, OutOfRangeCellsAndTilesDoNothingOrEndTheRunNamingTheirCause
         s.tileImages[tileStart(tile) + 1] = int16_t(height);
     };
     const Case cases[] = {
-        {"a portal to a cell outside the map", [](FiefState& s) { put(s, 2, 1, {portal, 9, 40, 25}); }, {2, 1}, ""},
-        {"a portal to a negative column", [](FiefState& s) { put(s, 2, 1, {portal, 9, -7, 3}); }, {2, 1}, ""},
+        {"a portal to a cell outside the map",
+         [](FiefState& s) {
+             put(s, 2, 1, {portal, 9, 40, 25});
+         },
+         {2, 1},
+         ""},
+        {"a portal to a negative column",
+         [](FiefState& s) {
+             put(s, 2, 1, {portal, 9, -7, 3});
+         },
+         {2, 1},
+         ""},
         {"a conveyor pushing out of the map",
-         [](FiefState& s) { put(s, 2, 1, {conveyor, 9, 90, 0}); }, {2, 1}, ""},
+         [](FiefState& s) {
+             put(s, 2, 1, {conveyor, 9, 90, 0});
+         },
+         {2, 1},
+         ""},
         {"a portal onto a gap in the ring",
          [](FiefState& s) {
              put(s, 2, 1, {portal, 9, -1, 5});
              put(s, -1, 5, {floor, 1, 0, 0});
          },
-         {}, "WORLD.000: the player reached cell (-1, 5)"},
+         {},
+         "WORLD.000: the player reached cell (-1, 5)"},
         {"a tile wider than its cell at the right edge",
          [&](FiefState& s) {
              put(s, 31, 4, {floor, 77, 0, 0});
              tileHeader(s, 77, 8 * 20, 10);
          },
-         {}, "WORLD.TIL: tile 77, shown by cell (31, 4), is a 20 x 10 image"},
+         {},
+         "WORLD.TIL: tile 77, shown by cell (31, 4), is a 20 x 10 image"},
         {"a tile header larger than the tile table behind it",
          [&](FiefState& s) {
              put(s, 0, 0, {floor, 255, 0, 0});
              tileHeader(s, 255, 8 * 300, 190);
          },
-         {}, "WORLD.TIL: tile 255, shown by cell (0, 0), is a 300 x 190 image"},
+         {},
+         "WORLD.TIL: tile 255, shown by cell (0, 0), is a 300 x 190 image"},
         {"a negative tile header",
          [&](FiefState& s) {
              put(s, 6, 6, {floor, 78, 0, 0});
              tileHeader(s, 78, -8, -1);
          },
-         {}, "WORLD.TIL: tile 78, shown by cell (6, 6)"},
+         {},
+         "WORLD.TIL: tile 78, shown by cell (6, 6)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

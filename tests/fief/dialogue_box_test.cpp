@@ -55,7 +55,8 @@ TEST(DialogueBox, PanelAndA15LinePage) {
     }
     EXPECT_EQ(pixel(page, 39, 100), 0);
     EXPECT_EQ(pixel(page, 34, 100), floorTile);
-    for (int n = 1; n <= 15; ++n) EXPECT_TRUE(rowShows(page, lineRow + n - 1, lineColumn, padded("line " + std::to_string(n)))) << n;
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_TRUE(rowShows(page, lineRow + n - 1, lineColumn, padded("line " + std::to_string(n)))) << n;
     // the sixteenth line starts a cleared page
     const platform::IndexedScreen& last = t.host.keyWaitPictures[1];
     EXPECT_TRUE(rowShows(last, lineRow, lineColumn, padded("line 16")));
@@ -70,7 +71,11 @@ TEST(DialogueBox, PanelAndA15LinePage) {
 }
 
 TEST(DialogueBox, AskChoiceTakesOnlyTheDigits1To9) {
-    const KeyString notDigits[] = {"a", "0", ":", KeyString(1, keys::enter), keys::extendedKey(keys::cursorLeft),
+    const KeyString notDigits[] = {"a",
+                                   "0",
+                                   ":",
+                                   KeyString(1, keys::enter),
+                                   keys::extendedKey(keys::cursorLeft),
                                    keys::extendedKey(keys::functionKeyScan(1))};
     Talk t("showText 'Which one?' askChoice 9 waitForSignal", {});
     t.host.keys.assign(std::begin(notDigits), std::end(notDigits));
@@ -130,14 +135,19 @@ TEST(DialogueBox, OperationsInsideTheBox) {
              EXPECT_EQ(t.shownTile(2, 2), 77);
          }},
         {"replaceCells is drawn only when the box closes", "replaceCells 6 60 0 77 0 0",
-         [](ActorWorld& w) { put(w.s, 2, 2, {fief::barrier, 60, 0, 0}); },
+         [](ActorWorld& w) {
+             put(w.s, 2, 2, {fief::barrier, 60, 0, 0});
+         },
          [](Talk& t) {
              EXPECT_EQ(pixel(t.host.keyWaitPictures.back(), 25, 25), 60);
              EXPECT_EQ(t.shownTile(2, 2), 77);
          }},
         {"setOwnTile is drawn only when the box closes", "setOwnTile 77", nullptr,
          [](Talk& t) { EXPECT_EQ(t.shownTile(ax, ay), 77); }},
-        {"placePlayer onto a wall", "placePlayer 4 3", [](ActorWorld& w) { put(w.s, 4, 3, {fief::wall, 20, 0, 0}); },
+        {"placePlayer onto a wall", "placePlayer 4 3",
+         [](ActorWorld& w) {
+             put(w.s, 4, 3, {fief::wall, 20, 0, 0});
+         },
          [](Talk& t) {
              EXPECT_EQ(t.s.actorX[0], 4);
              EXPECT_EQ(t.s.actorY[0], 3);
@@ -184,8 +194,7 @@ TEST(DialogueBox, OperationsInsideTheBox) {
              EXPECT_EQ(t.s.itemCount[9], 0);
              EXPECT_EQ(t.s.itemCount[8], 1);
          }},
-        {"a signal to itself is taken at the next box step", "sendSignal 0 5 setItem 9 1 label 5 setItem 8 1",
-         nullptr,
+        {"a signal to itself is taken at the next box step", "sendSignal 0 5 setItem 9 1 label 5 setItem 8 1", nullptr,
          [](Talk& t) {
              EXPECT_EQ(t.s.itemCount[9], 0);
              EXPECT_EQ(t.s.itemCount[8], 1);

@@ -137,8 +137,8 @@ TEST(Movement, AConveyorCarriesAStandingPlayerFromTheNextFrame) {
 }
 
 TEST(Movement, ARowKeyLeavesARowBeltAndAColumnKeyIsOverruled) {
-    for (const auto& [key, expected] : {std::pair{up, std::pair(5, 4)}, {down, std::pair(5, 6)},
-                                        {left, std::pair(6, 5)}, {right, std::pair(6, 5)}}) {
+    for (const auto& [key, expected] :
+         {std::pair{up, std::pair(5, 4)}, {down, std::pair(5, 6)}, {left, std::pair(6, 5)}, {right, std::pair(6, 5)}}) {
         Game g;
         for (int x = 4; x <= 6; ++x) put(g.s, x, 5, {conveyor, 3, 1, 0});
         g.start();
@@ -187,16 +187,11 @@ TEST(Keys, TheKeyTable) {
         int16_t ammunition;
     };
     const Case cases[] = {
-        {"cursor up", up, {5, 4}, 40},
-        {"cursor down, not pause", down, {5, 6}, 40},
-        {"cursor left", left, {4, 5}, 40},
-        {"cursor right", right, {6, 5}, 40},
-        {"fire up", "8", {5, 5}, 39},
-        {"fire down", "2", {5, 5}, 39},
-        {"fire left", "4", {5, 5}, 39},
-        {"fire right", "6", {5, 5}, 39},
-        {"another key", "H", {5, 5}, 40},
-        {"another two-byte key", extendedKey(platform::keys::home), {5, 5}, 40},
+        {"cursor up", up, {5, 4}, 40},     {"cursor down, not pause", down, {5, 6}, 40},
+        {"cursor left", left, {4, 5}, 40}, {"cursor right", right, {6, 5}, 40},
+        {"fire up", "8", {5, 5}, 39},      {"fire down", "2", {5, 5}, 39},
+        {"fire left", "4", {5, 5}, 39},    {"fire right", "6", {5, 5}, 39},
+        {"another key", "H", {5, 5}, 40},  {"another two-byte key", extendedKey(platform::keys::home), {5, 5}, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -20,7 +20,9 @@ void storeColours(FiefState& s) {
 
 using Colour = std::array<int, 3>;
 
-Colour stored(const FiefState& s, int n) { return {s.worldPalette[n], s.worldPalette[n + 256], s.worldPalette[n + 512]}; }
+Colour stored(const FiefState& s, int n) {
+    return {s.worldPalette[n], s.worldPalette[n + 256], s.worldPalette[n + 512]};
+}
 
 Colour shownBy(const platform::Machine& m, int n) {
     const platform::PaletteEntry e = m.colourTable().entry(n);
@@ -67,8 +69,7 @@ TEST_F(PaletteTest, AComponentOf63IsRaisedThroughTheSeventeenLevels) {
     machine.setScreenMode(13);
     s.worldPalette[10] = 63;
     fadeIn(machine, s);
-    EXPECT_EQ(recorder.levels,
-              (std::vector<int>{0, 3, 7, 11, 15, 19, 23, 27, 31, 35, 39, 43, 47, 51, 55, 59, 63}));
+    EXPECT_EQ(recorder.levels, (std::vector<int>{0, 3, 7, 11, 15, 19, 23, 27, 31, 35, 39, 43, 47, 51, 55, 59, 63}));
     for (int n = 0; n < 256; ++n) ASSERT_EQ(shownBy(machine, n), stored(s, n));
 }
 

@@ -78,7 +78,7 @@ TEST(PauseScreen, BarsInTheirArea) {
     };
     const Case cases[] = {
         {180, 40, 239, 219},
-        {0, 0, 60, -1},     // only the first column of health shows
+        {0, 0, 60, -1},  // only the first column of health shows
         {-30, 1, 60, 258},
         {500, 300, 258, 60},  // clipped to the area
     };
@@ -172,11 +172,16 @@ TEST(PauseScreen, SelectionMovesAndWraps) {
         int endColumn, endRow;
     };
     const Case cases[] = {
-        {0, 0, scan(keys::cursorLeft), 19, 0},  {19, 2, scan(keys::cursorRight), 0, 2},
-        {3, 0, scan(keys::cursorUp), 3, 4},     {3, 4, scan(keys::cursorDown), 3, 0},
-        {0, 0, scan(keys::home), 19, 4},        {19, 0, scan(keys::pageUp), 0, 4},
-        {0, 4, scan(keys::end), 19, 0},         {19, 4, scan(keys::pageDown), 0, 0},
-        {5, 2, scan(keys::functionKeyScan(1)), 5, 2}, {5, 2, "x", 5, 2},
+        {0, 0, scan(keys::cursorLeft), 19, 0},
+        {19, 2, scan(keys::cursorRight), 0, 2},
+        {3, 0, scan(keys::cursorUp), 3, 4},
+        {3, 4, scan(keys::cursorDown), 3, 0},
+        {0, 0, scan(keys::home), 19, 4},
+        {19, 0, scan(keys::pageUp), 0, 4},
+        {0, 4, scan(keys::end), 19, 0},
+        {19, 4, scan(keys::pageDown), 0, 0},
+        {5, 2, scan(keys::functionKeyScan(1)), 5, 2},
+        {5, 2, "x", 5, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.column << "," << c.row << " scan " << keys::scanCodeOf(c.key));

@@ -13,7 +13,9 @@ using namespace fief;
 using fief_testing::cellAt;
 using fief_testing::Game;
 
-CellValues block(int16_t forbidden, int16_t tile = 40, int16_t ground = 41) { return {pushable, tile, forbidden, ground}; }
+CellValues block(int16_t forbidden, int16_t tile = 40, int16_t ground = 41) {
+    return {pushable, tile, forbidden, ground};
+}
 CellValues ground(int16_t tile) { return {floor, tile, 0, 0}; }
 
 struct PushTest : ::testing::Test {

@@ -31,10 +31,10 @@ TEST(ActorTurn, JumpsAndLabels) {
     const Case cases[] = {
         {"goToLabel jumps in the same turn", "goToLabel 5 stepLeft label 5 stepRight", nullptr, ax, ay, 1},
         {"a signal without a label is dropped", "goToLabel 9 stepLeft label 5 stepRight", nullptr, ax, ay, -1},
-        {"of two labels of one value the first", "goToLabel 5 stepUp label 5 stepLeft label 5 stepRight", nullptr,
-         ax, ay, -1},
-        {"an operand byte 12 is taken as a label", "goToLabel 5 setItem 12 5 stepLeft label 5 stepRight", nullptr,
-         ax, ay, -1},
+        {"of two labels of one value the first", "goToLabel 5 stepUp label 5 stepLeft label 5 stepRight", nullptr, ax,
+         ay, -1},
+        {"an operand byte 12 is taken as a label", "goToLabel 5 setItem 12 5 stepLeft label 5 stepRight", nullptr, ax,
+         ay, -1},
         {"a switched-off label is none", "goToLabel 5 stepLeft disabledLabel 5 stepRight", nullptr, ax, ay, -1},
         {"ifHasItem with the item", "ifHasItem 7 5 stepLeft label 5 stepRight",
          [](ActorWorld& w) { w.s.itemCount[7] = 1; }, ax, ay, 1},
@@ -47,9 +47,15 @@ TEST(ActorTurn, JumpsAndLabels) {
         {"ifInLine in the player's column", "ifInLine 5 stepLeft label 5 stepRight", nullptr, 1, 8, 1},
         {"ifInLine elsewhere", "ifInLine 5 stepLeft label 5 stepRight", nullptr, ax, ay, -1},
         {"ifCellFound in column 29", "ifCellFound 4 9 5 stepLeft label 5 stepRight",
-         [](ActorWorld& w) { put(w.s, 29, 19, {fief::pickup, 9, 0, 0}); }, ax, ay, 1},
+         [](ActorWorld& w) {
+             put(w.s, 29, 19, {fief::pickup, 9, 0, 0});
+         },
+         ax, ay, 1},
         {"ifCellFound does not search column 30", "ifCellFound 4 9 5 stepLeft label 5 stepRight",
-         [](ActorWorld& w) { put(w.s, 30, 3, {fief::pickup, 9, 0, 0}); }, ax, ay, -1},
+         [](ActorWorld& w) {
+             put(w.s, 30, 3, {fief::pickup, 9, 0, 0});
+         },
+         ax, ay, -1},
         {"addToItem below 0 raises its signal", "addToItem 7 97 5 stepLeft label 5 stepRight",
          [](ActorWorld& w) { w.s.itemCount[7] = 2; }, ax, ay, 1},
         {"addToItem to 0 does not", "addToItem 7 98 5 stepLeft label 5 stepRight",
@@ -120,21 +126,36 @@ TEST(ActorTurn, Movement) {
     const Case cases[] = {
         {"onto floor", "stepRight", nullptr, ax, ay, ax + 1, ay, 0},
         {"onto a slide, like floor", "stepDown",
-         [](ActorWorld& w) { put(w.s, ax, ay + 1, {fief::slide, 20, 0, 0}); }, ax, ay, ax, ay + 1, 0},
+         [](ActorWorld& w) {
+             put(w.s, ax, ay + 1, {fief::slide, 20, 0, 0});
+         },
+         ax, ay, ax, ay + 1, 0},
         {"onto a portal, like floor", "stepUp",
-         [](ActorWorld& w) { put(w.s, ax, ay - 1, {fief::portal, 20, 3, 3}); }, ax, ay, ax, ay - 1, 0},
-        {"into a barrier", "stepLeft", [](ActorWorld& w) { put(w.s, ax - 1, ay, {fief::barrier, 20, 0, 0}); },
+         [](ActorWorld& w) {
+             put(w.s, ax, ay - 1, {fief::portal, 20, 3, 3});
+         },
+         ax, ay, ax, ay - 1, 0},
+        {"into a barrier", "stepLeft",
+         [](ActorWorld& w) {
+             put(w.s, ax - 1, ay, {fief::barrier, 20, 0, 0});
+         },
          ax, ay, ax, ay, 0},
         {"into another actor", "stepRight", [](ActorWorld& w) { w.actor(ax + 1, ay, "", 2); }, ax, ay, ax, ay, 0},
         {"into the player", "stepLeft", nullptr, 2, 1, 2, 1, 1},
         {"toward the player in its row", "stepToward", nullptr, ax, 1, ax - 1, 1, 0},
         {"away from the player in its column", "stepAway", nullptr, 1, ay, 1, ay + 1, 0},
         {"moveTo a far free cell", "moveTo 25 15", nullptr, ax, ay, 25, 15, 0},
-        {"moveTo a barrier", "moveTo 25 15", [](ActorWorld& w) { put(w.s, 25, 15, {fief::barrier, 20, 0, 0}); },
+        {"moveTo a barrier", "moveTo 25 15",
+         [](ActorWorld& w) {
+             put(w.s, 25, 15, {fief::barrier, 20, 0, 0});
+         },
          ax, ay, ax, ay, 0},
         {"moveTo outside the map", "moveTo 40 5", nullptr, ax, ay, ax, ay, 0},
-        {"pushing a row", "stepRight", [](ActorWorld& w) { put(w.s, ax + 1, ay, {fief::pushable, 40, 0, 4}); }, ax,
-         ay, ax + 1, ay, 0},
+        {"pushing a row", "stepRight",
+         [](ActorWorld& w) {
+             put(w.s, ax + 1, ay, {fief::pushable, 40, 0, 4});
+         },
+         ax, ay, ax + 1, ay, 0},
         {"pushing a row that cannot move", "stepRight",
          [](ActorWorld& w) {
              put(w.s, ax + 1, ay, {fief::pushable, 40, 0, 4});
@@ -244,9 +265,13 @@ TEST(ActorTurn, MapAndItemOperations) {
              EXPECT_EQ(w.shownTile(20, 10), actorTile);
          }},
         {"setCell leaves the player's cell", "setCell 1 1 9 77 1 2", nullptr,
-         [](ActorWorld& w, int) { EXPECT_EQ(cellAt(w.s, 1, 1), (CellValues{fief::actor, fief::playerTile, 1, 0})); }},
+         [](ActorWorld& w, int) {
+             EXPECT_EQ(cellAt(w.s, 1, 1), (CellValues{fief::actor, fief::playerTile, 1, 0}));
+         }},
         {"setCell on the ring is stored, not drawn", "setCell 32 5 0 77 0 0", nullptr,
-         [](ActorWorld& w, int) { EXPECT_EQ(cellAt(w.s, 32, 5), (CellValues{0, 77, 0, 0})); }},
+         [](ActorWorld& w, int) {
+             EXPECT_EQ(cellAt(w.s, 32, 5), (CellValues{0, 77, 0, 0}));
+         }},
         {"setCell outside the map", "setCell 40 5 0 77 0 0", nullptr,
          [](ActorWorld& w, int) { EXPECT_EQ(cellKind(w.s, 40, 5), fief::wall); }},
         {"replaceCells in columns 0 to 29", "replaceCells 6 60 0 61 5 6",
@@ -322,7 +347,9 @@ TEST(ActorTurn, MapAndItemOperations) {
              EXPECT_EQ(w.s.exitRequested, 0);
          }},
         {"placePlayer onto a barrier", "placePlayer 5 6",
-         [](ActorWorld& w) { put(w.s, 5, 6, {fief::barrier, 20, 0, 0}); },
+         [](ActorWorld& w) {
+             put(w.s, 5, 6, {fief::barrier, 20, 0, 0});
+         },
          [](ActorWorld& w, int) {
              EXPECT_EQ(w.s.actorX[0], 1);
              EXPECT_EQ(cellKind(w.s, 5, 6), fief::barrier);
@@ -344,7 +371,9 @@ TEST(ActorTurn, MapAndItemOperations) {
              EXPECT_EQ(w.s.actorX[e], ax);
          }},
         {"launchShot onto a barrier", "launchShot 0 9",
-         [](ActorWorld& w) { put(w.s, ax, ay - 1, {fief::barrier, 20, 0, 7}); },
+         [](ActorWorld& w) {
+             put(w.s, ax, ay - 1, {fief::barrier, 20, 0, 7});
+         },
          [](ActorWorld& w, int) {
              EXPECT_EQ(w.s.shotCount, 1);
              EXPECT_EQ(cellAt(w.s, ax, ay - 1), (CellValues{fief::actor, fief::actorShotTile, 9, 7}));
@@ -355,7 +384,9 @@ TEST(ActorTurn, MapAndItemOperations) {
              EXPECT_EQ(w.s.shotDx[1] + w.s.shotDy[1], -1);
          }},
         {"launchShot into a breakable cell", "launchShot 1 9",
-         [](ActorWorld& w) { put(w.s, ax - 1, ay, {fief::breakable, 20, 0, 0}); },
+         [](ActorWorld& w) {
+             put(w.s, ax - 1, ay, {fief::breakable, 20, 0, 0});
+         },
          [](ActorWorld& w, int) {
              EXPECT_EQ(w.s.shotCount, 0);
              EXPECT_EQ(cellKind(w.s, ax - 1, ay), fief::breakable);
@@ -465,8 +496,7 @@ TEST(ActorTurn, SendSignalToAnActorThatDoesNotExist) {
     w.start();
     testing::internal::CaptureStderr();
     w.turns(2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("signal to an actor that does not exist"),
-              std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("signal to an actor that does not exist"), std::string::npos);
     for (int e = 0; e < fief::actorEntries; ++e) EXPECT_EQ(w.s.actorSignal[e], 0) << e;
     EXPECT_EQ(w.s.actorY[w.entryAt(6, 6)], 6);
 }
@@ -495,7 +525,7 @@ TEST(ActorTurn, EnableLabelSwitchesTheFirstOffLabelBackOn) {
     const int e = w.entryAt(5, 5);
     w.turns();
     EXPECT_EQ(w.s.actorX[e], 6);
-    EXPECT_EQ(w.s.scripts[1][5], char(fief::labelMark));      // byte 6
+    EXPECT_EQ(w.s.scripts[1][5], char(fief::labelMark));     // byte 6
     EXPECT_EQ(w.s.scripts[1][8], char(fief::disabledMark));  // byte 9
 }
 

@@ -23,10 +23,8 @@ TEST(Firing, IsRefusedIntoAStoppingCellWithAShotLiveOrWithoutAmmunition) {
         bool shotLive;
     };
     const Case cases[] = {
-        {"an adjacent breakable", {breakable, 5, 0, 9}, 40, false},
-        {"an adjacent wall", {wall, 5, 0, 0}, 40, false},
-        {"an adjacent pushable", {pushable, 5, 0, 0}, 40, false},
-        {"no ammunition", {floor, 1, 0, 0}, 0, false},
+        {"an adjacent breakable", {breakable, 5, 0, 9}, 40, false}, {"an adjacent wall", {wall, 5, 0, 0}, 40, false},
+        {"an adjacent pushable", {pushable, 5, 0, 0}, 40, false},   {"no ammunition", {floor, 1, 0, 0}, 0, false},
         {"a projectile already live", {floor, 1, 0, 0}, 40, true},
     };
     for (const Case& c : cases) {

@@ -46,7 +46,14 @@ TEST_F(WorldFilesTest, TheFiveFilesFillTheirTables) {
 TEST_F(WorldFilesTest, ScriptLengthsOfZeroOr32768AndMoreAppendNothing) {
     fief_testing::writeWorldFiles(dir.path, world);
     // Entries 0 … 4; the file ends inside entry 4, whose missing bytes read as 0.
-    writeFile("WORLD.SCR", std::string("\x00\x80" "\xff\xff" "\x00\x00" "\x02\x00" "ab" "\x05\x00" "xy", 14));
+    writeFile("WORLD.SCR", std::string("\x00\x80"
+                                       "\xff\xff"
+                                       "\x00\x00"
+                                       "\x02\x00"
+                                       "ab"
+                                       "\x05\x00"
+                                       "xy",
+                                       14));
     loadWorld(m, loaded);
     EXPECT_EQ(loaded.scripts[0], "");
     EXPECT_EQ(loaded.scripts[1], "");

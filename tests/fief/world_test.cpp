@@ -63,7 +63,9 @@ TEST_F(WorldTest, ActorsAreNumberedColumnByColumnAndThePlayersCellAmongThem) {
     startAndRegister();
 
     ASSERT_EQ(s.actorCount, 5);
-    struct Expected { int x, y, script, ground; };
+    struct Expected {
+        int x, y, script, ground;
+    };
     const Expected entries[] = {{0, 5, 11, 51}, {1, 0, 12, 52}, {1, 1, 0, 0}, {1, 3, 13, 53}, {2, 0, 14, 54}};
     for (int n = 1; n <= 5; ++n) {
         const Expected& e = entries[n - 1];

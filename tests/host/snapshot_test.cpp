@@ -71,7 +71,8 @@ TEST_F(SnapshotFixture, WriteFailureIsReportedWithTheFile) {
         host::writeSnapshot(m, missing, "shot");
         ADD_FAILURE() << "wrote into a missing folder";
     } catch (const host::SnapshotError& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot write " + (missing / "shot.raw").string() + ": No such file or directory");
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write " + (missing / "shot.raw").string() + ": No such file or directory");
     }
 }
 

@@ -46,7 +46,7 @@ TEST(KeyLoop, MenuMovesSkipTheRowsWithoutAnEntry) {
         int toRow, toColumn, colour, slot;
     };
     const Case cases[] = {
-        {2, 1, "8", 2, 1, 0, 0},       {25, 1, "2", 25, 1, 246, 36},  {17, 1, "2", 19, 1, 240, 30},
+        {2, 1, "8", 2, 1, 0, 0},       {25, 1, "2", 25, 1, 246, 36},   {17, 1, "2", 19, 1, 240, 30},
         {19, 1, "8", 17, 1, 15, 15},   {15, 10, "2", 18, 10, 247, 37}, {18, 10, "8", 15, 10, 224, 29},
         {2, 10, "8", 2, 10, 16, 16},   {25, 10, "2", 25, 10, 254, 44}, {16, 1, "4", 15, 10, 224, 29},
         {17, 1, "6", 18, 10, 247, 37}, {18, 10, "4", 19, 1, 240, 30},  {3, 1, "6", 3, 10, 32, 17},
@@ -126,7 +126,7 @@ TEST(KeyLoop, PageKeysStoreTheFrameAndRedrawOnlyWhenThePageChangesOrIsNamed) {
         bool redrawn;
     };
     const Case cases[] = {
-        {0, pageUp, 0, false},  {0, home, 0, true},   {0, pageDown, 1, true}, {0, end, 50, true},
+        {0, pageUp, 0, false},     {0, home, 0, true},  {0, pageDown, 1, true}, {0, end, 50, true},
         {50, pageDown, 50, false}, {50, end, 50, true}, {50, pageUp, 49, true}, {50, home, 0, true},
     };
     for (const Case& c : cases) {
@@ -318,7 +318,7 @@ TEST(KeyLoop, APageOfTriggeredFramesAnimatesTheirImagesFromFrameOne) {
         std::vector<KeyString> keys{"g"};
         for (int i = 0; i < shown; ++i) keys.push_back("x");
         EXPECT_EQ(f.type(keys), platform::RunEnd::closed);  // the run ends during the pass after the last key
-        const int colourOfShownFrame = shown % 4 + 1;  // frames 1, 2, 3, 0, 1 in turn
+        const int colourOfShownFrame = shown % 4 + 1;       // frames 1, 2, 3, 0, 1 in turn
         for (int y = 91; y <= 102; ++y)
             for (int x = 161; x <= 172; ++x) ASSERT_EQ(f.pixel(x, y), colourOfShownFrame) << "pass " << shown;
     }

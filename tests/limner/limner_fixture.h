@@ -6,11 +6,11 @@
 
 #include <array>
 #include <cctype>
-#include <optional>
-#include <string>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "limner/editor_screen.h"

@@ -172,8 +172,8 @@ TEST(SpriteFiles, ASlotWithoutATwelveByTwelveImageWhereItsModeKeepsItShowsEmpty)
 
 TEST(SpriteFiles, TheLowestModeAFileCanHoldIsKeptByTheToggle) {
     // 1 - mode leaves 16 bits for both; the next one up has an opposite.
-    const std::pair<int16_t, int16_t> cases[] = {{INT16_MIN, INT16_MIN}, {INT16_MIN + 1, INT16_MIN + 1},
-                                                 {INT16_MIN + 2, INT16_MAX}};
+    const std::pair<int16_t, int16_t> cases[] = {
+        {INT16_MIN, INT16_MIN}, {INT16_MIN + 1, INT16_MIN + 1}, {INT16_MIN + 2, INT16_MAX}};
     for (const auto& [mode, toggled] : cases) {
         EditorFixture f([mode] { writeChangedStarterSet([mode](LimnerState& s) { s.frameModes[0] = mode; }); });
         EXPECT_EQ(f.type({"t", "k"}), std::nullopt) << mode;
@@ -277,7 +277,7 @@ std::string memoryImage(int length) {
 
 struct BadFilesCase {
     const char* what;
-    const char* name;      // the file replaced or, with no contents, removed
+    const char* name;  // the file replaced or, with no contents, removed
     std::string contents;
     const char* message;
 };
@@ -290,8 +290,10 @@ TEST_P(BadFiles, EndTheStartWithTheirReport) {
     const BadFilesCase c = GetParam();
     ScratchFolder folder;
     writeStarterSet();
-    if (c.contents.empty()) fs::remove(c.name);
-    else writeFile(c.name, c.contents);
+    if (c.contents.empty())
+        fs::remove(c.name);
+    else
+        writeFile(c.name, c.contents);
     testing_support::ScreenFixture f;
     LimnerState s;
     s.frameBank.fill(0x1234);

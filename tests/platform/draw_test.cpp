@@ -146,9 +146,8 @@ TEST_F(DrawTest, AbsoluteViewportClipsOnly) {
 
 TEST_F(DrawTest, EmptyOffScreenOrFramedViewportsAreRefused) {
     const std::array<int16_t, 6> cases[] = {
-        {10, 10, 10, 20, -1, -1}, {10, 10, 20, 10, -1, -1}, {-1, 0, 20, 20, -1, -1},
-        {0, 0, 320, 20, -1, -1},  {0, 0, 20, 200, -1, -1},  {0, 0, 20, 20, 4, -1},
-        {0, 0, 20, 20, -1, 4},
+        {10, 10, 10, 20, -1, -1}, {10, 10, 20, 10, -1, -1}, {-1, 0, 20, 20, -1, -1}, {0, 0, 320, 20, -1, -1},
+        {0, 0, 20, 200, -1, -1},  {0, 0, 20, 20, 4, -1},    {0, 0, 20, 20, -1, 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(errorOf([&] { m.setViewport(c[0], c[1], c[2], c[3], c[4], c[5], 0); }), msg::illegalFunctionCall)
@@ -182,8 +181,13 @@ TEST_F(DrawTest, CircleRadiusRoundsHalfToEvenAndIsChecked) {
         int columns;  // width of the outline, 0 for an error
         const char* error;
     } cases[] = {
-        {0, 1, nullptr},   {8.5f, 17, nullptr},          {9.5f, 21, nullptr}, {7.6f, 17, nullptr},
-        {-0.25f, 0, msg::illegalFunctionCall},  {32768, 0, msg::overflow}, {1e9f, 0, msg::overflow},
+        {0, 1, nullptr},
+        {8.5f, 17, nullptr},
+        {9.5f, 21, nullptr},
+        {7.6f, 17, nullptr},
+        {-0.25f, 0, msg::illegalFunctionCall},
+        {32768, 0, msg::overflow},
+        {1e9f, 0, msg::overflow},
     };
     for (const auto& c : cases) {
         m.setScreenMode(13);
@@ -216,7 +220,8 @@ Pixels reachable(const platform::IndexedScreen& s, int sx, int sy, uint8_t borde
         auto [x, y] = next.front();
         next.pop_front();
         for (auto [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}})
-            if (nx >= 0 && nx < 320 && ny >= 0 && ny < 200 && s[ny * 320 + nx] != border && seen.insert({nx, ny}).second)
+            if (nx >= 0 && nx < 320 && ny >= 0 && ny < 200 && s[ny * 320 + nx] != border &&
+                seen.insert({nx, ny}).second)
                 next.push_back({nx, ny});
     }
     return seen;

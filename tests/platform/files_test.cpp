@@ -47,8 +47,8 @@ struct FilesTest : ::testing::Test {
 };
 
 std::string image(uint8_t mark, uint16_t segment, uint16_t offset, uint16_t length, const std::string& body) {
-    std::string bytes{char(mark), char(segment & 0xFF), char(segment >> 8), char(offset & 0xFF), char(offset >> 8),
-                      char(length & 0xFF), char(length >> 8)};
+    std::string bytes{char(mark),        char(segment & 0xFF), char(segment >> 8), char(offset & 0xFF),
+                      char(offset >> 8), char(length & 0xFF),  char(length >> 8)};
     return bytes + body;
 }
 
@@ -83,7 +83,11 @@ TEST_F(FilesTest, LoadIgnoresMarkSegmentAndOffset) {
 }
 
 TEST_F(FilesTest, RefusedLoadsLeaveTheTableUntouched) {
-    struct Case { std::string file; const char* message; std::string detail; };
+    struct Case {
+        std::string file;
+        const char* message;
+        std::string detail;
+    };
     const Case cases[] = {
         {std::string("\xFD\x00\x00\x00", 4), platform::msg::inputPastEndOfFile,
          "WORLD.PAL: the file holds 4 bytes, less than its 7-byte header"},
@@ -117,7 +121,10 @@ TEST_F(FilesTest, SaveAndLoadRoundTrip) {
 
 TEST_F(FilesTest, MissingFilesAndDirectories) {
     write("PLAIN", "x");
-    struct Case { Text name; const char* message; };
+    struct Case {
+        Text name;
+        const char* message;
+    };
     const Case cases[] = {
         {"WORLD.PAL", platform::msg::fileNotFound},
         {"NODIR/WORLD.PAL", platform::msg::pathNotFound},
@@ -167,8 +174,7 @@ TEST_F(FilesTest, DevicesPipesAndFoldersAreRefusedForReading) {
 }
 
 TEST_F(FilesTest, NamesLeavingTheDirectoryOrMalformedAreRefused) {
-    const Text names[] = {"", Text("A\0B", 3), "/etc/passwd", "../x", "a/../../x", "..", "DIR/",
-                          std::string(300, 'N')};
+    const Text names[] = {"", Text("A\0B", 3), "/etc/passwd", "../x", "a/../../x", "..", "DIR/", std::string(300, 'N')};
     Bytes table(4);
     m.setMemorySegment(0, table, 0);
     for (const Text& name : names) {
@@ -306,13 +312,16 @@ TEST_F(FilesTest, OutputEmptiesAnExistingFile) {
 }
 
 TEST_F(FilesTest, ReadingTextNumbers) {
-    struct Case { std::string file; std::vector<int16_t> expected; };
+    struct Case {
+        std::string file;
+        std::vector<int16_t> expected;
+    };
     const Case cases[] = {
-        {"5\r\n7\r\n", {5, 7}},                          // numbers continue on the next line
-        {"  12 , 13\r\n\r\n 14", {12, 13, 14}},          // blanks and empty lines around them
-        {"2.5,3.5,-2.5,0.5", {2, 4, -2, 0}},             // fractions round halves to even
-        {"1,,2", {1, 0, 2}},                             // an empty field is 0
-        {"4 5\n6", {4, 5, 6}},                           // a blank or a bare LF also ends a number
+        {"5\r\n7\r\n", {5, 7}},                  // numbers continue on the next line
+        {"  12 , 13\r\n\r\n 14", {12, 13, 14}},  // blanks and empty lines around them
+        {"2.5,3.5,-2.5,0.5", {2, 4, -2, 0}},     // fractions round halves to even
+        {"1,,2", {1, 0, 2}},                     // an empty field is 0
+        {"4 5\n6", {4, 5, 6}},                   // a blank or a bare LF also ends a number
         {"x,-0,1E2", {0, 0, 100}},
     };
     for (const Case& c : cases) {
@@ -326,8 +335,16 @@ TEST_F(FilesTest, ReadingTextNumbers) {
 }
 
 TEST_F(FilesTest, ReadingTextNumbersPastTheEnd) {
-    struct Case { std::string file; size_t readable; };
-    const Case cases[] = {{"", 0}, {"1,2\x1A,3\r\n", 2}, {"1,2,\r\n  \r\n", 2}, {"\x1A" "5", 0}};
+    struct Case {
+        std::string file;
+        size_t readable;
+    };
+    const Case cases[] = {{"", 0},
+                          {"1,2\x1A,3\r\n", 2},
+                          {"1,2,\r\n  \r\n", 2},
+                          {"\x1A"
+                           "5",
+                           0}};
     for (const Case& c : cases) {
         write("IN.TXT", c.file);
         std::vector<int16_t> got(c.readable + 1);

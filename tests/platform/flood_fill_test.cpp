@@ -152,7 +152,8 @@ TEST(FloodFill, PaintsWhatTheModelPaintsOnRandomScreensAndViewports) {
         const bool borderIsPaint = round % 7 == 0;
         const uint8_t b = borderIsPaint ? paint : border;
         const double share = std::uniform_real_distribution<double>(0.0, 0.55)(random);
-        const platform::IndexedScreen picture = round % 5 == 4 ? bars(random, paint, b) : noise(random, share, paint, b);
+        const platform::IndexedScreen picture =
+            round % 5 == 4 ? bars(random, paint, b) : noise(random, share, paint, b);
 
         f.m.setScreenMode(13);
         f.m.pasteBlock(0, 0, blockOf(picture), 0, platform::pastePset);
@@ -175,8 +176,8 @@ TEST(FloodFill, PaintsWhatTheModelPaintsOnRandomScreensAndViewports) {
         platform::IndexedScreen expected = picture;
         ModelFill(expected, v, paint, b).run(x, y);
         f.m.floodFill(int16_t(x - originX), int16_t(y - originY), paint, borderIsPaint ? int16_t(-1) : int16_t(border));
-        ASSERT_EQ(f.m.picture(), expected) << "round " << round << ": fill from " << x << "," << y << " in "
-                                            << v.left << "," << v.top << ".." << v.right << "," << v.bottom;
+        ASSERT_EQ(f.m.picture(), expected) << "round " << round << ": fill from " << x << "," << y << " in " << v.left
+                                           << "," << v.top << ".." << v.right << "," << v.bottom;
     }
 }
 

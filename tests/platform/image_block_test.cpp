@@ -96,11 +96,8 @@ TEST_F(ImageBlockTest, EachVerbCombinesBlockAndScreenBytes) {
         int verb;
         uint8_t withB, withZero;  // screen byte after pasting b, and after pasting 0
     } cases[] = {
-        {platform::pasteOr, s | b, s},
-        {platform::pasteAnd, s & b, 0},
-        {platform::pastePreset, 255 - b, 255},
-        {platform::pastePset, b, 0},
-        {platform::pasteXor, s ^ b, s},
+        {platform::pasteOr, s | b, s}, {platform::pasteAnd, s & b, 0}, {platform::pastePreset, 255 - b, 255},
+        {platform::pastePset, b, 0},   {platform::pasteXor, s ^ b, s},
     };
     const std::vector<int16_t> table = block(2, 1, {b, 0});
     for (const auto& c : cases) {
@@ -140,9 +137,9 @@ TEST_F(ImageBlockTest, BlockMustEndInsideTheViewport) {
     const struct {
         int16_t x, y;
         bool fits;
-    } cases[] = {{310, 0, true}, {311, 0, false}, {0, 190, true}, {0, 191, false},
-                 {-1, 0, false},  // far edge wraps past 65535
-                 {-5, 0, false},  // far edge 65540 overflows too
+    } cases[] = {{310, 0, true},  {311, 0, false}, {0, 190, true},
+                 {0, 191, false}, {-1, 0, false},  // far edge wraps past 65535
+                 {-5, 0, false},                   // far edge 65540 overflows too
                  {0, -1, false}};
     for (const auto& c : cases) {
         const platform::IndexedScreen before = m.picture();

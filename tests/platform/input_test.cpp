@@ -21,7 +21,6 @@ namespace keys = platform::keys;
 struct InputTest : ::testing::Test {
     testing_support::TestHost host;
     platform::Machine m{host, "TEST    "};
-
 };
 
 TEST_F(InputTest, FunctionKeyDeliversItsText) {
@@ -87,7 +86,7 @@ TEST_F(InputTest, RandomSequenceFromTheStartState) {
 }
 
 TEST_F(InputTest, SeedTakesBytesFourToSevenAndKeepsTheLowByte) {
-    m.randomUnit();  // state 11837123, low byte 0xC3
+    m.randomUnit();          // state 11837123, low byte 0xC3
     m.seedRandom(45296.37);  // bytes 4..7: 0B 1E E6 40, so 0x1E0B ^ 0x40E6 = 0x5EED
     EXPECT_EQ(MachineInternals::randomState(m), 0x5EEDC3u);
     m.seedRandom(-1.0);  // BF F0 in bytes 7, 6: 0x0000 ^ 0xBFF0

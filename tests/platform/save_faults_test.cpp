@@ -185,8 +185,8 @@ struct FileSizeLimit {
 
 struct DiskFullCase {
     const char* failingFile;
-    long freePages;         // on the small file system
-    rlim_t fileSizeLimit;   // bytes, when none can be mounted
+    long freePages;        // on the small file system
+    rlim_t fileSizeLimit;  // bytes, when none can be mounted
 };
 
 // The new palette takes one page and the bank eight, so 2 free pages let the

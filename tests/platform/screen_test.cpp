@@ -10,9 +10,7 @@
 
 namespace platform {
 // Found by argument lookup from the assertions below.
-bool operator==(PaletteEntry a, PaletteEntry b) {
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
+bool operator==(PaletteEntry a, PaletteEntry b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
 void PrintTo(PaletteEntry e, std::ostream* os) {
     *os << "(" << int(e.red) << ", " << int(e.green) << ", " << int(e.blue) << ")";
 }
@@ -37,10 +35,10 @@ TEST_F(ScreenTest, DefaultTableFollowsItsRule) {
         int index;
         PaletteEntry colour;
     } cases[] = {
-        {0, {0, 0, 0}},      {1, {0, 0, 42}},     {6, {42, 21, 0}},   {7, {42, 42, 42}},
-        {14, {63, 63, 21}},  {15, {63, 63, 63}},  {20, {14, 14, 14}}, {31, {63, 63, 63}},
-        {32, {0, 0, 63}},    {40, {63, 0, 0}},    {44, {63, 63, 0}},  {55, {0, 16, 63}},
-        {223, {8, 10, 16}},  {224, {11, 11, 16}}, {247, {11, 12, 16}}, {250, {0, 0, 0}},
+        {0, {0, 0, 0}},     {1, {0, 0, 42}},     {6, {42, 21, 0}},    {7, {42, 42, 42}},
+        {14, {63, 63, 21}}, {15, {63, 63, 63}},  {20, {14, 14, 14}},  {31, {63, 63, 63}},
+        {32, {0, 0, 63}},   {40, {63, 0, 0}},    {44, {63, 63, 0}},   {55, {0, 16, 63}},
+        {223, {8, 10, 16}}, {224, {11, 11, 16}}, {247, {11, 12, 16}}, {250, {0, 0, 0}},
     };
     for (const auto& c : cases) EXPECT_EQ(entry(c.index), c.colour) << "entry " << c.index;
 }

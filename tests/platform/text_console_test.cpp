@@ -142,7 +142,7 @@ TEST_F(TextConsoleTest, LineEndOnRow25BelowTheWindowContinuesOnTheWindowsBottomR
     m.locateText(25, 1);
     m.printText("status", true);
     expectCursor(24, 1);
-    EXPECT_EQ(rowText(23, 1, 1), "a");    // the window scrolled
+    EXPECT_EQ(rowText(23, 1, 1), "a");  // the window scrolled
     EXPECT_EQ(rowText(24), Text(40, ' '));
     EXPECT_EQ(rowText(25, 1, 6), "status");  // row 25 stays as it was
 }

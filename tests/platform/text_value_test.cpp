@@ -20,10 +20,19 @@ namespace keys = platform::keys;
 const std::string illegal = platform::msg::illegalFunctionCall;
 
 TEST(TextOperations, MidTextEdges) {
-    struct Case { Text s; int start, count; Text expected; };
+    struct Case {
+        Text s;
+        int start, count;
+        Text expected;
+    };
     const Case cases[] = {
-        {"ABC", 4, 1, ""},   {"ABC", 2, 5, "BC"}, {"ABC", 1, 0, ""}, {"ABC", 3, 1, "C"},
-        {"ABC", 2, platform::maxTextLength, "BC"}, {"", 1, 1, ""},  {"ABC", 40, 2, ""},
+        {"ABC", 4, 1, ""},
+        {"ABC", 2, 5, "BC"},
+        {"ABC", 1, 0, ""},
+        {"ABC", 3, 1, "C"},
+        {"ABC", 2, platform::maxTextLength, "BC"},
+        {"", 1, 1, ""},
+        {"ABC", 40, 2, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::midText(c.s, c.start, c.count), c.expected) << c.s << " " << c.start << " " << c.count;
@@ -58,7 +67,10 @@ TEST(TextOperations, JoinTextUpToTheLongestText) {
 }
 
 TEST(TextOperations, LeftAndRightText) {
-    struct Case { int n; Text left, right; };
+    struct Case {
+        int n;
+        Text left, right;
+    };
     const Case cases[] = {{0, "", ""}, {1, "A", "C"}, {2, "AB", "BC"}, {3, "ABC", "ABC"}, {9, "ABC", "ABC"}};
     for (const Case& c : cases) {
         EXPECT_EQ(platform::leftText("ABC", c.n), c.left) << c.n;
@@ -69,7 +81,10 @@ TEST(TextOperations, LeftAndRightText) {
 }
 
 TEST(TextOperations, CompareTextIsUnsignedBytewise) {
-    struct Case { Text a, b; int expected; };
+    struct Case {
+        Text a, b;
+        int expected;
+    };
     const Case cases[] = {
         {"AB", "ABC", -1},
         {"B", "ABC", 1},
@@ -87,7 +102,10 @@ TEST(TextOperations, CompareTextIsUnsignedBytewise) {
 }
 
 TEST(TextOperations, OverwriteTextKeepsTheLength) {
-    struct Case { int start, count; Text replacement, expected; };
+    struct Case {
+        int start, count;
+        Text replacement, expected;
+    };
     const Case cases[] = {
         {3, 1, "XY", "abXdef"}, {6, 5, "XY", "abcdeX"}, {1, 9, "XY", "XYcdef"},
         {2, 0, "XY", "abcdef"}, {4, 3, "", "abcdef"},
@@ -108,12 +126,15 @@ TEST(TextOperations, OverwriteTextKeepsTheLength) {
 }
 
 TEST(TextNumbers, TextValueReadsTheLeadingNumber) {
-    struct Case { Text s; double expected; };
+    struct Case {
+        Text s;
+        double expected;
+    };
     const Case cases[] = {
-        {"7", 7},      {"07", 7},       {"x7", 0},       {" 12", 12},   {"", 0},       {"  -3", -3},
-        {"+4", 4},     {"1.5", 1.5},    {".25", 0.25},   {"-.5", -0.5}, {"5.", 5},     {"1E3", 1000},
-        {"2.5e-1", 0.25}, {"3E+2x", 300}, {"4E", 4},     {"6e-", 6},    {"12ab3", 12}, {"1 2", 1},
-        {"-", 0},      {".", 0},        {"- 5", 0},      {"9,8", 9},    {"1.2.3", 1.2},
+        {"7", 7},         {"07", 7},      {"x7", 0},     {" 12", 12},   {"", 0},        {"  -3", -3},
+        {"+4", 4},        {"1.5", 1.5},   {".25", 0.25}, {"-.5", -0.5}, {"5.", 5},      {"1E3", 1000},
+        {"2.5e-1", 0.25}, {"3E+2x", 300}, {"4E", 4},     {"6e-", 6},    {"12ab3", 12},  {"1 2", 1},
+        {"-", 0},         {".", 0},       {"- 5", 0},    {"9,8", 9},    {"1.2.3", 1.2},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(platform::textValue(c.s), c.expected) << '"' << c.s << '"';
 }
@@ -125,17 +146,22 @@ TEST(TextNumbers, TextValueOfAHugeExponentIsInfiniteNotGarbage) {
 }
 
 TEST(TextNumbers, NumberTextAsPrinted) {
-    struct Case { int16_t value; Text expected; };
+    struct Case {
+        int16_t value;
+        Text expected;
+    };
     const Case cases[] = {{5, " 5"}, {-12, "-12"}, {0, " 0"}, {32767, " 32767"}, {-32768, "-32768"}};
     for (const Case& c : cases) EXPECT_EQ(platform::numberText(c.value), c.expected) << c.value;
 }
 
 TEST(TextNumbers, RoundToIntegerHalvesToEven) {
-    struct Case { double value; int16_t expected; };
+    struct Case {
+        double value;
+        int16_t expected;
+    };
     const Case cases[] = {
-        {2.5, 2},   {3.5, 4},         {-2.5, -2},       {-3.5, -4},          {0.5, 0},
-        {-0.5, 0},  {1.4999, 1},      {1.5001, 2},      {-1.7, -2},          {32767.4, 32767},
-        {-32768.5, -32768}, {32766.5, 32766}, {7, 7},
+        {2.5, 2},    {3.5, 4},   {-2.5, -2},       {-3.5, -4},         {0.5, 0},         {-0.5, 0}, {1.4999, 1},
+        {1.5001, 2}, {-1.7, -2}, {32767.4, 32767}, {-32768.5, -32768}, {32766.5, 32766}, {7, 7},
     };
     for (const Case& c : cases) EXPECT_EQ(platform::roundToInteger(c.value), c.expected) << c.value;
     for (double outside : {32767.5, 32768.0, -32768.6, -32769.0, 1e300, std::numeric_limits<double>::quiet_NaN()}) {

@@ -25,7 +25,10 @@ TEST_F(TimingTest, EachKindOfWorkCostsItsMachineTime) {
         {"an empty loop of no steps", [](platform::Machine& m) { m.countLoop(0); }, 0},
         {"a poll that finds nothing", [](platform::Machine& m) { m.pollKey(); }, emptyPollNs},
         {"a poll that finds a key", [](platform::Machine& m) { m.pressKey("a"), m.pollKey(); }, 0},
-        {"three colour writes", [](platform::Machine& m) { for (int i = 0; i < 3; ++i) m.dacWrite(0x3C9, 1); },
+        {"three colour writes",
+         [](platform::Machine& m) {
+             for (int i = 0; i < 3; ++i) m.dacWrite(0x3C9, 1);
+         },
          3 * portWriteNs},
         {"drawing",
          [](platform::Machine& m) { m.drawLine(0, 0, 319, 199, 4, platform::solidStyle, platform::filledBoxKind); }, 0},

@@ -32,9 +32,8 @@ TEST_F(TurtleTest, MovesDrawFromThePenByTheirSteps) {
         const char* commands;
         int dx, dy, n;  // unit step and length from (100, 100)
     } cases[] = {
-        {"U", 0, -1, 1},  {"D3", 0, 1, 3},  {"L3", -1, 0, 3}, {"R3", 1, 0, 3},  {"E3", 1, -1, 3},
-        {"F3", 1, 1, 3},  {"G3", -1, 1, 3}, {"H3", -1, -1, 3}, {"U-2", 0, 1, 2}, {"r+4", 1, 0, 4},
-        {"M+3,-3", 1, -1, 3},
+        {"U", 0, -1, 1},  {"D3", 0, 1, 3},   {"L3", -1, 0, 3}, {"R3", 1, 0, 3},  {"E3", 1, -1, 3},     {"F3", 1, 1, 3},
+        {"G3", -1, 1, 3}, {"H3", -1, -1, 3}, {"U-2", 0, 1, 2}, {"r+4", 1, 0, 4}, {"M+3,-3", 1, -1, 3},
     };
     for (const auto& c : cases) {
         m.setScreenMode(13);
@@ -102,12 +101,18 @@ TEST_F(TurtleTest, ErrorsComeAfterTheCommandsBeforeThem) {
         const char* commands;
         const char* error;
     } cases[] = {
-        {"R5X", msg::illegalFunctionCall},     {"R5M10", msg::illegalFunctionCall},
-        {"R5M10 20", msg::illegalFunctionCall}, {"R5M,20", msg::illegalFunctionCall},
-        {"R5P1", msg::illegalFunctionCall},    {"R5P1,", msg::illegalFunctionCall},
-        {"R5C", msg::illegalFunctionCall},     {"R5C-", msg::illegalFunctionCall},
-        {"R5;", msg::illegalFunctionCall},     {"R5U40000", msg::overflow},
-        {"R5C99999", msg::overflow},           {"R5BM32767,0R1", msg::overflow},
+        {"R5X", msg::illegalFunctionCall},
+        {"R5M10", msg::illegalFunctionCall},
+        {"R5M10 20", msg::illegalFunctionCall},
+        {"R5M,20", msg::illegalFunctionCall},
+        {"R5P1", msg::illegalFunctionCall},
+        {"R5P1,", msg::illegalFunctionCall},
+        {"R5C", msg::illegalFunctionCall},
+        {"R5C-", msg::illegalFunctionCall},
+        {"R5;", msg::illegalFunctionCall},
+        {"R5U40000", msg::overflow},
+        {"R5C99999", msg::overflow},
+        {"R5BM32767,0R1", msg::overflow},
         {"R5BM0,0BM-32768,0L1", msg::overflow},
     };
     for (const auto& c : cases) {

@@ -43,8 +43,8 @@ TEST(StepWalker, FirstStepLeftOrUpProbesTheNeighbourCell) {
         int walkerX, walkerY;
     };
     const Case cases[] = {
-        {left, 4, 5, 0, 85, 90}, {left, 4, 5, 2, 85, 90}, {left, 4, 5, 3, 89, 90}, {left, 4, 5, 4, 89, 90},
-        {up, 5, 4, 1, 89, 86},   {up, 5, 4, 3, 89, 90},
+        {left, 4, 5, 0, 85, 90}, {left, 4, 5, 2, 85, 90}, {left, 4, 5, 3, 89, 90},
+        {left, 4, 5, 4, 89, 90}, {up, 5, 4, 1, 89, 86},   {up, 5, 4, 3, 89, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "cell " << c.cellX << "," << c.cellY << " value " << c.value);
@@ -87,9 +87,8 @@ TEST(ScrollView, KeepsTheWalkerOverTheSameCell) {
         int viewX, viewY, movedX, movedY;
     };
     const Case cases[] = {
-        {65, 90, 19, 20, 85, 90},   {125, 90, 21, 20, 105, 90}, {89, 66, 20, 19, 89, 86},
-        {89, 126, 20, 21, 89, 106}, {65, 66, 19, 19, 85, 86},   {125, 126, 21, 21, 105, 106},
-        {69, 69, 20, 20, 69, 69},   {123, 124, 20, 20, 123, 124},
+        {65, 90, 19, 20, 85, 90}, {125, 90, 21, 20, 105, 90},   {89, 66, 20, 19, 89, 86}, {89, 126, 20, 21, 89, 106},
+        {65, 66, 19, 19, 85, 86}, {125, 126, 21, 21, 105, 106}, {69, 69, 20, 20, 69, 69}, {123, 124, 20, 20, 123, 124},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "walker " << c.walkerX << "," << c.walkerY);
@@ -133,7 +132,10 @@ TEST(WalkLoop, WindowStaysInsideTheMazeAlongTheRing) {
         int viewX, viewY, walkerX, walkerY;
     };
     const Run runs[] = {
-        {right, 56, 5, 121, 90}, {down, 56, 56, 121, 122}, {left, 5, 56, 69, 122}, {up, 5, 5, 69, 70},
+        {right, 56, 5, 121, 90},
+        {down, 56, 56, 121, 122},
+        {left, 5, 56, 69, 122},
+        {up, 5, 5, 69, 70},
     };
     RoveFixture f;
     f.layMaze([](int, int) { return 0; });
@@ -168,7 +170,8 @@ TEST(EditCommandText, TakesLowercaseLettersAndBlanksUpToALimit) {
         {"a blank beyond 35 is refused", full35ThenBlank, std::string(35, 'z')},
         {"capitals, digits and other keys are ignored",
          {"A", "Z", "0", "9", "`", "{", keys::characterKey(keys::enter), keys::characterKey(keys::tab), "", right,
-          keys::extendedKey('a')}, ""},
+          keys::extendedKey('a')},
+         ""},
     };
     for (const Case& c : cases) {
         platform::Text text;

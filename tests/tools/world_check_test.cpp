@@ -29,51 +29,104 @@ struct Case {
 void script1(WorldModel& w, Bytes s) { w.scripts[1] = std::move(s); }
 
 const Case cases[] = {
-    {"a ring cell that is not a wall", [](WorldModel& w) { setCell(w.map, 32, 4, {fief::barrier, 2, 0, 0}); },
+    {"a ring cell that is not a wall",
+     [](WorldModel& w) {
+         setCell(w.map, 32, 4, {fief::barrier, 2, 0, 0});
+     },
      "WORLD.000: error: cell (32, 4): a ring cell of kind barrier, not wall"},
     {"20 actors besides the player",
      [](WorldModel& w) {
          for (int i = 0; i < 19; ++i) setCell(w.map, 10 + i, 8, {fief::actor, 20, 1, 1});
      },
      "WORLD.000: error: cell (28, 8): actor cell 20 besides the player"},
-    {"a tile out of range", [](WorldModel& w) { setCell(w.map, 3, 3, {fief::floor, 256, 0, 0}); },
+    {"a tile out of range",
+     [](WorldModel& w) {
+         setCell(w.map, 3, 3, {fief::floor, 256, 0, 0});
+     },
      "WORLD.000: error: cell (3, 3): tile 256 lies outside 0 … 255"},
-    {"an item out of range", [](WorldModel& w) { setCell(w.map, 3, 3, {fief::lock, 1, -1, 1}); },
+    {"an item out of range",
+     [](WorldModel& w) {
+         setCell(w.map, 3, 3, {fief::lock, 1, -1, 1});
+     },
      "WORLD.000: error: cell (3, 3): item -1 lies outside 0 … 255"},
-    {"a tile argument out of range", [](WorldModel& w) { setCell(w.map, 3, 3, {fief::breakable, 1, 0, 300}); },
+    {"a tile argument out of range",
+     [](WorldModel& w) {
+         setCell(w.map, 3, 3, {fief::breakable, 1, 0, 300});
+     },
      "WORLD.000: error: cell (3, 3): argB names tile 300, outside 0 … 255"},
     {"an item table tile out of range", [](WorldModel& w) { w.items[7] = 999; },
      "WORLD.INV: error: item 7: tile 999 lies outside 0 … 255"},
     {"a palette value out of range", [](WorldModel& w) { w.palette[256 + 5] = 64; },
      "WORLD.PAL: error: colour 5, G: the component 64 lies outside 0 … 63"},
-    {"a tile header other than 80 × 10", [](WorldModel& w) { w.tileHeader[9] = {80, 12}; },
+    {"a tile header other than 80 × 10",
+     [](WorldModel& w) {
+         w.tileHeader[9] = {80, 12};
+     },
      "WORLD.TIL: error: tile 9: the image header gives 80 bits by 12 rows, not 80 by 10"},
-    {"operands cut off", [](WorldModel& w) { script1(w, {fief::stepUp, fief::setCell, 1, 2}); },
+    {"operands cut off",
+     [](WorldModel& w) {
+         script1(w, {fief::stepUp, fief::setCell, 1, 2});
+     },
      "WORLD.SCR: error: script 1, position 2: setCell needs 6 operand bytes; the script ends after 2"},
-    {"a signal no label carries", [](WorldModel& w) { script1(w, {fief::label, 3, fief::goToLabel, 4, 0}); },
+    {"a signal no label carries",
+     [](WorldModel& w) {
+         script1(w, {fief::label, 3, fief::goToLabel, 4, 0});
+     },
      "WORLD.SCR: warning: script 1, position 3: goToLabel raises signal 4, which no label of script 1 carries"},
     {"a signal to an actor whose script has no such label",
-     [](WorldModel& w) { script1(w, {fief::label, 1, fief::sendSignal, 2, 7, 0}); },
+     [](WorldModel& w) {
+         script1(w, {fief::label, 1, fief::sendSignal, 2, 7, 0});
+     },
      "WORLD.SCR: warning: script 1, position 3: actor 2 runs script 1, which carries no label 7"},
-    {"a signal to an actor that does not exist", [](WorldModel& w) { script1(w, {fief::sendSignal, 3, 1, 0}); },
+    {"a signal to an actor that does not exist",
+     [](WorldModel& w) {
+         script1(w, {fief::sendSignal, 3, 1, 0});
+     },
      "WORLD.SCR: error: script 1, position 1: actor 3 does not exist"},
-    {"a coordinate that is not a map cell", [](WorldModel& w) { script1(w, {fief::moveTo, 33, 1, 0}); },
+    {"a coordinate that is not a map cell",
+     [](WorldModel& w) {
+         script1(w, {fief::moveTo, 33, 1, 0});
+     },
      "WORLD.SCR: error: script 1, position 1: (33, 1) is not a map cell"},
-    {"setCell opening the ring", [](WorldModel& w) { script1(w, {fief::setCell, 32, 3, 0, 1, 0, 0, 0}); },
+    {"setCell opening the ring",
+     [](WorldModel& w) {
+         script1(w, {fief::setCell, 32, 3, 0, 1, 0, 0, 0});
+     },
      "WORLD.SCR: error: script 1, position 1: setCell makes a ring cell something other than a wall"},
-    {"the player placed on the ring", [](WorldModel& w) { script1(w, {fief::placePlayer, 4, 20, 0}); },
+    {"the player placed on the ring",
+     [](WorldModel& w) {
+         script1(w, {fief::placePlayer, 4, 20, 0});
+     },
      "WORLD.SCR: error: script 1, position 1: row 20 is not on the playfield"},
-    {"a shot direction outside the table", [](WorldModel& w) { script1(w, {fief::launchShot, 5, 3, 0}); },
+    {"a shot direction outside the table",
+     [](WorldModel& w) {
+         script1(w, {fief::launchShot, 5, 3, 0});
+     },
      "WORLD.SCR: error: script 1, position 1: direction 5 is none of 0 … 4 and 6"},
-    {"a last byte that never runs", [](WorldModel& w) { script1(w, {fief::label, 1, fief::stepUp}); },
+    {"a last byte that never runs",
+     [](WorldModel& w) {
+         script1(w, {fief::label, 1, fief::stepUp});
+     },
      "WORLD.SCR: warning: script 1, position 3: stepUp is the script's last byte, which fief never executes"},
-    {"bytes that are not operations", [](WorldModel& w) { script1(w, {40, 41, 42, fief::stepUp, 0}); },
+    {"bytes that are not operations",
+     [](WorldModel& w) {
+         script1(w, {40, 41, 42, fief::stepUp, 0});
+     },
      "WORLD.SCR: warning: script 1, position 1: 3 bytes that are not operations"},
-    {"an actor cell at the player's start", [](WorldModel& w) { setCell(w.map, 1, 1, {fief::actor, 20, 1, 1}); },
+    {"an actor cell at the player's start",
+     [](WorldModel& w) {
+         setCell(w.map, 1, 1, {fief::actor, 20, 1, 1});
+     },
      "WORLD.000: warning: cell (1, 1): an actor cell under the player's start is never registered"},
-    {"a portal out of the map", [](WorldModel& w) { setCell(w.map, 3, 3, {fief::portal, 9, 40, 25}); },
+    {"a portal out of the map",
+     [](WorldModel& w) {
+         setCell(w.map, 3, 3, {fief::portal, 9, 40, 25});
+     },
      "WORLD.000: warning: cell (3, 3): the portal's destination (40, 25) lies outside the map's playfield"},
-    {"an actor with an empty script", [](WorldModel& w) { setCell(w.map, 3, 3, {fief::actor, 20, 9, 1}); },
+    {"an actor with an empty script",
+     [](WorldModel& w) {
+         setCell(w.map, 3, 3, {fief::actor, 20, 9, 1});
+     },
      "WORLD.000: warning: cell (3, 3): the actor's script 9 is empty"},
     {"a length field beyond the table", [](WorldModel& w) { w.images[itemFile].length = 600; },
      "WORLD.INV: error: WORLD.INV: the length field says 600 bytes; the table holds 512"},
@@ -87,7 +140,10 @@ const Case cases[] = {
      "WORLD.TIL: warning: WORLD.TIL: the header's mark, segment or offset is not the one build writes (raw part)"},
     {"a negative script length", [](WorldModel& w) { w.scriptLength[9] = 40000; },
      "WORLD.SCR: warning: script 9: the length field 40000 reads as negative"},
-    {"bytes after the scripts", [](WorldModel& w) { w.scriptTrailing = {1, 2}; },
+    {"bytes after the scripts",
+     [](WorldModel& w) {
+         w.scriptTrailing = {1, 2};
+     },
      "WORLD.SCR: warning: 2 bytes after the 256th script"},
 };
 

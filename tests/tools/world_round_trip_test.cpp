@@ -33,8 +33,7 @@ struct OddWorld {
 
 const OddWorld oddWorlds[] = {
     {"a plain world", [](WorldFiles&) {}},
-    {"scripts that are not byte code",
-     [](WorldFiles& f) { f.scripts = Bytes(600, 0xEE); }},
+    {"scripts that are not byte code", [](WorldFiles& f) { f.scripts = Bytes(600, 0xEE); }},
     {"operands cut off by the script's end",
      [](WorldFiles& f) {
          f.scripts = {3, 0, fief::setCell, 4, 5};  // script 0: setCell with 2 of its 6 operands
@@ -63,7 +62,10 @@ const OddWorld oddWorlds[] = {
          setWord(f.scripts, 0, 32768);
          setWord(f.scripts, 2, 0xFFFF);
      }},
-    {"bytes after the 256th script", [](WorldFiles& f) { f.scripts.insert(f.scripts.end(), {1, 2, 3, 0xFD}); }},
+    {"bytes after the 256th script",
+     [](WorldFiles& f) {
+         f.scripts.insert(f.scripts.end(), {1, 2, 3, 0xFD});
+     }},
     {"WORLD.SCR ending inside a length field", [](WorldFiles& f) { f.scripts = {5, 0, 1, 2, 3, 4, 5, 9}; }},
     {"WORLD.SCR ending inside a script", [](WorldFiles& f) { f.scripts = {0, 0, 200, 0, fief::stepUp, 7}; }},
     {"an empty WORLD.SCR", [](WorldFiles& f) { f.scripts.clear(); }},

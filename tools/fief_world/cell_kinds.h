@@ -15,10 +15,18 @@ struct KindName {
 };
 
 inline constexpr std::array<KindName, 12> kindNames = {{
-    {"floor", fief::floor},         {"slide", fief::slide},   {"conveyor", fief::conveyor},
-    {"transform", fief::transform}, {"pickup", fief::pickup}, {"portal", fief::portal},
-    {"barrier", fief::barrier},     {"breakable", fief::breakable}, {"pushable", fief::pushable},
-    {"lock", fief::lock},           {"wall", fief::wall},     {"actor", fief::actor},
+    {"floor", fief::floor},
+    {"slide", fief::slide},
+    {"conveyor", fief::conveyor},
+    {"transform", fief::transform},
+    {"pickup", fief::pickup},
+    {"portal", fief::portal},
+    {"barrier", fief::barrier},
+    {"breakable", fief::breakable},
+    {"pushable", fief::pushable},
+    {"lock", fief::lock},
+    {"wall", fief::wall},
+    {"actor", fief::actor},
 }};
 
 inline std::optional<int> kindByName(std::string_view name) {

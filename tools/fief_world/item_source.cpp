@@ -28,8 +28,9 @@ void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMa
 }
 
 std::string emitItems(const std::array<int16_t, 256>& items) {
-    std::string out = "# The item table: ITEM TILE, the picture the pause screen shows for the item.\n"
-                      "# Item 1 is health, 2 ammunition; items without a line show tile 0.\n";
+    std::string out =
+        "# The item table: ITEM TILE, the picture the pause screen shows for the item.\n"
+        "# Item 1 is health, 2 ammunition; items without a line show tile 0.\n";
     for (int n = 0; n < 256; ++n)
         if (items[n] != 0) out += std::to_string(n) + " " + std::to_string(items[n]) + "\n";
     return out;

@@ -46,13 +46,15 @@ void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, S
         if (section == inGrid) {
             std::string_view raw = line.raw;
             if (raw.size() != size_t(fief::mapColumns))
-                throw SourceError(file, line.number, "a grid line has " + std::to_string(raw.size()) +
-                                                         " characters, not 34 (columns -1 to 32)");
+                throw SourceError(
+                    file, line.number,
+                    "a grid line has " + std::to_string(raw.size()) + " characters, not 34 (columns -1 to 32)");
             for (int column = 0; column < fief::mapColumns; ++column) {
                 auto found = legend.find(raw[column]);
                 if (found == legend.end())
-                    throw SourceError(file, line.number, std::string("column ") + std::to_string(column + 1) +
-                                                             ": the character '" + raw[column] + "' is not in the legend");
+                    throw SourceError(file, line.number,
+                                      std::string("column ") + std::to_string(column + 1) + ": the character '" +
+                                          raw[column] + "' is not in the legend");
                 const int x = column - 1, y = row - 1;
                 setCell(map, x, y, found->second);
                 if (where) where->cells[mapIndex(0, x, y)] = {file, line.number};
@@ -70,10 +72,10 @@ void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, S
             if (!tokens[0].quoted || tokens[0].text.size() != 1 || tokens[0].text[0] < firstLegendChar ||
                 tokens[0].text[0] > lastLegendChar)
                 throw SourceError(file, line.number, "a legend line starts with one printable character in quotes");
-            if (tokens.size() != 5)
-                throw SourceError(file, line.number, "a legend line is \"C\" kind tile argA argB");
+            if (tokens.size() != 5) throw SourceError(file, line.number, "a legend line is \"C\" kind tile argA argB");
             const char c = tokens[0].text[0];
-            if (legend.count(c)) throw SourceError(file, line.number, std::string("'") + c + "' is in the legend twice");
+            if (legend.count(c))
+                throw SourceError(file, line.number, std::string("'") + c + "' is in the legend twice");
             Cell cell{};
             if (auto kind = kindByName(tokens[1].text)) {
                 cell[0] = int16_t(*kind);
@@ -85,7 +87,8 @@ void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, S
             for (int p = 1; p < 4; ++p) {
                 auto number = parseInteger(tokens[p + 1].text, -32768, 32767);
                 if (!number || tokens[p + 1].quoted)
-                    throw SourceError(file, line.number, "\"" + tokens[p + 1].text + "\" is not a number -32768 … 32767");
+                    throw SourceError(file, line.number,
+                                      "\"" + tokens[p + 1].text + "\" is not a number -32768 … 32767");
                 cell[p] = int16_t(*number);
             }
             legend[c] = cell;
@@ -96,8 +99,9 @@ void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, S
         }
     }
     if (section != after)
-        throw SourceError(file, 0, section == inGrid ? "the grid has " + std::to_string(row) + " lines, not 22"
-                                                     : "no grid (a line \"grid\", then 22 lines of 34 characters)");
+        throw SourceError(file, 0,
+                          section == inGrid ? "the grid has " + std::to_string(row) + " lines, not 22"
+                                            : "no grid (a line \"grid\", then 22 lines of 34 characters)");
 }
 
 std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<PlacedCell>& unlisted) {
@@ -126,11 +130,11 @@ std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<
     for (int y = -1; y <= fief::playfieldRows; ++y)
         for (int x = -1; x <= fief::playfieldColumns; ++x) assign(cellAt(map, x, y));
 
-    std::string out = "# The map: the legend gives each character a cell, the grid places them.\n"
-                      "# Columns -1 to 32 and rows -1 to 20; the outermost ring is never drawn.\n"
-                      "legend\n";
-    for (const auto& [c, cell] : legend)
-        out += quoteText(std::string(1, c)) + " " + cellDescription(cell) + "\n";
+    std::string out =
+        "# The map: the legend gives each character a cell, the grid places them.\n"
+        "# Columns -1 to 32 and rows -1 to 20; the outermost ring is never drawn.\n"
+        "legend\n";
+    for (const auto& [c, cell] : legend) out += quoteText(std::string(1, c)) + " " + cellDescription(cell) + "\n";
     out += "grid\n";
     for (int y = -1; y <= fief::playfieldRows; ++y) {
         for (int x = -1; x <= fief::playfieldColumns; ++x) {

@@ -80,7 +80,8 @@ public:
             for (int m = 0; m < fief::scriptCount; ++m) natural += 2 + w.scripts[m].size();
             natural += w.scriptTrailing.size();
             if (*w.scriptFileSize >= natural || !w.scriptTrailing.empty())
-                throw SourceError(file_, 0, "scripts size: WORLD.SCR can only be cut short, and then has no trailing bytes");
+                throw SourceError(file_, 0,
+                                  "scripts size: WORLD.SCR can only be cut short, and then has no trailing bytes");
         }
     }
 
@@ -189,7 +190,8 @@ std::string emitRaw(const WorldModel& w, const std::vector<PlacedCell>& unlisted
         out += "\n";
     }
     for (int m = 0; m < fief::scriptCount; ++m)
-        if (w.scriptLength[m]) out += "script " + std::to_string(m) + " length " + std::to_string(*w.scriptLength[m]) + "\n";
+        if (w.scriptLength[m])
+            out += "script " + std::to_string(m) + " length " + std::to_string(*w.scriptLength[m]) + "\n";
     byteLines(out, "scripts trailing", w.scriptTrailing);
     if (w.scriptFileSize) out += "scripts size " + std::to_string(*w.scriptFileSize) + "\n";
     if (out.empty()) return out;

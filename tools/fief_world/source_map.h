@@ -20,7 +20,7 @@ struct SourceMap {
     std::array<Place, 256> items;
     std::array<std::vector<int>, fief::scriptCount> scriptLines;  // line of each script byte
     std::array<int, fief::scriptCount> scriptStart{};             // line of "script N"
-    std::vector<Place> rawParts;                                   // every line of raw.txt that holds something
+    std::vector<Place> rawParts;                                  // every line of raw.txt that holds something
 };
 
 }  // namespace fief_world

@@ -20,7 +20,7 @@ struct SourceError : std::runtime_error {
 };
 
 struct Token {
-    std::string text;     // a quoted token holds its bytes with the escapes resolved
+    std::string text;  // a quoted token holds its bytes with the escapes resolved
     bool quoted = false;
 };
 

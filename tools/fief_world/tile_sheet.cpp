@@ -93,8 +93,7 @@ TileSheet decodeTileSheet(const Bytes& file, const std::string& name) {
     for (int y = 0; y < sheetSize; ++y) rowPointers[y] = rows.data() + y * sheetSize;
     std::string refusal;  // set before a jump-free exit
 
-    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0)
-        throw SourceError(name, 0, "not a PNG file");
+    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) throw SourceError(name, 0, "not a PNG file");
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {

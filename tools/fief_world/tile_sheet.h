@@ -10,11 +10,11 @@
 
 namespace fief_world {
 
-inline constexpr int sheetTiles = 16;                             // tiles across and down
+inline constexpr int sheetTiles = 16;                            // tiles across and down
 inline constexpr int sheetSize = sheetTiles * fief::cellPixels;  // 160 pixels
 
 struct TileSheet {
-    std::array<int16_t, paletteWords> palette{};  // 6-bit components, as WORLD.PAL
+    std::array<int16_t, paletteWords> palette{};                    // 6-bit components, as WORLD.PAL
     std::array<uint8_t, fief::tileCount * pixelsPerTile> pixels{};  // tile n's 100 pixels at 100 · n
 };
 

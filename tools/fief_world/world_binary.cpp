@@ -26,16 +26,16 @@ void takeWords(const Bytes& in, std::array<int16_t, N>& words) {
 
 void setTable(WorldModel& w, ImageFile f, const Bytes& table) {
     switch (f) {
-    case paletteFile: takeWords(table, w.palette); break;
-    case itemFile: takeWords(table, w.items); break;
-    case mapFile: takeWords(table, w.map); break;
-    case tileFile:
-        for (int n = 0; n < fief::tileCount; ++n) {
-            const size_t at = size_t(n) * tileBytes;
-            w.tileHeader[n] = {wordAt(table, at), wordAt(table, at + 2)};
-            std::copy_n(table.begin() + at + 4, pixelsPerTile, w.tilePixels.begin() + n * pixelsPerTile);
-        }
-        break;
+        case paletteFile: takeWords(table, w.palette); break;
+        case itemFile: takeWords(table, w.items); break;
+        case mapFile: takeWords(table, w.map); break;
+        case tileFile:
+            for (int n = 0; n < fief::tileCount; ++n) {
+                const size_t at = size_t(n) * tileBytes;
+                w.tileHeader[n] = {wordAt(table, at), wordAt(table, at + 2)};
+                std::copy_n(table.begin() + at + 4, pixelsPerTile, w.tilePixels.begin() + n * pixelsPerTile);
+            }
+            break;
     }
 }
 
@@ -63,8 +63,9 @@ Bytes encodeImage(const WorldModel& w, ImageFile f) {
     const ImageRaw& raw = w.images[f];
     if (raw.wholeFile) return *raw.wholeFile;
     const uint16_t length = raw.length.value_or(uint16_t(tableBytes[f]));
-    Bytes file = {raw.mark,          uint8_t(raw.segment), uint8_t(raw.segment >> 8), uint8_t(raw.offset),
-                  uint8_t(raw.offset >> 8), uint8_t(length), uint8_t(length >> 8)};
+    Bytes file = {
+        raw.mark,        uint8_t(raw.segment), uint8_t(raw.segment >> 8), uint8_t(raw.offset), uint8_t(raw.offset >> 8),
+        uint8_t(length), uint8_t(length >> 8)};
     const Bytes table = tableOf(w, f);
     file.insert(file.end(), table.begin(), table.begin() + std::min(raw.bodyCut.value_or(table.size()), table.size()));
     file.insert(file.end(), raw.trailing.begin(), raw.trailing.end());
@@ -109,17 +110,17 @@ Bytes encodeScripts(const WorldModel& w) {
 Bytes tableOf(const WorldModel& w, ImageFile f) {
     Bytes table(tableBytes[f], 0);
     switch (f) {
-    case paletteFile: putWords(table, w.palette); break;
-    case itemFile: putWords(table, w.items); break;
-    case mapFile: putWords(table, w.map); break;
-    case tileFile:
-        for (int n = 0; n < fief::tileCount; ++n) {
-            const size_t at = size_t(n) * tileBytes;
-            putWord(table, at, w.tileHeader[n][0]);
-            putWord(table, at + 2, w.tileHeader[n][1]);
-            std::copy_n(w.tilePixels.begin() + n * pixelsPerTile, pixelsPerTile, table.begin() + at + 4);
-        }
-        break;
+        case paletteFile: putWords(table, w.palette); break;
+        case itemFile: putWords(table, w.items); break;
+        case mapFile: putWords(table, w.map); break;
+        case tileFile:
+            for (int n = 0; n < fief::tileCount; ++n) {
+                const size_t at = size_t(n) * tileBytes;
+                putWord(table, at, w.tileHeader[n][0]);
+                putWord(table, at + 2, w.tileHeader[n][1]);
+                std::copy_n(w.tilePixels.begin() + n * pixelsPerTile, pixelsPerTile, table.begin() + at + 4);
+            }
+            break;
     }
     return table;
 }

@@ -13,8 +13,8 @@ namespace fief_world {
 namespace {
 
 constexpr int maxActorCells = fief::actorEntries - 2;  // 19: entries 1 … 20 less the player's own cell
-constexpr int exitPortal = 100;                         // portal argA above this is an exit, equal is floor
-constexpr int pcLimit = 10000;                          // actorPc stops growing here
+constexpr int exitPortal = 100;                        // portal argA above this is an exit, equal is floor
+constexpr int pcLimit = 10000;                         // actorPc stops growing here
 constexpr int legendCapacity = 94;
 constexpr int playerX = 1, playerY = 1;
 
@@ -81,14 +81,17 @@ private:
             const size_t length = raw.length.value_or(uint16_t(table));
             const size_t body = raw.bodyCut.value_or(table + raw.trailing.size());
             if (length > table)
-                error(place, name, "the length field says " + std::to_string(length) + " bytes; the table holds " +
-                                       std::to_string(table));
+                error(place, name,
+                      "the length field says " + std::to_string(length) + " bytes; the table holds " +
+                          std::to_string(table));
             else if (length > body)
-                error(place, name, "the file ends " + std::to_string(body) + " bytes after its header, before the " +
-                                       std::to_string(length) + " bytes its length field gives: loading it fails");
+                error(place, name,
+                      "the file ends " + std::to_string(body) + " bytes after its header, before the " +
+                          std::to_string(length) + " bytes its length field gives: loading it fails");
             else if (length < table)
-                warn(place, name, "the length field fills only " + std::to_string(length) + " of the table's " +
-                                      std::to_string(table) + " bytes; the rest stays 0");
+                warn(place, name,
+                     "the length field fills only " + std::to_string(length) + " of the table's " +
+                         std::to_string(table) + " bytes; the rest stays 0");
             if (rawReported()) continue;
             if (raw.mark != imageMark || raw.segment != defaultSegment || raw.offset != defaultOffset)
                 warn(place, name, "the header's mark, segment or offset is not the one build writes (raw part)");
@@ -152,8 +155,9 @@ private:
                  "actor-kind cell when the player moves away");
         if (!where_ && distinct.size() > size_t(legendCapacity))
             warn(imageFileNames[mapFile], "",
-                 std::to_string(distinct.size()) + " distinct cells, more than a legend's 94 characters: "
-                 "dump writes the rest as raw cells");
+                 std::to_string(distinct.size()) +
+                     " distinct cells, more than a legend's 94 characters: "
+                     "dump writes the rest as raw cells");
     }
 
     void cell(int x, int y, const Cell& c) {
@@ -168,32 +172,32 @@ private:
         }
         if (!inRange(c[1], 0, 255)) error(place, name, "tile " + std::to_string(c[1]) + " lies outside 0 … 255");
         switch (kind) {
-        case fief::transform:
-        case fief::breakable:
-        case fief::pushable:
-            tileArgument(place, name, argB);
-            break;
-        case fief::pickup:
-        case fief::lock:
-            if (!inRange(argA, 0, 255)) error(place, name, "item " + std::to_string(argA) + " lies outside 0 … 255");
-            tileArgument(place, name, argB);
-            break;
-        case fief::actor:
-            if (onRing(x, y)) break;
-            if (!inRange(argA, 0, 255)) {
-                error(place, name, "script " + std::to_string(argA) + " lies outside 0 … 255");
-            } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
-                warn(place, name, "the actor's script " + std::to_string(argA) + " is empty");
-            }
-            tileArgument(place, name, argB);
-            break;
-        case fief::portal:
-            if (argA < exitPortal && !(inRange(argA, 0, fief::playfieldColumns - 1) &&
-                                       inRange(argB, 0, fief::playfieldRows - 1)))
-                warn(place, name, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
-                                      ") lies outside the map's playfield, so it never carries the player");
-            break;
-        default: break;
+            case fief::transform:
+            case fief::breakable:
+            case fief::pushable: tileArgument(place, name, argB); break;
+            case fief::pickup:
+            case fief::lock:
+                if (!inRange(argA, 0, 255))
+                    error(place, name, "item " + std::to_string(argA) + " lies outside 0 … 255");
+                tileArgument(place, name, argB);
+                break;
+            case fief::actor:
+                if (onRing(x, y)) break;
+                if (!inRange(argA, 0, 255)) {
+                    error(place, name, "script " + std::to_string(argA) + " lies outside 0 … 255");
+                } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
+                    warn(place, name, "the actor's script " + std::to_string(argA) + " is empty");
+                }
+                tileArgument(place, name, argB);
+                break;
+            case fief::portal:
+                if (argA < exitPortal &&
+                    !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
+                    warn(place, name,
+                         "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
+                             ") lies outside the map's playfield, so it never carries the player");
+                break;
+            default: break;
         }
     }
 
@@ -228,67 +232,77 @@ private:
                 while (end < s.size() && fief::scriptOps[s[end]].name.empty()) ++end;
                 // A lone last byte never runs, whatever it is: the usual padding after a final wait.
                 if (!(p + 1 == s.size()))
-                    warn(place, name, end - p == 1 ? "byte " + std::to_string(code) + " is not an operation: it does "
-                                                 "nothing and ends the turn"
-                                               : std::to_string(end - p) + " bytes that are not operations: each "
-                                                 "does nothing and ends the turn");
+                    warn(place, name,
+                         end - p == 1 ? "byte " + std::to_string(code) +
+                                            " is not an operation: it does "
+                                            "nothing and ends the turn"
+                                      : std::to_string(end - p) +
+                                            " bytes that are not operations: each "
+                                            "does nothing and ends the turn");
                 p = end;
                 continue;
             }
             if (p + op.operands >= s.size()) {
-                error(place, name, std::string(op.name) + " needs " + std::to_string(op.operands) +
-                                       " operand bytes; the script ends after " + std::to_string(s.size() - p - 1));
+                error(place, name,
+                      std::string(op.name) + " needs " + std::to_string(op.operands) +
+                          " operand bytes; the script ends after " + std::to_string(s.size() - p - 1));
                 break;
             }
             auto operand = [&](int i) { return int(s[p + i]); };
             auto selfSignal = [&](int i) {
                 const int signal = operand(i);
                 if (!labels.count(signal))
-                    warn(place, name, std::string(op.name) + " raises signal " + std::to_string(signal) +
-                                          ", which no label of script " + std::to_string(m) + " carries");
+                    warn(place, name,
+                         std::string(op.name) + " raises signal " + std::to_string(signal) +
+                             ", which no label of script " + std::to_string(m) + " carries");
             };
             switch (code) {
-            case fief::goToLabel:
-            case fief::ifInLine: selfSignal(1); break;
-            case fief::ifHasItem: selfSignal(2); break;
-            case fief::ifCellFound:
-            case fief::ifItemEquals:
-            case fief::addToItem: selfSignal(3); break;
-            case fief::setCell:
-                if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
-                    error(place, name, "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
-                                           ") is not a map cell (x 0 … 32, y 0 … 20)");
-                else if (onRing(operand(1), operand(2)) && operand(3) != fief::wall)
-                    error(place, name, "setCell makes a ring cell something other than a wall");
-                break;
-            case fief::moveTo:
-                if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
-                    error(place, name, "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
-                                           ") is not a map cell (x 0 … 32, y 0 … 20)");
-                break;
-            case fief::placePlayer:
-                if (operand(1) < fief::playfieldColumns && operand(2) >= fief::playfieldRows)
-                    error(place, name, "row " + std::to_string(operand(2)) +
-                                           " is not on the playfield (0 … 19): the player would be drawn off the screen");
-                break;
-            case fief::launchShot:
-                if (operand(1) > 4 && operand(1) != 6)
-                    error(place, name, "direction " + std::to_string(operand(1)) + " is none of 0 … 4 and 6");
-                break;
-            case fief::sendSignal: {
-                const int b = operand(1), signal = operand(2);
-                if (b > actorCount) {
-                    error(place, name, "actor " + std::to_string(b) + " does not exist: the map registers " +
-                                           std::to_string(actorCount) + " (the player's own cell included)");
-                } else if (b > 0) {
-                    const int target = entryScript_[b];
-                    if (target < 0 || target > 255 || !labelsOf(w_.scripts[target]).count(signal))
-                        warn(place, name, "actor " + std::to_string(b) + " runs script " + std::to_string(target) +
-                                              ", which carries no label " + std::to_string(signal));
+                case fief::goToLabel:
+                case fief::ifInLine: selfSignal(1); break;
+                case fief::ifHasItem: selfSignal(2); break;
+                case fief::ifCellFound:
+                case fief::ifItemEquals:
+                case fief::addToItem: selfSignal(3); break;
+                case fief::setCell:
+                    if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
+                        error(place, name,
+                              "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
+                                  ") is not a map cell (x 0 … 32, y 0 … 20)");
+                    else if (onRing(operand(1), operand(2)) && operand(3) != fief::wall)
+                        error(place, name, "setCell makes a ring cell something other than a wall");
+                    break;
+                case fief::moveTo:
+                    if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
+                        error(place, name,
+                              "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
+                                  ") is not a map cell (x 0 … 32, y 0 … 20)");
+                    break;
+                case fief::placePlayer:
+                    if (operand(1) < fief::playfieldColumns && operand(2) >= fief::playfieldRows)
+                        error(place, name,
+                              "row " + std::to_string(operand(2)) +
+                                  " is not on the playfield (0 … 19): the player would be drawn off the screen");
+                    break;
+                case fief::launchShot:
+                    if (operand(1) > 4 && operand(1) != 6)
+                        error(place, name, "direction " + std::to_string(operand(1)) + " is none of 0 … 4 and 6");
+                    break;
+                case fief::sendSignal: {
+                    const int b = operand(1), signal = operand(2);
+                    if (b > actorCount) {
+                        error(place, name,
+                              "actor " + std::to_string(b) + " does not exist: the map registers " +
+                                  std::to_string(actorCount) + " (the player's own cell included)");
+                    } else if (b > 0) {
+                        const int target = entryScript_[b];
+                        if (target < 0 || target > 255 || !labelsOf(w_.scripts[target]).count(signal))
+                            warn(place, name,
+                                 "actor " + std::to_string(b) + " runs script " + std::to_string(target) +
+                                     ", which carries no label " + std::to_string(signal));
+                    }
+                    break;
                 }
-                break;
-            }
-            default: break;
+                default: break;
             }
             if (op.operands == 0 && p + 1 == s.size())
                 warn(place, name, std::string(op.name) + " is the script's last byte, which fief never executes");
@@ -304,8 +318,9 @@ private:
                      "the length field " + std::to_string(*w_.scriptLength[m]) +
                          " reads as negative: the script is empty (raw part)");
         if (!w_.scriptTrailing.empty())
-            warn(scriptFileName, "", std::to_string(w_.scriptTrailing.size()) +
-                                         " bytes after the 256th script, which fief never reads (raw part)");
+            warn(scriptFileName, "",
+                 std::to_string(w_.scriptTrailing.size()) +
+                     " bytes after the 256th script, which fief never reads (raw part)");
         if (w_.scriptFileSize)
             warn(scriptFileName, "", "the file ends inside its scripts; the missing bytes read as 0 (raw part)");
     }
@@ -319,9 +334,7 @@ private:
 
 }  // namespace
 
-std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) {
-    return Checker(world, where).run();
-}
+std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) { return Checker(world, where).run(); }
 
 std::string formatFinding(const Finding& f) {
     return f.place + (f.error ? ": error: " : ": warning: ") + (f.subject.empty() ? "" : f.subject + ": ") + f.message;

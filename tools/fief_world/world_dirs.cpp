@@ -25,7 +25,7 @@ namespace {
 constexpr size_t maxFileBytes = 64u << 20;
 
 const std::array<const char*, 5> sourceNames = {tileSourceName, mapSourceName, itemSourceName, scriptSourceName,
-                                                 rawSourceName};
+                                                rawSourceName};
 
 std::string reason() { return std::strerror(errno); }
 
@@ -134,7 +134,8 @@ void writeNewSourceFiles(const fs::path& dir, const SourceFiles& files) {
     std::error_code ec;
     for (const char* name : sourceNames)
         if (fs::exists(dir / name, ec))
-            throw FileError((dir / name).string() + ": already exists; dump writes only into a directory without sources");
+            throw FileError((dir / name).string() +
+                            ": already exists; dump writes only into a directory without sources");
     std::vector<std::pair<std::string, const Bytes*>> list;
     for (const auto& [name, bytes] : files) list.push_back({name, &bytes});
     writeAll(dir, list);

@@ -53,17 +53,17 @@ struct ImageRaw {
 };
 
 struct WorldModel {
-    std::array<int16_t, paletteWords> palette{};  // entry n, channel c at n + 256 · c
-    std::array<std::array<int16_t, 2>, fief::tileCount> tileHeader{};  // width in bits, height
-    std::array<uint8_t, fief::tileCount * pixelsPerTile> tilePixels{};   // tile n's 100 pixels at 100 · n
+    std::array<int16_t, paletteWords> palette{};                        // entry n, channel c at n + 256 · c
+    std::array<std::array<int16_t, 2>, fief::tileCount> tileHeader{};   // width in bits, height
+    std::array<uint8_t, fief::tileCount * pixelsPerTile> tilePixels{};  // tile n's 100 pixels at 100 · n
     std::array<int16_t, itemWords> items{};
     std::array<int16_t, fief::mapWords> map{};  // the layout of fief's WorldMap
     std::array<Bytes, fief::scriptCount> scripts;
 
     std::array<ImageRaw, 4> images;
     std::array<std::optional<uint16_t>, fief::scriptCount> scriptLength;  // 32768 … 65535: read as empty
-    Bytes scriptTrailing;                    // bytes after the 256th script
-    std::optional<size_t> scriptFileSize;    // WORLD.SCR ends early, after this many bytes
+    Bytes scriptTrailing;                                                 // bytes after the 256th script
+    std::optional<size_t> scriptFileSize;                                 // WORLD.SCR ends early, after this many bytes
 
     WorldModel() {
         for (auto& h : tileHeader) h = {tileWidthBits, tileHeight};

@@ -79,11 +79,13 @@ TEST_F(KeyReaderTest, TypedTextInThePcCharacterSet) {
     } cases[] = {
         {"a", {"a"}},
         {"A ", {"A", " "}},
-        {"\xc3\xa9", {"\x82"}},      // é
-        {"\xc2\xbd", {"\xab"}},      // ½
-        {"\xe2\x82\xac", {}},        // € has no PC code
-        {"\xff" "b", {"b"}},         // a broken sequence is passed over
-        {"\xc3", {}},                // cut short
+        {"\xc3\xa9", {"\x82"}},  // é
+        {"\xc2\xbd", {"\xab"}},  // ½
+        {"\xe2\x82\xac", {}},    // € has no PC code
+        {"\xff"
+         "b",
+         {"b"}},       // a broken sequence is passed over
+        {"\xc3", {}},  // cut short
     };
     for (const Case& c : cases) {
         MachineInternals::keyboard(m).queue.clear();
