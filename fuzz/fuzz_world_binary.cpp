@@ -11,17 +11,13 @@
 #include "tools/fief_world/world_binary.h"
 #include "tools/fief_world/world_check.h"
 #include "tools/fief_world/world_source.h"
+#include "world_round_trip.h"
 
 namespace {
 
 using namespace fief_world;
 
 Bytes bytesOf(std::string_view part) { return Bytes(part.begin(), part.end()); }
-
-[[noreturn]] void fault(const char* what) {
-    std::fprintf(stderr, "fief-world: %s\n", what);
-    std::abort();
-}
 
 }  // namespace
 
@@ -36,15 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.images[mapFile] = part(4);
 
     const WorldModel world = decodeWorld(files);
-    if (encodeWorld(world) != files) fault("decoding and encoding again changed the files");
+    if (encodeWorld(world) != files) fuzzing::worldFault("decoding and encoding again changed the files");
     checkWorld(world);
-    WorldModel rebuilt;
-    try {
-        rebuilt = parseSource(emitSource(world));
-    } catch (const SourceError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        fault("the source that dump writes does not build");
-    }
-    if (encodeWorld(rebuilt) != files) fault("dump then build changed the files");
+    fuzzing::requireDumpBuildsBack(world, files);
     return 0;
 }

@@ -13,17 +13,13 @@
 #include "tools/fief_world/world_binary.h"
 #include "tools/fief_world/world_check.h"
 #include "tools/fief_world/world_source.h"
+#include "world_round_trip.h"
 
 namespace {
 
 using namespace fief_world;
 
 constexpr std::array<const char*, 5> sourceNames{"map.txt", "items.txt", "scripts.txt", "raw.txt", tileSourceName};
-
-[[noreturn]] void fault(const char* what) {
-    std::fprintf(stderr, "fief-world: %s\n", what);
-    std::abort();
-}
 
 }  // namespace
 
@@ -42,14 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     checkWorld(world, &where);
     const WorldFiles files = encodeWorld(world);
-    if (encodeWorld(decodeWorld(files)) != files) fault("the built files do not decode to themselves");
-    WorldModel rebuilt;
-    try {
-        rebuilt = parseSource(emitSource(world));
-    } catch (const SourceError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        fault("the source that dump writes does not build");
-    }
-    if (encodeWorld(rebuilt) != files) fault("build, dump and build again changed the files");
+    if (encodeWorld(decodeWorld(files)) != files) fuzzing::worldFault("the built files do not decode to themselves");
+    fuzzing::requireDumpBuildsBack(world, files);
     return 0;
 }
