@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,6 +15,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/key_queue.h"
 #include "platform/text_value.h"
 #include "platform/timing.h"
 
@@ -26,8 +26,6 @@ inline constexpr int screenHeight = 200;
 inline constexpr int textColumns = 40;
 inline constexpr int textRows = 25;
 inline constexpr size_t keyQueueSize = 15;  // the PC keyboard buffer
-
-using KeyString = Text;
 
 // One pixel per byte, row by row: pixel (x, y) is byte y · 320 + x.
 using IndexedScreen = std::array<uint8_t, screenWidth * screenHeight>;
@@ -65,7 +63,7 @@ struct TextState {
 };
 
 struct Keyboard {
-    std::deque<KeyString> queue;          // at most keyQueueSize entries
+    KeyRing<keyQueueSize> queue;
     std::array<Text, 10> functionKeys{};  // F1..F10 texts, empty: the key's own code
 };
 
