@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/error.h"
@@ -126,9 +127,9 @@ public:
     void setTextColour(int colour);
     void setTextWindow(int top, int bottom);
     void hideKeyLine();
-    void printText(const Text& text, bool lineEnd);
+    void printText(std::string_view text, bool lineEnd);
     void tabTo(int column);
-    void printPicture(const Text& picture, std::span<const PictureItem> items, bool lineEnd);
+    void printPicture(std::string_view picture, std::span<const PictureItem> items, bool lineEnd);
 
     // --- machine.cpp: the key poll and counted loops, where machine time meets the host
     KeyString pollKey();
@@ -205,6 +206,7 @@ private:
     void scrollWindow();
     void endLine();
     void putCharacter(uint8_t code);
+    void startPrinting(size_t length);  // a new line first if `length` would be split
 
     // program_end.cpp: the stop and error reports, and their key wait.
     [[noreturn]] void report(const MachineError& error, int extraLineEnds, RunEnd::Kind kind);
