@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "fief/script_ops.h"
+#include "fief/world_format.h"
 #include "tools/fief_world/world_check.h"
 #include "tools/fief_world/world_dirs.h"
 #include "world_fixture.h"

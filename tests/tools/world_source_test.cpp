@@ -2,7 +2,7 @@
 // the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
-#include "fief/script_ops.h"
+#include "fief/world_format.h"
 #include "tools/fief_world/source_text.h"
 #include "tools/fief_world/tile_sheet.h"
 #include "world_fixture.h"

@@ -10,8 +10,7 @@
 
 #include <map>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/cell_kinds.h"
+#include "fief/world_format.h"
 #include "tools/fief_world/source_text.h"
 
 namespace fief_world {
@@ -39,7 +38,7 @@ public:
     Assembler(std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where) : scripts_(scripts), where_(where) {
         names_["bump"] = bumpSignal;
         names_["hit"] = hitSignal;
-        for (const KindName& k : kindNames) names_[std::string(k.name)] = k.kind;
+        for (const fief::KindName& k : fief::kindNames) names_[std::string(k.name)] = k.kind;
     }
 
     void line(const SourceLine& line) {

@@ -4,8 +4,7 @@
 
 #include <set>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/cell_kinds.h"
+#include "fief/world_format.h"
 #include "tools/fief_world/map_source.h"
 
 namespace fief_world {
@@ -164,7 +163,7 @@ private:
         const std::string place = cellPlace(x, y), name = cellName(x, y);
         const int kind = c[0], argA = c[2], argB = c[3];
         if (onRing(x, y) && kind != fief::wall) {
-            const std::string_view kindName = nameOfKind(kind);
+            const std::string_view kindName = fief::nameOfKind(kind);
             error(place, name,
                   "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) +
                       ", not wall: projectiles cross anything below kind 7, and a mover drawn on the ring ends "
