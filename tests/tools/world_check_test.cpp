@@ -6,8 +6,8 @@
 #include <set>
 
 #include "fief/script_ops.h"
-#include "tools/fief_world/world_check.h"
-#include "tools/fief_world/world_dirs.h"
+#include "fief/source/world_check.h"
+#include "fief/source/world_dirs.h"
 #include "world_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "fief/script_ops.h"
-#include "tools/fief_world/world_dirs.h"
+#include "fief/source/world_dirs.h"
 #include "world_fixture.h"
 
 namespace {

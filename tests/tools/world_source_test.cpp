@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fief/script_ops.h"
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/tile_sheet.h"
+#include "fief/source/source_text.h"
+#include "fief/source/tile_sheet.h"
 #include "world_fixture.h"
 
 namespace {

@@ -6,15 +6,15 @@
 //                          engine's signals
 //   showText "TEXT"        up to 30 bytes, padded with blanks
 //   byte V V …             bytes as they are
-#include "tools/fief_world/script_source.h"
+#include "fief/source/script_source.h"
 
 #include <map>
 
 #include "fief/script_ops.h"
-#include "tools/fief_world/cell_kinds.h"
-#include "tools/fief_world/source_text.h"
+#include "fief/source/cell_kinds.h"
+#include "fief/source/source_text.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -168,4 +168,4 @@ std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts) {
     return out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -7,7 +7,7 @@
 
 #include "fief/fief_state.h"
 
-namespace fief_world {
+namespace fief_source {
 
 struct KindName {
     std::string_view name;
@@ -41,4 +41,4 @@ inline std::string_view nameOfKind(int kind) {
     return {};
 }
 
-}  // namespace fief_world
+}  // namespace fief_source
