@@ -6,14 +6,14 @@
 //                          engine's signals
 //   showText "TEXT"        up to 30 bytes, padded with blanks
 //   byte V V …             bytes as they are
-#include "tools/fief_world/script_source.h"
+#include "fief/source/script_source.h"
 
 #include <map>
 
+#include "fief/source/source_text.h"
 #include "fief/world_format.h"
-#include "tools/fief_world/source_text.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -167,4 +167,4 @@ std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts) {
     return out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,15 +1,15 @@
 // The legend lines are `"C" kind tile argA argB` (the character in quotes, so
 // that "#" and blanks need no rule of their own); the grid lines are read as
 // they stand, one character per cell from column −1 to 32.
-#include "tools/fief_world/map_source.h"
+#include "fief/source/map_source.h"
 
 #include <algorithm>
 #include <map>
 
+#include "fief/source/source_text.h"
 #include "fief/world_format.h"
-#include "tools/fief_world/source_text.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -152,4 +152,4 @@ std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<
     return out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,13 +1,13 @@
 // Checks run on the world as fief reads it, so that a world directory and the
 // source it was built from give the same findings, only placed differently.
-#include "tools/fief_world/world_check.h"
+#include "fief/source/world_check.h"
 
 #include <set>
 
+#include "fief/source/map_source.h"
 #include "fief/world_format.h"
-#include "tools/fief_world/map_source.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -339,4 +339,4 @@ std::string formatFinding(const Finding& f) {
     return f.place + (f.error ? ": error: " : ": warning: ") + (f.subject.empty() ? "" : f.subject + ": ") + f.message;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source
