@@ -14,8 +14,8 @@
 
 #include "allocation_counter.h"
 #include "fief/fief.h"
+#include "host/common/key_script.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/key_script.h"
 #include "host/sdl/sdl_host.h"
 #include "limner/limner.h"
 #include "platform/run_program.h"
