@@ -7,7 +7,7 @@
 
 #include "fief/script_ops.h"
 #include "fief/source/world_dirs.h"
-#include "world_fixture.h"
+#include "world_source_fixture.h"
 
 namespace {
 
