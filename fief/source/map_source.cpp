@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "fief/source/cell_kinds.h"
 #include "fief/source/source_text.h"
+#include "fief/world_format.h"
 
 namespace fief_source {
 
@@ -22,7 +22,7 @@ constexpr std::array<std::string_view, 12> preferredChars = {
 };
 
 std::string cellDescription(const Cell& c) {
-    const std::string_view name = nameOfKind(c[0]);
+    const std::string_view name = fief::nameOfKind(c[0]);
     std::string out = name.empty() ? std::to_string(c[0]) : std::string(name);
     for (int p = 1; p < 4; ++p) out += " " + std::to_string(c[p]);
     return out;
@@ -99,7 +99,7 @@ private:
         entry.line = line_;
         entry.broken = true;  // until the whole line has read
         if (tokens.size() != 5) fail("a legend line is \"C\" kind tile argA argB");
-        if (auto kind = kindByName(tokens[1].text)) {
+        if (auto kind = fief::kindByName(tokens[1].text)) {
             entry.cell[0] = int16_t(*kind);
         } else if (auto number = parseInteger(tokens[1].text, -32768, 32767); number && !tokens[1].quoted) {
             entry.cell[0] = int16_t(*number);

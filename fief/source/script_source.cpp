@@ -11,9 +11,8 @@
 #include <map>
 #include <set>
 
-#include "fief/script_ops.h"
-#include "fief/source/cell_kinds.h"
 #include "fief/source/source_text.h"
+#include "fief/world_format.h"
 
 namespace fief_source {
 
@@ -41,7 +40,7 @@ public:
         : file_(file), scripts_(scripts), where_(where) {
         names_["bump"] = bumpSignal;
         names_["hit"] = hitSignal;
-        for (const KindName& k : kindNames) names_[std::string(k.name)] = k.kind;
+        for (const fief::KindName& k : fief::kindNames) names_[std::string(k.name)] = k.kind;
     }
 
     void line(const SourceLine& line) {

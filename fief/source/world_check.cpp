@@ -6,10 +6,9 @@
 #include <map>
 #include <set>
 
-#include "fief/script_ops.h"
-#include "fief/source/cell_kinds.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
+#include "fief/world_format.h"
 
 namespace fief_source {
 
@@ -225,7 +224,7 @@ private:
     // A ring cell that is not a wall, once for each legend character that puts
     // one there: at its first such cell, with the count of the others.
     void ringFault(int x, int y, int kind) {
-        const std::string_view kindName = nameOfKind(kind);
+        const std::string_view kindName = fief::nameOfKind(kind);
         const std::string what =
             "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) + ", not wall";
         const std::string why =

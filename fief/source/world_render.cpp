@@ -12,8 +12,8 @@
 
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
+#include "host/common/picture.h"
 #include "host/headless/headless_host.h"
-#include "host/picture.h"
 #include "platform/error.h"
 #include "platform/machine.h"
 

@@ -2,10 +2,10 @@
 // the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
-#include "fief/script_ops.h"
 #include "fief/source/findings.h"
 #include "fief/source/source_text.h"
 #include "fief/source/tile_sheet.h"
+#include "fief/world_format.h"
 #include "world_source_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/picture.h"
+#include "host/common/picture.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
