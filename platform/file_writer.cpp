@@ -152,8 +152,11 @@ Temporary makeTemporary(const std::string& target) {
         t.fd = open(t.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (t.fd < 0 && errno == EEXIST) continue;
         if (t.fd < 0) refuse(target, errno);
+        // Where the system has no locks (the browser's file system), a
+        // temporary file is never taken for a leftover either.
+        const bool locked = lockExclusively(t.fd, LOCK_EX) == 0 || errno == ENOSYS || errno == EOPNOTSUPP;
         struct stat info;
-        if (lockExclusively(t.fd, LOCK_EX) == 0 && fstat(t.fd, &info) == 0 && info.st_nlink > 0) return t;
+        if (locked && fstat(t.fd, &info) == 0 && info.st_nlink > 0) return t;
         close(t.fd);
     }
     refuse(target, EEXIST);
