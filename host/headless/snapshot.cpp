@@ -1,7 +1,7 @@
 // Encoding snapshots and writing them so that every failure is reported.
 #include "host/headless/snapshot.h"
 
-#include "host/picture.h"
+#include "host/common/picture.h"
 #include "platform/file_writer.h"
 #include "platform/png_image.h"
 
