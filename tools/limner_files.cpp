@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "host/common/picture.h"
 #include "host/headless/headless_host.h"
-#include "host/picture.h"
 #include "limner/limner.h"
 #include "limner/limner_state.h"
 #include "limner/sprite_files.h"

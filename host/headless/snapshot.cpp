@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/picture.h"
+#include "host/common/picture.h"
 
 namespace host {
 

@@ -1,0 +1,17 @@
+// items.txt: the item table, one line "ITEM TILE" for every item with a picture.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "fief/source/source_map.h"
+
+namespace fief_source {
+
+inline constexpr char itemSourceName[] = "items.txt";
+
+// Items without a line show tile 0. Throws SourceError.
+void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMap* where);
+std::string emitItems(const std::array<int16_t, 256>& items);
+
+}  // namespace fief_source

@@ -1,0 +1,32 @@
+// The tile sheet: one indexed PNG of 16 × 16 tiles of 10 × 10 pixels whose
+// PNG palette is the world palette, through libpng.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "fief/source/world_model.h"
+
+namespace fief_source {
+
+inline constexpr int sheetTiles = 16;                            // tiles across and down
+inline constexpr int sheetSize = sheetTiles * fief::cellPixels;  // 160 pixels
+
+struct TileSheet {
+    std::array<int16_t, paletteWords> palette{};                    // 6-bit components, as WORLD.PAL
+    std::array<uint8_t, fief::tileCount * pixelsPerTile> pixels{};  // tile n's 100 pixels at 100 · n
+};
+
+// A 6-bit component v as 8 bits, round(v · 255 / 63), and back, round(c · 63 / 255).
+inline uint8_t widenComponent(int v) { return uint8_t((v * 255 + 31) / 63); }
+inline int16_t narrowComponent(uint8_t c) { return int16_t((c * 63 + 127) / 255); }
+
+// Components outside 0 … 63 are written clamped; the caller keeps them elsewhere.
+Bytes encodeTileSheet(const TileSheet& sheet);
+
+// Throws SourceError (line 0) naming `file` when the PNG is not an indexed
+// 160 × 160 picture or cannot be read. Palette entries the PNG lacks are black.
+TileSheet decodeTileSheet(const Bytes& png, const std::string& file);
+
+}  // namespace fief_source

@@ -1,0 +1,342 @@
+// Checks run on the world as fief reads it, so that a world directory and the
+// source it was built from give the same findings, only placed differently.
+#include "fief/source/world_check.h"
+
+#include <set>
+
+#include "fief/source/map_source.h"
+#include "fief/world_format.h"
+
+namespace fief_source {
+
+namespace {
+
+constexpr int maxActorCells = fief::actorEntries - 2;  // 19: entries 1 … 20 less the player's own cell
+constexpr int exitPortal = 100;                        // portal argA above this is an exit, equal is floor
+constexpr int pcLimit = 10000;                         // actorPc stops growing here
+constexpr int legendCapacity = 94;
+constexpr int playerX = 1, playerY = 1;
+
+std::string cellName(int x, int y) { return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+bool inRange(int v, int low, int high) { return v >= low && v <= high; }
+bool onRing(int x, int y) { return x == -1 || y == -1 || x == fief::playfieldColumns || y == fief::playfieldRows; }
+
+class Checker {
+public:
+    Checker(const WorldModel& w, const SourceMap* where) : w_(w), where_(where) {}
+
+    std::vector<Finding> run() {
+        images();
+        palette();
+        tiles();
+        items();
+        registerActors();
+        map();
+        for (int m = 0; m < fief::scriptCount; ++m) script(m);
+        scriptFile();
+        if (where_)
+            for (const Place& p : where_->rawParts)
+                warn(at(p), "", "a raw part (the readable files cannot hold it; dump writes these)");
+        return std::move(findings_);
+    }
+
+private:
+    void add(bool error, std::string place, std::string subject, std::string message) {
+        findings_.push_back({error, std::move(place), std::move(subject), std::move(message)});
+    }
+    void error(std::string place, std::string subject, std::string message) {
+        add(true, std::move(place), std::move(subject), std::move(message));
+    }
+    void warn(std::string place, std::string subject, std::string message) {
+        add(false, std::move(place), std::move(subject), std::move(message));
+    }
+
+    static std::string at(const Place& p) { return p.line > 0 ? p.file + ":" + std::to_string(p.line) : p.file; }
+    std::string cellPlace(int x, int y) const {
+        return where_ ? at(where_->cells[mapIndex(0, x, y)]) : imageFileNames[mapFile];
+    }
+    std::string itemPlace(int n) const {
+        if (where_ && where_->items[n].line) return at(where_->items[n]);
+        return where_ ? "items.txt" : imageFileNames[itemFile];
+    }
+    std::string scriptPlace(int m, size_t byte) const {
+        if (!where_) return scriptFileName;
+        const std::vector<int>& lines = where_->scriptLines[m];
+        return "scripts.txt:" + std::to_string(byte < lines.size() ? lines[byte] : where_->scriptStart[m]);
+    }
+    // In a source the raw parts are reported line by line from raw.txt.
+    bool rawReported() const { return where_ != nullptr; }
+
+    void images() {
+        for (int f = 0; f < 4; ++f) {
+            const ImageRaw& raw = w_.images[f];
+            const std::string place = where_ ? "raw.txt" : imageFileNames[f];
+            const std::string name = imageFileNames[f];
+            const size_t table = tableBytes[f];
+            if (raw.wholeFile) {
+                error(place, name, "the file is shorter than a memory-image header: loading it fails");
+                continue;
+            }
+            const size_t length = raw.length.value_or(uint16_t(table));
+            const size_t body = raw.bodyCut.value_or(table + raw.trailing.size());
+            if (length > table)
+                error(place, name,
+                      "the length field says " + std::to_string(length) + " bytes; the table holds " +
+                          std::to_string(table));
+            else if (length > body)
+                error(place, name,
+                      "the file ends " + std::to_string(body) + " bytes after its header, before the " +
+                          std::to_string(length) + " bytes its length field gives: loading it fails");
+            else if (length < table)
+                warn(place, name,
+                     "the length field fills only " + std::to_string(length) + " of the table's " +
+                         std::to_string(table) + " bytes; the rest stays 0");
+            if (rawReported()) continue;
+            if (raw.mark != imageMark || raw.segment != defaultSegment || raw.offset != defaultOffset)
+                warn(place, name, "the header's mark, segment or offset is not the one build writes (raw part)");
+            if (!raw.trailing.empty())
+                warn(place, name, std::to_string(raw.trailing.size()) + " bytes after the table (raw part)");
+        }
+    }
+
+    void palette() {
+        for (int i = 0; i < paletteWords; ++i)
+            if (!inRange(w_.palette[i], 0, 63))
+                error(where_ ? "raw.txt" : imageFileNames[paletteFile],
+                      "colour " + std::to_string(i % 256) + ", " + "RGB"[i / 256],
+                      "the component " + std::to_string(w_.palette[i]) + " lies outside 0 … 63");
+    }
+
+    void tiles() {
+        for (int n = 0; n < fief::tileCount; ++n)
+            if (w_.tileHeader[n][0] != tileWidthBits || w_.tileHeader[n][1] != tileHeight)
+                error(where_ ? "raw.txt" : imageFileNames[tileFile], "tile " + std::to_string(n),
+                      "the image header gives " + std::to_string(w_.tileHeader[n][0]) + " bits by " +
+                          std::to_string(w_.tileHeader[n][1]) + " rows, not 80 by 10");
+    }
+
+    void items() {
+        for (int n = 0; n < 256; ++n)
+            if (!inRange(w_.items[n], 0, 255))
+                error(itemPlace(n), "item " + std::to_string(n),
+                      "tile " + std::to_string(w_.items[n]) + " lies outside 0 … 255");
+    }
+
+    // The registration fief makes, so that actor numbers in scripts can be judged.
+    void registerActors() {
+        entryScript_.push_back(0);  // entry 0, the player
+        for (int x = 0; x < fief::playfieldColumns; ++x)
+            for (int y = 0; y < fief::playfieldRows; ++y) {
+                const Cell c = cellAt(w_.map, x, y);
+                if (x == playerX && y == playerY) {
+                    entryScript_.push_back(0);
+                } else if (c[0] == fief::actor) {
+                    ++actorCells_;
+                    if (actorCells_ == maxActorCells + 1)
+                        error(cellPlace(x, y), cellName(x, y),
+                              "actor cell 20 besides the player: fief's actor tables hold 19");
+                    entryScript_.push_back(c[2]);
+                }
+            }
+    }
+
+    void map() {
+        std::set<Cell> distinct;
+        for (int y = -1; y <= fief::playfieldRows; ++y)
+            for (int x = -1; x <= fief::playfieldColumns; ++x) {
+                const Cell c = cellAt(w_.map, x, y);
+                distinct.insert(c);
+                cell(x, y, c);
+            }
+        if (cellAt(w_.map, playerX, playerY)[0] == fief::actor)
+            warn(cellPlace(playerX, playerY), cellName(playerX, playerY),
+                 "an actor cell under the player's start is never registered; it comes back as a plain "
+                 "actor-kind cell when the player moves away");
+        if (!where_ && distinct.size() > size_t(legendCapacity))
+            warn(imageFileNames[mapFile], "",
+                 std::to_string(distinct.size()) +
+                     " distinct cells, more than a legend's 94 characters: "
+                     "dump writes the rest as raw cells");
+    }
+
+    void cell(int x, int y, const Cell& c) {
+        const std::string place = cellPlace(x, y), name = cellName(x, y);
+        const int kind = c[0], argA = c[2], argB = c[3];
+        if (onRing(x, y) && kind != fief::wall) {
+            const std::string_view kindName = fief::nameOfKind(kind);
+            error(place, name,
+                  "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) +
+                      ", not wall: projectiles cross anything below kind 7, and a mover drawn on the ring ends "
+                      "the game with an error");
+        }
+        if (!inRange(c[1], 0, 255)) error(place, name, "tile " + std::to_string(c[1]) + " lies outside 0 … 255");
+        switch (kind) {
+            case fief::transform:
+            case fief::breakable:
+            case fief::pushable: tileArgument(place, name, argB); break;
+            case fief::pickup:
+            case fief::lock:
+                if (!inRange(argA, 0, 255))
+                    error(place, name, "item " + std::to_string(argA) + " lies outside 0 … 255");
+                tileArgument(place, name, argB);
+                break;
+            case fief::actor:
+                if (onRing(x, y)) break;
+                if (!inRange(argA, 0, 255)) {
+                    error(place, name, "script " + std::to_string(argA) + " lies outside 0 … 255");
+                } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
+                    warn(place, name, "the actor's script " + std::to_string(argA) + " is empty");
+                }
+                tileArgument(place, name, argB);
+                break;
+            case fief::portal:
+                if (argA < exitPortal &&
+                    !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
+                    warn(place, name,
+                         "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
+                             ") lies outside the map's playfield, so it never carries the player");
+                break;
+            default: break;
+        }
+    }
+
+    void tileArgument(const std::string& place, const std::string& name, int tile) {
+        if (!inRange(tile, 0, 255)) error(place, name, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
+    }
+
+    // Label values the byte scan of fief's label search finds, switched off or on.
+    static std::set<int> labelsOf(const Bytes& s) {
+        std::set<int> labels;
+        for (size_t v = 0; v + 1 < s.size(); ++v)
+            if (s[v] == fief::labelMark || s[v] == fief::disabledMark) labels.insert(s[v + 1]);
+        return labels;
+    }
+
+    void script(int m) {
+        const Bytes& s = w_.scripts[m];
+        if (s.empty()) return;
+        const std::set<int> labels = labelsOf(s);
+        const int actorCount = int(entryScript_.size()) - 1;
+        auto subject = [&](size_t p) { return "script " + std::to_string(m) + ", position " + std::to_string(p + 1); };
+        if (s.size() > size_t(pcLimit))
+            warn(scriptPlace(m, pcLimit), subject(pcLimit - 1),
+                 "the script is longer than 10000 bytes; an actor's position stops at byte 10000");
+        size_t p = 0;
+        while (p < s.size()) {
+            const int code = s[p];
+            const fief::ScriptOpInfo& op = fief::scriptOps[code];
+            const std::string place = scriptPlace(m, p), name = subject(p);
+            if (op.name.empty()) {
+                size_t end = p;
+                while (end < s.size() && fief::scriptOps[s[end]].name.empty()) ++end;
+                // A lone last byte never runs, whatever it is: the usual padding after a final wait.
+                if (!(p + 1 == s.size()))
+                    warn(place, name,
+                         end - p == 1 ? "byte " + std::to_string(code) +
+                                            " is not an operation: it does "
+                                            "nothing and ends the turn"
+                                      : std::to_string(end - p) +
+                                            " bytes that are not operations: each "
+                                            "does nothing and ends the turn");
+                p = end;
+                continue;
+            }
+            if (p + op.operands >= s.size()) {
+                error(place, name,
+                      std::string(op.name) + " needs " + std::to_string(op.operands) +
+                          " operand bytes; the script ends after " + std::to_string(s.size() - p - 1));
+                break;
+            }
+            auto operand = [&](int i) { return int(s[p + i]); };
+            auto selfSignal = [&](int i) {
+                const int signal = operand(i);
+                if (!labels.count(signal))
+                    warn(place, name,
+                         std::string(op.name) + " raises signal " + std::to_string(signal) +
+                             ", which no label of script " + std::to_string(m) + " carries");
+            };
+            switch (code) {
+                case fief::goToLabel:
+                case fief::ifInLine: selfSignal(1); break;
+                case fief::ifHasItem: selfSignal(2); break;
+                case fief::ifCellFound:
+                case fief::ifItemEquals:
+                case fief::addToItem: selfSignal(3); break;
+                case fief::setCell:
+                    if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
+                        error(place, name,
+                              "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
+                                  ") is not a map cell (x 0 … 32, y 0 … 20)");
+                    else if (onRing(operand(1), operand(2)) && operand(3) != fief::wall)
+                        error(place, name, "setCell makes a ring cell something other than a wall");
+                    break;
+                case fief::moveTo:
+                    if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
+                        error(place, name,
+                              "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
+                                  ") is not a map cell (x 0 … 32, y 0 … 20)");
+                    break;
+                case fief::placePlayer:
+                    if (operand(1) < fief::playfieldColumns && operand(2) >= fief::playfieldRows)
+                        error(place, name,
+                              "row " + std::to_string(operand(2)) +
+                                  " is not on the playfield (0 … 19): the player would be drawn off the screen");
+                    break;
+                case fief::launchShot:
+                    if (operand(1) > 4 && operand(1) != 6)
+                        error(place, name, "direction " + std::to_string(operand(1)) + " is none of 0 … 4 and 6");
+                    break;
+                case fief::sendSignal: {
+                    const int b = operand(1), signal = operand(2);
+                    if (b > actorCount) {
+                        error(place, name,
+                              "actor " + std::to_string(b) + " does not exist: the map registers " +
+                                  std::to_string(actorCount) + " (the player's own cell included)");
+                    } else if (b > 0) {
+                        const int target = entryScript_[b];
+                        if (target < 0 || target > 255 || !labelsOf(w_.scripts[target]).count(signal))
+                            warn(place, name,
+                                 "actor " + std::to_string(b) + " runs script " + std::to_string(target) +
+                                     ", which carries no label " + std::to_string(signal));
+                    }
+                    break;
+                }
+                default: break;
+            }
+            if (op.operands == 0 && p + 1 == s.size())
+                warn(place, name, std::string(op.name) + " is the script's last byte, which fief never executes");
+            p += 1 + op.operands;
+        }
+    }
+
+    void scriptFile() {
+        if (rawReported()) return;
+        for (int m = 0; m < fief::scriptCount; ++m)
+            if (w_.scriptLength[m])
+                warn(scriptFileName, "script " + std::to_string(m),
+                     "the length field " + std::to_string(*w_.scriptLength[m]) +
+                         " reads as negative: the script is empty (raw part)");
+        if (!w_.scriptTrailing.empty())
+            warn(scriptFileName, "",
+                 std::to_string(w_.scriptTrailing.size()) +
+                     " bytes after the 256th script, which fief never reads (raw part)");
+        if (w_.scriptFileSize)
+            warn(scriptFileName, "", "the file ends inside its scripts; the missing bytes read as 0 (raw part)");
+    }
+
+    const WorldModel& w_;
+    const SourceMap* where_;
+    std::vector<Finding> findings_;
+    std::vector<int> entryScript_;  // script of each registered entry; 0 for the player's
+    int actorCells_ = 0;
+};
+
+}  // namespace
+
+std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) { return Checker(world, where).run(); }
+
+std::string formatFinding(const Finding& f) {
+    return f.place + (f.error ? ": error: " : ": warning: ") + (f.subject.empty() ? "" : f.subject + ": ") + f.message;
+}
+
+}  // namespace fief_source

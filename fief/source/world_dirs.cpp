@@ -1,0 +1,148 @@
+// File access for fief-world's subcommands.
+#include "fief/source/world_dirs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "fief/source/item_source.h"
+#include "fief/source/map_source.h"
+#include "fief/source/raw_source.h"
+#include "fief/source/script_source.h"
+
+namespace fief_source {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Far beyond any world file or source; a device or a stray huge file is not one.
+constexpr size_t maxFileBytes = 64u << 20;
+
+const std::array<const char*, 5> sourceNames = {tileSourceName, mapSourceName, itemSourceName, scriptSourceName,
+                                                rawSourceName};
+
+std::string reason() { return std::strerror(errno); }
+
+Bytes readFile(const fs::path& path) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) throw FileError(path.string() + ": is a directory, not a file");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw FileError(path.string() + ": cannot read: " + reason());
+    Bytes bytes;
+    std::array<uint8_t, 65536> buffer;
+    size_t got;
+    while (bytes.size() <= maxFileBytes && (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+        bytes.insert(bytes.end(), buffer.begin(), buffer.begin() + got);
+    const bool failed = std::ferror(file);
+    const std::string why = reason();
+    std::fclose(file);
+    if (failed) throw FileError(path.string() + ": cannot read: " + why);
+    if (bytes.size() > maxFileBytes) throw FileError(path.string() + ": larger than 64 MiB");
+    return bytes;
+}
+
+// Writes a temporary file in the target's directory and returns its name.
+fs::path writeTemporary(const fs::path& target, const Bytes& bytes) {
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) throw FileError(target.string() + ": cannot write: " + reason());
+    const fs::path temporary(name.data());
+    const mode_t mask = ::umask(0);  // mkstemp makes the file private; give it the usual permissions
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const std::string why = reason();
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw FileError(target.string() + ": cannot write: " + why);
+        }
+        done += size_t(n);
+    }
+    if (::close(fd) != 0) {
+        const std::string why = reason();
+        ::unlink(temporary.c_str());
+        throw FileError(target.string() + ": cannot write: " + why);
+    }
+    return temporary;
+}
+
+// All files are written first; only then is each renamed over its target.
+void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, const Bytes*>>& files) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the directory: " + ec.message());
+    std::vector<std::pair<fs::path, fs::path>> done;  // temporary, target
+    try {
+        for (const auto& [name, bytes] : files) done.push_back({writeTemporary(dir / name, *bytes), dir / name});
+    } catch (...) {
+        for (const auto& [temporary, target] : done) ::unlink(temporary.c_str());
+        throw;
+    }
+    for (size_t i = 0; i < done.size(); ++i) {
+        if (std::rename(done[i].first.c_str(), done[i].second.c_str()) != 0) {
+            const std::string why = reason();
+            for (size_t j = i; j < done.size(); ++j) ::unlink(done[j].first.c_str());
+            throw FileError(done[i].second.string() + ": cannot write: " + why);
+        }
+    }
+}
+
+}  // namespace
+
+bool isWorldDirectory(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(dir / imageFileNames[mapFile], ec);
+}
+
+WorldFiles readWorldFiles(const fs::path& dir) {
+    WorldFiles files;
+    for (int f = 0; f < 4; ++f) files.images[f] = readFile(dir / imageFileNames[f]);
+    files.scripts = readFile(dir / scriptFileName);
+    return files;
+}
+
+void writeWorldFiles(const fs::path& dir, const WorldFiles& files) {
+    writeAll(dir, {{imageFileNames[paletteFile], &files.images[paletteFile]},
+                   {imageFileNames[tileFile], &files.images[tileFile]},
+                   {imageFileNames[itemFile], &files.images[itemFile]},
+                   {scriptFileName, &files.scripts},
+                   {imageFileNames[mapFile], &files.images[mapFile]}});
+}
+
+SourceFiles readSourceFiles(const fs::path& dir) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) throw FileError(dir.string() + ": not a directory");
+    SourceFiles files;
+    for (const char* name : sourceNames)
+        if (fs::exists(dir / name, ec)) files[name] = readFile(dir / name);
+    return files;
+}
+
+void writeNewSourceFiles(const fs::path& dir, const SourceFiles& files) {
+    std::error_code ec;
+    for (const char* name : sourceNames)
+        if (fs::exists(dir / name, ec))
+            throw FileError((dir / name).string() +
+                            ": already exists; dump writes only into a directory without sources");
+    std::vector<std::pair<std::string, const Bytes*>> list;
+    for (const auto& [name, bytes] : files) list.push_back({name, &bytes});
+    writeAll(dir, list);
+}
+
+void writeFileReplacing(const fs::path& path, const Bytes& bytes) {
+    writeAll(path.parent_path().empty() ? fs::path(".") : path.parent_path(), {{path.filename().string(), &bytes}});
+}
+
+}  // namespace fief_source

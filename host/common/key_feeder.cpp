@@ -1,0 +1,30 @@
+// The order in which a key script's steps reach the machine.
+#include "host/common/key_feeder.h"
+
+#include <utility>
+
+namespace host {
+
+KeyFeeder::KeyFeeder(KeyScript script, int idleAfterScript)
+    : script_(std::move(script)), idleAfterScript_(idleAfterScript) {}
+
+bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::string&)>& shot) {
+    if (idleLeft_ > 0) {
+        --idleLeft_;
+        return true;
+    }
+    while (next_ < script_.size()) {
+        const ScriptStep& step = script_[next_++];
+        switch (step.kind) {
+            case ScriptStep::shot: shot(step.name); continue;
+            case ScriptStep::key: m.pressKey(step.keyString); return true;
+            case ScriptStep::functionKey: m.pressFunctionKey(step.count); return true;
+            case ScriptStep::idle: idleLeft_ = step.count - 1; return true;
+        }
+    }
+    if (idleAfterScript_ <= 0) return false;
+    --idleAfterScript_;
+    return true;
+}
+
+}  // namespace host

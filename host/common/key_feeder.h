@@ -1,0 +1,33 @@
+// Feeding a key script to the machine as a person typing slowly: at most one
+// key per empty poll, idle polls, shots where the script asks for them. Shared
+// by the headless host and the web page's test settings.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "host/common/key_script.h"
+#include "platform/machine.h"
+
+namespace host {
+
+class KeyFeeder {
+public:
+    // idleAfterScript: empty polls allowed once the script is used up.
+    KeyFeeder(KeyScript script, int idleAfterScript);
+
+    // Called while the machine's key queue is empty. Takes shots (through
+    // `shot`, with the step's name) at once; a key step or an idle step ends
+    // this poll's taking, so each poll sees at most one new key. Returns false
+    // when the script and the idle polls after it are used up: the run is over.
+    bool feed(platform::Machine& m, const std::function<void(const std::string&)>& shot);
+
+private:
+    KeyScript script_;
+    size_t next_ = 0;      // the next step to take
+    int idleLeft_ = 0;     // polls still to find no key from an idle:N step
+    int idleAfterScript_;  // empty polls left before a used-up script ends the run
+};
+
+}  // namespace host

@@ -1,0 +1,179 @@
+// Parsing key scripts: tokens, comments, and refusing anything malformed before
+// a run starts.
+#include "host/common/key_script.h"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "platform/keys.h"
+
+namespace host {
+
+namespace {
+
+namespace keys = platform::keys;
+
+constexpr int maxKeyCode = 255;
+constexpr int maxIdleCount = 1'000'000'000;  // far beyond any play-test, still an int
+constexpr int functionKeys = 10;
+constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file is not a script
+
+// Keys without a character code: byte 0 and the scan code.
+constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
+    {"up", keys::cursorUp},
+    {"down", keys::cursorDown},
+    {"left", keys::cursorLeft},
+    {"right", keys::cursorRight},
+    {"home", keys::home},
+    {"end", keys::end},
+    {"pgup", keys::pageUp},
+    {"pgdn", keys::pageDown},
+}};
+
+constexpr std::array<std::pair<std::string_view, char>, 5> characterKeys{{
+    {"esc", keys::escape},
+    {"enter", keys::enter},
+    {"bksp", keys::backspace},
+    {"tab", keys::tab},
+    {"space", ' '},
+}};
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Decimal digits only, within 0..max.
+std::optional<int> parseCount(std::string_view digits, int max) {
+    if (digits.empty()) return std::nullopt;
+    long long value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > max) return std::nullopt;
+    }
+    return int(value);
+}
+
+bool isPlainFileName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
+           name.find('\0') == std::string_view::npos && name != ".";
+}
+
+// The token as it can be shown on a terminal: other bytes as \xNN.
+std::string printable(std::string_view token) {
+    std::string shown;
+    for (unsigned char c : token) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown += char(c);
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+class Parser {
+public:
+    Parser(const std::string& fileName, KeyScript& steps) : fileName_(fileName), steps_(steps) {}
+
+    void add(std::string_view token, int line) {
+        line_ = line;
+        token_ = token;
+        if (auto value = prefixed("chr:")) return character(*value);
+        if (auto value = prefixed("text:")) return text(*value);
+        if (auto value = prefixed("idle:")) return idle(*value);
+        if (auto value = prefixed("shot:")) return shot(*value);
+        for (const auto& [name, scanCode] : scanKeys)
+            if (token == name) return key(keys::extendedKey(scanCode));
+        for (const auto& [name, code] : characterKeys)
+            if (token == name) return key(keys::characterKey(code));
+        for (int n = 1; n <= functionKeys; ++n)
+            if (token == "f" + std::to_string(n)) return steps_.push_back({ScriptStep::functionKey, {}, n, {}});
+        refuse("unknown token");
+    }
+
+private:
+    std::optional<std::string_view> prefixed(std::string_view prefix) const {
+        if (!token_.starts_with(prefix)) return std::nullopt;
+        return token_.substr(prefix.size());
+    }
+
+    void key(platform::KeyString k) { steps_.push_back({ScriptStep::key, std::move(k), 0, {}}); }
+
+    void character(std::string_view value) {
+        auto code = parseCount(value, maxKeyCode);
+        if (!code) refuse("the key code must be a number 0..255");
+        key(keys::characterKey(char(*code)));
+    }
+
+    void text(std::string_view word) {
+        if (word.empty()) refuse("the word is empty");
+        for (char c : word) key(keys::characterKey(c));
+    }
+
+    void idle(std::string_view value) {
+        auto count = parseCount(value, maxIdleCount);
+        if (!count || *count < 1) refuse("the count must be a number 1.." + std::to_string(maxIdleCount));
+        steps_.push_back({ScriptStep::idle, {}, *count, {}});
+    }
+
+    void shot(std::string_view name) {
+        if (!isPlainFileName(name)) refuse("the name must be a plain file name (not empty, no \"/\" or \"..\")");
+        steps_.push_back({ScriptStep::shot, {}, 0, std::string(name)});
+    }
+
+    [[noreturn]] void refuse(const std::string& what) const {
+        throw ScriptError(fileName_ + ":" + std::to_string(line_) + ": \"" + printable(token_) + "\": " + what);
+    }
+
+    const std::string& fileName_;
+    KeyScript& steps_;
+    int line_ = 0;
+    std::string_view token_;
+};
+
+}  // namespace
+
+KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
+    KeyScript steps;
+    Parser parser(fileName, steps);
+    int line = 1;
+    size_t i = 0;
+    while (i < source.size()) {
+        const char c = source[i];
+        if (c == '\n') {
+            ++line;
+            ++i;
+        } else if (isSpace(c)) {
+            ++i;
+        } else if (c == '#') {
+            while (i < source.size() && source[i] != '\n') ++i;
+        } else {
+            const size_t start = i;
+            while (i < source.size() && !isSpace(source[i]) && source[i] != '#') ++i;
+            parser.add(source.substr(start, i - start), line);
+        }
+    }
+    return steps;
+}
+
+KeyScript loadKeyScript(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw ScriptError(path + ": cannot read the key script: " + std::strerror(errno));
+    std::string contents;
+    char buffer[4096];
+    size_t got;
+    while (contents.size() <= maxScriptBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        contents.append(buffer, got);
+    const int readError = std::ferror(file) ? errno : 0;
+    std::fclose(file);
+    if (contents.size() > maxScriptBytes) throw ScriptError(path + ": the key script is larger than 16 MiB");
+    if (readError) throw ScriptError(path + ": cannot read the key script: " + std::strerror(readError));
+    return parseKeyScript(contents, path);
+}
+
+}  // namespace host

@@ -1,0 +1,138 @@
+// Key scripts: every token's key, comments and lines, and malformed scripts
+// refused with the file, the line and the token.
+#include "host/common/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/keys.h"
+#include "support/scratch_directory.h"
+
+namespace {
+
+using host::KeyScript;
+using host::ScriptError;
+using host::ScriptStep;
+using host::parseKeyScript;
+namespace keys = platform::keys;
+
+ScriptStep key(platform::KeyString k) { return {ScriptStep::key, std::move(k), 0, {}}; }
+ScriptStep scan(uint8_t code) { return key(keys::extendedKey(code)); }
+ScriptStep character(int code) { return key(platform::KeyString(1, char(code))); }
+
+void expectSteps(const KeyScript& actual, const KeyScript& expected, const std::string& source) {
+    ASSERT_EQ(actual.size(), expected.size()) << source;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].kind, expected[i].kind) << source << " step " << i;
+        EXPECT_EQ(actual[i].keyString, expected[i].keyString) << source << " step " << i;
+        EXPECT_EQ(actual[i].count, expected[i].count) << source << " step " << i;
+        EXPECT_EQ(actual[i].name, expected[i].name) << source << " step " << i;
+    }
+}
+
+TEST(KeyScript, EachTokenGivesItsStep) {
+    const struct {
+        std::string token;
+        KeyScript steps;
+    } cases[] = {
+        {"up", {scan(keys::cursorUp)}},
+        {"down", {scan(keys::cursorDown)}},
+        {"left", {scan(keys::cursorLeft)}},
+        {"right", {scan(keys::cursorRight)}},
+        {"home", {scan(keys::home)}},
+        {"end", {scan(keys::end)}},
+        {"pgup", {scan(keys::pageUp)}},
+        {"pgdn", {scan(keys::pageDown)}},
+        {"esc", {character(keys::escape)}},
+        {"enter", {character(keys::enter)}},
+        {"bksp", {character(keys::backspace)}},
+        {"tab", {character(keys::tab)}},
+        {"space", {character(32)}},
+        {"chr:0", {character(0)}},
+        {"chr:065", {character(65)}},
+        {"chr:255", {character(255)}},
+        {"f1", {{ScriptStep::functionKey, {}, 1, {}}}},
+        {"f10", {{ScriptStep::functionKey, {}, 10, {}}}},
+        {"idle:1", {{ScriptStep::idle, {}, 1, {}}}},
+        {"idle:250", {{ScriptStep::idle, {}, 250, {}}}},
+        {"shot:title", {{ScriptStep::shot, {}, 0, "title"}}},
+        {"shot:.hidden-1", {{ScriptStep::shot, {}, 0, ".hidden-1"}}},
+        {"text:aZ9", {character('a'), character('Z'), character('9')}},
+    };
+    for (const auto& c : cases) expectSteps(parseKeyScript(c.token, "k"), c.steps, c.token);
+}
+
+TEST(KeyScript, WhiteSpaceSeparatesAndHashCommentsToLineEnd) {
+    const std::string source =
+        "# a play-test\r\n"
+        "up\tdown  # left right\n"
+        "\n"
+        "text:ab#cd shot:x\n"
+        "   esc";
+    expectSteps(parseKeyScript(source, "k"),
+                {scan(keys::cursorUp), scan(keys::cursorDown), character('a'), character('b'), character(keys::escape)},
+                source);
+    EXPECT_TRUE(parseKeyScript(" \n# nothing but a comment\n", "k").empty());
+}
+
+TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
+    const struct {
+        std::string source, message;
+    } cases[] = {
+        {"up\n\njump", "play.keys:3: \"jump\": unknown token"},
+        {"Up", "play.keys:1: \"Up\": unknown token"},
+        {"f0", "play.keys:1: \"f0\": unknown token"},
+        {"f11", "play.keys:1: \"f11\": unknown token"},
+        {"f01", "play.keys:1: \"f01\": unknown token"},
+        {"chr:300", "play.keys:1: \"chr:300\": the key code must be a number 0..255"},
+        {"# x\nchr:-1", "play.keys:2: \"chr:-1\": the key code must be a number 0..255"},
+        {"chr:", "play.keys:1: \"chr:\": the key code must be a number 0..255"},
+        {"chr:99999999999999999999", "play.keys:1: \"chr:99999999999999999999\": the key code must be a number 0..255"},
+        {"idle:x", "play.keys:1: \"idle:x\": the count must be a number 1..1000000000"},
+        {"idle:0", "play.keys:1: \"idle:0\": the count must be a number 1..1000000000"},
+        {"text:", "play.keys:1: \"text:\": the word is empty"},
+        {"shot:", "play.keys:1: \"shot:\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"shot:../up",
+         "play.keys:1: \"shot:../up\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"shot:a/b", "play.keys:1: \"shot:a/b\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"shot:.", "play.keys:1: \"shot:.\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {std::string("up\n\x01\xFF", 5), "play.keys:2: \"\\x01\\xFF\": unknown token"},
+    };
+    for (const auto& c : cases) {
+        try {
+            parseKeyScript(c.source, "play.keys");
+            ADD_FAILURE() << "accepted: " << c.source;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
+    const testing_support::ScratchDirectory scratch;
+    const std::filesystem::path path = scratch.path() / "play.keys";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("left\nbogus\n", f);
+    std::fclose(f);
+    try {
+        host::loadKeyScript(path.string());
+        ADD_FAILURE() << "accepted a bad token";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), path.string() + ":2: \"bogus\": unknown token");
+    }
+    std::filesystem::remove(path);
+
+    for (const std::string& unreadable : {path.string(), scratch.path().string()}) {
+        try {
+            host::loadKeyScript(unreadable);
+            ADD_FAILURE() << "read " << unreadable;
+        } catch (const ScriptError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(unreadable + ": cannot read the key script: ")) << e.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// fief-world: builds fief worlds from their sources, dumps worlds back to
+// sources, checks them and renders their first picture.
+//   exit status 0: done (warnings allowed), 1: errors found or the work failed, 2: wrong usage
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+
+#include "fief/source/source_text.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_check.h"
+#include "fief/source/world_dirs.h"
+#include "fief/source/world_render.h"
+
+#include "fief/source/world_source.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace fief_source;
+
+constexpr int clean = 0, failed = 1, wrongUsage = 2;
+constexpr int maxScale = 16;
+
+constexpr char usageText[] =
+    "usage: fief-world build SRC_DIR OUT_DIR      compile a world source into the five WORLD files\n"
+    "       fief-world dump WORLD_DIR SRC_DIR     write a world's files back as a source\n"
+    "       fief-world check WORLD_DIR|SRC_DIR    report errors and warnings\n"
+    "       fief-world render WORLD_DIR OUT.png [--scale N]\n"
+    "                                             the playfield as the game first shows it\n";
+
+int usage(const std::string& why) {
+    std::cerr << "fief-world: " << why << "\n" << usageText;
+    return wrongUsage;
+}
+
+std::string prefixed(const fs::path& dir, const std::string& message) { return (dir / message).string(); }
+
+int build(const fs::path& source, const fs::path& out) {
+    const WorldModel world = parseSource(readSourceFiles(source));
+    writeWorldFiles(out, encodeWorld(world));
+    return clean;
+}
+
+int dump(const fs::path& worldDir, const fs::path& source) {
+    writeNewSourceFiles(source, emitSource(decodeWorld(readWorldFiles(worldDir))));
+    return clean;
+}
+
+int check(const fs::path& dir) {
+    std::vector<Finding> findings;
+    if (isWorldDirectory(dir)) {
+        findings = checkWorld(decodeWorld(readWorldFiles(dir)));
+    } else {
+        SourceMap where;
+        const WorldModel world = parseSource(readSourceFiles(dir), &where);
+        findings = checkWorld(world, &where);
+    }
+    int errors = 0, warnings = 0;
+    for (Finding& f : findings) {
+        f.place = prefixed(dir, f.place);
+        std::cout << formatFinding(f) << "\n";
+        (f.error ? errors : warnings) += 1;
+    }
+    std::cout << dir.string() << ": " << errors << " error" << (errors == 1 ? "" : "s") << ", " << warnings
+              << " warning" << (warnings == 1 ? "" : "s") << "\n";
+    return errors ? failed : clean;
+}
+
+int render(const fs::path& worldDir, const fs::path& png, int scale) {
+    writeFileReplacing(png, renderWorld(worldDir, scale));
+    return clean;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage("no subcommand");
+    const std::string_view command = argv[1];
+    const int operands = argc - 2;
+    const fs::path first = operands >= 1 ? argv[2] : "";
+    try {
+        if (command == "build" && operands == 2) return build(first, argv[3]);
+        if (command == "dump" && operands == 2) return dump(first, argv[3]);
+        if (command == "check" && operands == 1) return check(first);
+        if (command == "render" && (operands == 2 || operands == 4)) {
+            int scale = 1;
+            if (operands == 4) {
+                const std::string_view option = argv[4], value = argv[5];
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), scale);
+                if (option != "--scale" || ec != std::errc{} || end != value.data() + value.size() || scale < 1 ||
+                    scale > maxScale)
+                    return usage("render: --scale takes a whole number 1 … 16");
+            }
+            return render(first, argv[3], scale);
+        }
+    } catch (const SourceError& e) {
+        std::cerr << "fief-world: " << prefixed(first, e.what()) << "\n";
+        return failed;
+    } catch (const std::exception& e) {
+        std::cerr << "fief-world: " << e.what() << "\n";
+        return failed;
+    }
+    return usage(command == "build" || command == "dump" || command == "check" || command == "render"
+                     ? std::string(command) + ": wrong number of operands"
+                     : "unknown subcommand \"" + std::string(command) + "\"");
+}
