@@ -22,9 +22,6 @@ namespace {
 // Far beyond any world file or source; a device or a stray huge file is not one.
 constexpr size_t maxFileBytes = 64u << 20;
 
-const std::array<const char*, 5> sourceNames = {tileSourceName, mapSourceName, itemSourceName, scriptSourceName,
-                                                rawSourceName};
-
 std::string reason() { return std::strerror(errno); }
 
 Bytes readFile(const fs::path& path) {
@@ -86,14 +83,14 @@ SourceFiles readSourceFiles(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw FileError(dir.string() + ": not a directory");
     SourceFiles files;
-    for (const char* name : sourceNames)
+    for (const char* name : sourceFileNames)
         if (fs::exists(dir / name, ec)) files[name] = readFile(dir / name);
     return files;
 }
 
 void writeNewSourceFiles(const fs::path& dir, const SourceFiles& files) {
     std::error_code ec;
-    for (const char* name : sourceNames)
+    for (const char* name : sourceFileNames)
         if (fs::exists(dir / name, ec))
             throw FileError((dir / name).string() +
                             ": already exists; dump writes only into a directory without sources");
