@@ -183,7 +183,8 @@ public:
     // Let machine time run on by ns nanoseconds.
     void passTime(int64_t ns);
 
-    const std::string moduleName;
+    // The running program's; runInside gives an inner program its own for the run.
+    std::string moduleName;
 
 private:
     // The state changes only through the operations above, so that every
@@ -194,6 +195,8 @@ private:
     friend struct HostAccess;
     friend struct MachineInternals;
     friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+    friend RunOutcome runInside(Machine& m, void (*program)(Machine&), const std::string& moduleName,
+                                const std::string& folder);
 
     // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
     // and rectangles; Bresenham's line.
@@ -224,6 +227,7 @@ private:
     MemorySegment segment;
 
     bool modeSet = false;         // the 320 × 200 picture is shown
+    bool hostEnded = false;       // the host ended the run while a report waited for its key
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began

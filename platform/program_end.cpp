@@ -62,7 +62,8 @@ void Machine::report(const MachineError& error, int extraLineEnds, RunEnd::Kind 
     out.write(hitAnyKey);
     try {
         awaitReportKey();
-    } catch (const RunEnd&) {
+    } catch (const RunEnd& end) {
+        hostEnded = end.kind == RunEnd::closed;
         std::fputc('\n', stderr);
         std::fflush(stderr);
         throw RunEnd{kind};
