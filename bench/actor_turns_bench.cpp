@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "fief/script_machine.h"
-#include "fief/script_ops.h"
 #include "fief/world.h"
 #include "fief/world_fixture.h"
+#include "fief/world_format.h"
 #include "support/test_host.h"
 
 namespace {

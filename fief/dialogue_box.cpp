@@ -21,7 +21,6 @@ using platform::solidStyle;
 constexpr int16_t frameColour = 223, panelColour = 0;
 constexpr int firstTextRow = 6, textColumn = 6;
 constexpr int linesPerPage = 15;  // text rows 6 … 20
-constexpr int exitColumn = 30;    // placePlayer from this column on ends the world instead
 // Steps since the last key wait after which the box closes anyway: no sound
 // script comes near it.
 constexpr int boxStepLimit = 1000;
@@ -86,7 +85,7 @@ void showTextInBox(Box& box, ScriptStep& st) {
 void placePlayerInBox(ScriptStep& st) {
     FiefState& s = st.s;
     const int x = st.operand[0], y = st.operand[1];
-    if (x >= exitColumn) {
+    if (x >= boxExitColumn) {
         s.exitRequested = 1;
         return;
     }

@@ -5,50 +5,19 @@
 #include <array>
 #include <cstdint>
 
+#include "fief/world_format.h"
 #include "platform/machine.h"
 #include "platform/text_value.h"
 
 namespace fief {
 
-// What a cell does to the movers (plane 0 of the map).
-enum CellKind : int16_t {
-    floor = 0,
-    slide = 1,
-    conveyor = 2,
-    transform = 3,
-    pickup = 4,
-    portal = 5,
-    barrier = 6,
-    breakable = 7,
-    pushable = 8,
-    lock = 9,
-    wall = 10,
-    actor = 11,  // a registered actor, the player or a live projectile
-};
-
-// The four planes of the map, and the four values a mover carries.
-enum Plane : int { kindPlane = 0, tilePlane = 1, argAPlane = 2, argBPlane = 3 };
 using CellValues = std::array<int16_t, 4>;  // kind, tile, argA, argB
 
 // Movement carried into the next frame.
 enum MoveState : int16_t { none = 0, conveyorX = 1, conveyorY = 2, sliding = 3 };
 
-// The map: columns −1 … 32 and rows −1 … 20; the playfield is 0 … 31 by 0 … 19
-// and the ring around it is stored but never drawn. Value of plane p at (x, y)
-// is word (x + 1) + 34 · (y + 1) + 748 · p.
-inline constexpr int mapColumns = 34, mapRows = 22;
-inline constexpr int planeWords = mapColumns * mapRows;  // 748
-inline constexpr int mapWords = 4 * planeWords;          // 2992
-inline constexpr int playfieldColumns = 32, playfieldRows = 20;
-inline constexpr int cellPixels = 10;
+inline constexpr int shotEntries = 2;  // entries count from 1; room for one live projectile
 
-inline constexpr int tileCount = 256;
-inline constexpr int tileWords = platform::blockWords(10, 10);  // 52 words, 104 bytes
-inline constexpr int scriptCount = 256;
-inline constexpr int actorEntries = 21;  // entry 0 is the player, 1 … 20 the registered actors
-inline constexpr int shotEntries = 2;    // entries count from 1; room for one live projectile
-
-inline constexpr int16_t playerTile = 16;
 inline constexpr int16_t playerShotDamage = 3;
 inline constexpr int16_t actorShotTile = 246;
 inline constexpr int16_t startHealth = 180, startAmmunition = 40;
@@ -58,8 +27,8 @@ struct FiefState {
     // --- the world, from its files (nothing is written back)
     std::array<int16_t, mapWords> worldMap{};
     std::array<int16_t, tileCount * tileWords> tileImages{};  // image n begins at word 52 · n
-    std::array<int16_t, 768> worldPalette{};                  // entry n, channel c at n + 256 · c
-    std::array<int16_t, 256> itemTable{};                     // tile shown for each item
+    std::array<int16_t, paletteWords> worldPalette{};         // entry n, channel c at n + 256 · c
+    std::array<int16_t, itemWords> itemTable{};               // tile shown for each item
     std::array<platform::Text, scriptCount> scripts;          // byte code; position 1 is byte 0
 
     // --- counters: 0 the readied item, 1 health, 2 ammunition, 3 … 255 items

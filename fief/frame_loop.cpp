@@ -21,7 +21,6 @@ namespace {
 constexpr int16_t graphicsMode = 13;  // 320 × 200, 256 colours
 constexpr int textColour = 223;
 constexpr int colourEntries = 256;
-constexpr int exitPortal = 100;  // a portal's argA: below, a destination column; above, an exit
 
 // --- drawing: what an author needs to know when a cell cannot be drawn
 

@@ -14,8 +14,7 @@ namespace fief {
 
 namespace {
 
-constexpr int16_t lastGrowingPc = 10000;  // actorPc stops growing there
-constexpr int idlePause = 300;            // counting steps an actor without a script costs the frame
+constexpr int idlePause = 300;  // counting steps an actor without a script costs the frame
 // Continuing steps after which a turn ends anyway: no sound script comes near it.
 constexpr int turnStepLimit = 1000;
 

@@ -211,7 +211,7 @@ void ifInLine(ScriptStep& st) {
 void placePlayer(ScriptStep& st) {
     FiefState& s = st.s;
     const int x = st.operand[0], y = st.operand[1];
-    if (x >= playfieldColumns) {
+    if (x >= turnExitColumn) {
         s.exitRequested = 1;
         return;
     }

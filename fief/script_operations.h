@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fief/fief_state.h"
-#include "fief/script_ops.h"
+#include "fief/world_format.h"
 #include "platform/machine.h"
 
 namespace fief {

@@ -6,11 +6,6 @@
 
 namespace fief {
 
-namespace {
-constexpr int playerStartX = 1, playerStartY = 1;
-constexpr int lastActorEntry = actorEntries - 1;  // 20
-}  // namespace
-
 void swapActorCell(FiefState& s, int e) {
     if (e < 0 || e > lastActorEntry) return;
     for (int p = kindPlane; p <= argBPlane; ++p)

@@ -11,8 +11,6 @@
 
 namespace fief {
 
-inline bool insideMap(int x, int y) { return x >= -1 && x <= 32 && y >= -1 && y <= 20; }
-
 // Plane p of cell (x, y). Outside the stored map the cell reads as a wall and
 // what is written there is dropped.
 inline int16_t& mapValue(FiefState& s, int plane, int x, int y) {
@@ -20,11 +18,11 @@ inline int16_t& mapValue(FiefState& s, int plane, int x, int y) {
         s.outsideCell = {wall, 0, 0, 0};
         return s.outsideCell[plane >= 0 && plane <= 3 ? plane : 0];
     }
-    return s.worldMap[(x + 1) + mapColumns * (y + 1) + planeWords * plane];
+    return s.worldMap[mapIndex(plane, x, y)];
 }
 inline int16_t mapValue(const FiefState& s, int plane, int x, int y) {
     if (!insideMap(x, y) || plane < 0 || plane > 3) return plane == kindPlane ? int16_t(wall) : int16_t(0);
-    return s.worldMap[(x + 1) + mapColumns * (y + 1) + planeWords * plane];
+    return s.worldMap[mapIndex(plane, x, y)];
 }
 inline int16_t& cellKind(FiefState& s, int x, int y) { return mapValue(s, kindPlane, x, y); }
 inline int16_t cellKind(const FiefState& s, int x, int y) { return mapValue(s, kindPlane, x, y); }

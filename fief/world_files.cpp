@@ -6,13 +6,6 @@ namespace fief {
 
 namespace {
 
-constexpr char worldBase[] = "WORLD";
-constexpr char paletteExtension[] = ".PAL";
-constexpr char tilesExtension[] = ".TIL";
-constexpr char itemsExtension[] = ".INV";
-constexpr char scriptsExtension[] = ".SCR";
-constexpr char mapExtension[] = ".000";
-
 constexpr int scriptChannel = 1;
 constexpr int oneByteRecords = 1;
 constexpr int defaultRecordLength = -1;
@@ -44,12 +37,11 @@ void loadScripts(platform::Machine& m, FiefState& s, const platform::Text& name)
 }  // namespace
 
 void loadWorld(platform::Machine& m, FiefState& s) {
-    const platform::Text base = worldBase;
-    m.loadMemoryImage(base + paletteExtension, platform::bytesOf(s.worldPalette));
-    m.loadMemoryImage(base + tilesExtension, platform::bytesOf(s.tileImages));
-    m.loadMemoryImage(base + itemsExtension, platform::bytesOf(s.itemTable));
-    loadScripts(m, s, base + scriptsExtension);
-    m.loadMemoryImage(base + mapExtension, platform::bytesOf(s.worldMap));
+    m.loadMemoryImage(paletteFileName, platform::bytesOf(s.worldPalette));
+    m.loadMemoryImage(tileFileName, platform::bytesOf(s.tileImages));
+    m.loadMemoryImage(itemFileName, platform::bytesOf(s.itemTable));
+    loadScripts(m, s, scriptFileName);
+    m.loadMemoryImage(mapFileName, platform::bytesOf(s.worldMap));
 }
 
 }  // namespace fief

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/world_binary.h"
-#include "tools/fief_world/world_source.h"
+#include "fief/source/source_text.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_source.h"
 
 namespace {
 
-using namespace fief_world;
+using namespace fief_source;
 
 constexpr int pieces = 5;
 

@@ -8,16 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fief/source/source_text.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_check.h"
+#include "fief/source/world_source.h"
 #include "fuzz_parts.h"
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/world_binary.h"
-#include "tools/fief_world/world_check.h"
-#include "tools/fief_world/world_source.h"
 #include "world_round_trip.h"
 
 namespace {
 
-using namespace fief_world;
+using namespace fief_source;
 
 constexpr std::array<const char*, 5> sourceNames{"map.txt", "items.txt", "scripts.txt", "raw.txt", tileSourceName};
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/world_binary.h"
-#include "tools/fief_world/world_source.h"
+#include "fief/source/source_text.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_source.h"
 
 namespace fuzzing {
 
@@ -16,15 +16,15 @@ namespace fuzzing {
     std::abort();
 }
 
-inline void requireDumpBuildsBack(const fief_world::WorldModel& world, const fief_world::WorldFiles& files) {
-    fief_world::WorldModel rebuilt;
+inline void requireDumpBuildsBack(const fief_source::WorldModel& world, const fief_source::WorldFiles& files) {
+    fief_source::WorldModel rebuilt;
     try {
-        rebuilt = fief_world::parseSource(fief_world::emitSource(world));
-    } catch (const fief_world::SourceError& error) {
+        rebuilt = fief_source::parseSource(fief_source::emitSource(world));
+    } catch (const fief_source::SourceError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         worldFault("the source that dump writes does not build");
     }
-    if (fief_world::encodeWorld(rebuilt) != files) worldFault("dump then build changed the files");
+    if (fief_source::encodeWorld(rebuilt) != files) worldFault("dump then build changed the files");
 }
 
 }  // namespace fuzzing

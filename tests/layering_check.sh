@@ -3,7 +3,8 @@
 # Emscripten; neither the machine (platform/) nor the programs read the
 # environment or the system clock (the host is the only way to time, and the
 # programs take no configuration); the machine includes nothing of the hosts,
-# and a program only in its main.cpp; the programs change the machine only
+# and a program only in its main.cpp (and fief's world render, which runs the
+# game under the headless host for fief-world); the programs change the machine only
 # through its operations, never through the hosts' or the tests' access to its
 # state.
 set -u
@@ -29,7 +30,7 @@ if [ -n "$reads" ]; then
 fi
 
 hosts=$(grep -rnE '#include *[<"]host/' --include='*.cpp' --include='*.h' platform fief limner rove 2>/dev/null \
-        | grep -vE '^(fief|limner|rove)/main\.cpp:' || true)
+        | grep -vE '^(fief|limner|rove)/main\.cpp:|^fief/source/world_render\.cpp:' || true)
 if [ -n "$hosts" ]; then
   echo "The machine, or a program outside its main.cpp, includes a host header:"; echo "$hosts"; status=1
 fi

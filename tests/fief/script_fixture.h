@@ -15,8 +15,8 @@
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
 #include "fief/script_machine.h"
-#include "fief/script_ops.h"
 #include "fief/world.h"
+#include "fief/world_format.h"
 #include "support/test_host.h"
 #include "world_fixture.h"
 

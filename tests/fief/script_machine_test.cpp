@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "fief/script_ops.h"
+#include "fief/world_format.h"
 #include "platform/keys.h"
 #include "script_fixture.h"
 

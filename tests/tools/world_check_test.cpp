@@ -5,9 +5,9 @@
 
 #include <set>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/world_check.h"
-#include "tools/fief_world/world_dirs.h"
+#include "fief/source/world_check.h"
+#include "fief/source/world_dirs.h"
+#include "fief/world_format.h"
 #include "world_fixture.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "tools/fief_world/map_source.h"
-#include "tools/fief_world/world_binary.h"
-#include "tools/fief_world/world_source.h"
+#include "fief/source/map_source.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_source.h"
 
 namespace world_testing {
 
-using namespace fief_world;
+using namespace fief_source;
 
 // Walls on the ring, floor inside, a grey palette, one actor with a script.
 inline WorldModel plainWorld() {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <random>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/world_dirs.h"
+#include "fief/source/world_dirs.h"
+#include "fief/world_format.h"
 #include "world_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/tile_sheet.h"
+#include "fief/source/source_text.h"
+#include "fief/source/tile_sheet.h"
+#include "fief/world_format.h"
 #include "world_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "tools/fief_world/world_binary.h"
-#include "tools/fief_world/world_source.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_source.h"
 
-namespace fief_world {
+namespace fief_source {
 
 // A file or directory that cannot be read or written; the message names it.
 struct FileError : std::runtime_error {
@@ -31,4 +31,4 @@ void writeNewSourceFiles(const std::filesystem::path& dir, const SourceFiles& fi
 // Writes `bytes` to `path` through a temporary file and a rename.
 void writeFileReplacing(const std::filesystem::path& path, const Bytes& bytes);
 
-}  // namespace fief_world
+}  // namespace fief_source

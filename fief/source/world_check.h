@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/fief_world/source_map.h"
-#include "tools/fief_world/world_model.h"
+#include "fief/source/source_map.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 struct Finding {
     bool error = false;
@@ -23,4 +23,4 @@ std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where 
 // "PLACE: error: SUBJECT: MESSAGE"
 std::string formatFinding(const Finding& f);
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -6,15 +6,14 @@
 //                          engine's signals
 //   showText "TEXT"        up to 30 bytes, padded with blanks
 //   byte V V …             bytes as they are
-#include "tools/fief_world/script_source.h"
+#include "fief/source/script_source.h"
 
 #include <map>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/cell_kinds.h"
-#include "tools/fief_world/source_text.h"
+#include "fief/source/source_text.h"
+#include "fief/world_format.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -39,7 +38,7 @@ public:
     Assembler(std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where) : scripts_(scripts), where_(where) {
         names_["bump"] = bumpSignal;
         names_["hit"] = hitSignal;
-        for (const KindName& k : kindNames) names_[std::string(k.name)] = k.kind;
+        for (const fief::KindName& k : fief::kindNames) names_[std::string(k.name)] = k.kind;
     }
 
     void line(const SourceLine& line) {
@@ -168,4 +167,4 @@ std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts) {
     return out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -4,13 +4,13 @@
 
 #include <filesystem>
 
-#include "tools/fief_world/world_model.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 // Loads the world in `dir` the way fief does (so a world fief refuses is
 // refused here with its message) and returns a PNG of 320 × 200 pixels, each
 // enlarged to scale × scale. Throws std::runtime_error.
 Bytes renderWorld(const std::filesystem::path& dir, int scale);
 
-}  // namespace fief_world
+}  // namespace fief_source

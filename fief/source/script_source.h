@@ -5,10 +5,10 @@
 #include <array>
 #include <string>
 
-#include "tools/fief_world/source_map.h"
-#include "tools/fief_world/world_model.h"
+#include "fief/source/source_map.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 inline constexpr char scriptSourceName[] = "scripts.txt";
 
@@ -19,4 +19,4 @@ void parseScripts(std::string_view text, std::array<Bytes, fief::scriptCount>& s
 // else with "byte"; the result assembles back to the same bytes.
 std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts);
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,5 +1,5 @@
 // File access for fief-world's subcommands.
-#include "tools/fief_world/world_dirs.h"
+#include "fief/source/world_dirs.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,12 +10,12 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/fief_world/item_source.h"
-#include "tools/fief_world/map_source.h"
-#include "tools/fief_world/raw_source.h"
-#include "tools/fief_world/script_source.h"
+#include "fief/source/item_source.h"
+#include "fief/source/map_source.h"
+#include "fief/source/raw_source.h"
+#include "fief/source/script_source.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace fs = std::filesystem;
 
@@ -145,4 +145,4 @@ void writeFileReplacing(const fs::path& path, const Bytes& bytes) {
     writeAll(path.parent_path().empty() ? fs::path(".") : path.parent_path(), {{path.filename().string(), &bytes}});
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -10,11 +10,11 @@
 //   script N length L                       a length field of 32768 or more (the script is empty)
 //   scripts trailing XX …                   bytes after the 256th script
 //   scripts size N                          WORLD.SCR ends after N bytes
-#include "tools/fief_world/raw_source.h"
+#include "fief/source/raw_source.h"
 
-#include "tools/fief_world/source_text.h"
+#include "fief/source/source_text.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -198,4 +198,4 @@ std::string emitRaw(const WorldModel& w, const std::vector<PlacedCell>& unlisted
     return "# Parts of the world files that the readable sources cannot hold; see the README.\n" + out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

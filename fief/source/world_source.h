@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "tools/fief_world/source_map.h"
-#include "tools/fief_world/world_model.h"
+#include "fief/source/source_map.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 inline constexpr char tileSourceName[] = "tiles.png";
 
@@ -20,4 +20,4 @@ WorldModel parseSource(const SourceFiles& files, SourceMap* where = nullptr);
 
 SourceFiles emitSource(const WorldModel& world);
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "tools/fief_world/source_map.h"
-#include "tools/fief_world/world_model.h"
+#include "fief/source/source_map.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 inline constexpr char mapSourceName[] = "map.txt";
 
@@ -31,4 +31,4 @@ std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<
 Cell cellAt(const std::array<int16_t, fief::mapWords>& map, int x, int y);
 void setCell(std::array<int16_t, fief::mapWords>& map, int x, int y, const Cell& cell);
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "tools/fief_world/world_model.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 struct WorldFiles {
     std::array<Bytes, 4> images;  // WORLD.PAL, WORLD.TIL, WORLD.INV, WORLD.000
@@ -20,4 +20,4 @@ WorldFiles encodeWorld(const WorldModel& world);
 // The table bytes of memory-image file f as the model holds them (tableBytes[f] long).
 Bytes tableOf(const WorldModel& world, ImageFile f);
 
-}  // namespace fief_world
+}  // namespace fief_source

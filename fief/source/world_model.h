@@ -11,7 +11,7 @@
 
 #include "fief/fief_state.h"
 
-namespace fief_world {
+namespace fief_source {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -74,4 +74,4 @@ struct WorldModel {
 // Word of plane p at map cell (x, y), x in −1 … 32, y in −1 … 20.
 inline int mapIndex(int plane, int x, int y) { return (x + 1) + fief::mapColumns * (y + 1) + fief::planeWords * plane; }
 
-}  // namespace fief_world
+}  // namespace fief_source

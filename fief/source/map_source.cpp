@@ -1,15 +1,15 @@
 // The legend lines are `"C" kind tile argA argB` (the character in quotes, so
 // that "#" and blanks need no rule of their own); the grid lines are read as
 // they stand, one character per cell from column −1 to 32.
-#include "tools/fief_world/map_source.h"
+#include "fief/source/map_source.h"
 
 #include <algorithm>
 #include <map>
 
-#include "tools/fief_world/cell_kinds.h"
-#include "tools/fief_world/source_text.h"
+#include "fief/source/source_text.h"
+#include "fief/world_format.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -21,7 +21,7 @@ constexpr std::array<std::string_view, 12> preferredChars = {
 };
 
 std::string cellDescription(const Cell& c) {
-    const std::string_view name = nameOfKind(c[0]);
+    const std::string_view name = fief::nameOfKind(c[0]);
     std::string out = name.empty() ? std::to_string(c[0]) : std::string(name);
     for (int p = 1; p < 4; ++p) out += " " + std::to_string(c[p]);
     return out;
@@ -77,7 +77,7 @@ void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, S
             if (legend.count(c))
                 throw SourceError(file, line.number, std::string("'") + c + "' is in the legend twice");
             Cell cell{};
-            if (auto kind = kindByName(tokens[1].text)) {
+            if (auto kind = fief::kindByName(tokens[1].text)) {
                 cell[0] = int16_t(*kind);
             } else if (auto number = parseInteger(tokens[1].text, -32768, 32767)) {
                 cell[0] = int16_t(*number);
@@ -152,4 +152,4 @@ std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<
     return out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -8,7 +8,7 @@
 
 #include "fief/fief_state.h"
 
-namespace fief_world {
+namespace fief_source {
 
 struct Place {
     std::string file;
@@ -23,4 +23,4 @@ struct SourceMap {
     std::vector<Place> rawParts;                                  // every line of raw.txt that holds something
 };
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,6 +1,6 @@
 // fief reads its world from the current directory, so the render changes into
 // the world's directory for the start-up and back afterwards.
-#include "tools/fief_world/world_render.h"
+#include "fief/source/world_render.h"
 
 #include <png.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include "platform/error.h"
 #include "platform/machine.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -81,4 +81,4 @@ Bytes renderWorld(const std::filesystem::path& dir, int scale) {
     return encodeRgb(rgb, scale);
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

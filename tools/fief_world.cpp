@@ -7,18 +7,18 @@
 #include <string>
 #include <string_view>
 
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/world_binary.h"
-#include "tools/fief_world/world_check.h"
-#include "tools/fief_world/world_dirs.h"
-#include "tools/fief_world/world_render.h"
+#include "fief/source/source_text.h"
+#include "fief/source/world_binary.h"
+#include "fief/source/world_check.h"
+#include "fief/source/world_dirs.h"
+#include "fief/source/world_render.h"
 
-#include "tools/fief_world/world_source.h"
+#include "fief/source/world_source.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace fief_world;
+using namespace fief_source;
 
 constexpr int clean = 0, failed = 1, wrongUsage = 2;
 constexpr int maxScale = 16;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fief_world {
+namespace fief_source {
 
 // A source that cannot be built; what() reads "FILE:LINE: what is wrong", or
 // "FILE: what is wrong" for line 0 (the file as a whole).
@@ -47,4 +47,4 @@ std::optional<long> parseInteger(std::string_view text, long low, long high);
 std::optional<uint8_t> parseHexByte(std::string_view text);
 std::string hexByte(uint8_t b);
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,14 +1,13 @@
 // Checks run on the world as fief reads it, so that a world directory and the
 // source it was built from give the same findings, only placed differently.
-#include "tools/fief_world/world_check.h"
+#include "fief/source/world_check.h"
 
 #include <set>
 
-#include "fief/script_ops.h"
-#include "tools/fief_world/cell_kinds.h"
-#include "tools/fief_world/map_source.h"
+#include "fief/source/map_source.h"
+#include "fief/world_format.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -164,7 +163,7 @@ private:
         const std::string place = cellPlace(x, y), name = cellName(x, y);
         const int kind = c[0], argA = c[2], argB = c[3];
         if (onRing(x, y) && kind != fief::wall) {
-            const std::string_view kindName = nameOfKind(kind);
+            const std::string_view kindName = fief::nameOfKind(kind);
             error(place, name,
                   "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) +
                       ", not wall: projectiles cross anything below kind 7, and a mover drawn on the ring ends "
@@ -340,4 +339,4 @@ std::string formatFinding(const Finding& f) {
     return f.place + (f.error ? ": error: " : ": warning: ") + (f.subject.empty() ? "" : f.subject + ": ") + f.message;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,6 +1,6 @@
 // Indexed PNG reading and writing with libpng's own error handling: its errors
 // jump back here, where only plain buffers made before the jump point live.
-#include "tools/fief_world/tile_sheet.h"
+#include "fief/source/tile_sheet.h"
 
 #include <png.h>
 
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/fief_world/source_text.h"
+#include "fief/source/source_text.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -134,4 +134,4 @@ TileSheet decodeTileSheet(const Bytes& file, const std::string& name) {
     return sheet;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -4,9 +4,9 @@
 #include <array>
 #include <string>
 
-#include "tools/fief_world/source_map.h"
+#include "fief/source/source_map.h"
 
-namespace fief_world {
+namespace fief_source {
 
 inline constexpr char itemSourceName[] = "items.txt";
 
@@ -14,4 +14,4 @@ inline constexpr char itemSourceName[] = "items.txt";
 void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMap* where);
 std::string emitItems(const std::array<int16_t, 256>& items);
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,15 +1,15 @@
 // The order of reading matters: raw.txt overrides the palette from the PNG and
 // cells of the grid, and its script lengths need the scripts to be in.
-#include "tools/fief_world/world_source.h"
+#include "fief/source/world_source.h"
 
-#include "tools/fief_world/item_source.h"
-#include "tools/fief_world/map_source.h"
-#include "tools/fief_world/raw_source.h"
-#include "tools/fief_world/script_source.h"
-#include "tools/fief_world/source_text.h"
-#include "tools/fief_world/tile_sheet.h"
+#include "fief/source/item_source.h"
+#include "fief/source/map_source.h"
+#include "fief/source/raw_source.h"
+#include "fief/source/script_source.h"
+#include "fief/source/source_text.h"
+#include "fief/source/tile_sheet.h"
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -51,4 +51,4 @@ SourceFiles emitSource(const WorldModel& w) {
     return files;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/fief_world/map_source.h"
-#include "tools/fief_world/source_map.h"
-#include "tools/fief_world/world_model.h"
+#include "fief/source/map_source.h"
+#include "fief/source/source_map.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 inline constexpr char rawSourceName[] = "raw.txt";
 
@@ -21,4 +21,4 @@ void parseRaw(std::string_view text, WorldModel& world, SourceMap* where);
 // the map cells that found no legend character; empty when there are none.
 std::string emitRaw(const WorldModel& world, const std::vector<PlacedCell>& unlisted);
 
-}  // namespace fief_world
+}  // namespace fief_source

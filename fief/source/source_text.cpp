@@ -1,10 +1,10 @@
 // Tokens of the source files: blanks separate them, "#" outside quotes ends
 // the line's content, and a quoted text knows the escapes \" \\ and \xNN.
-#include "tools/fief_world/source_text.h"
+#include "fief/source/source_text.h"
 
 #include <charconv>
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -111,4 +111,4 @@ std::string hexByte(uint8_t b) {
     return {digits[b >> 4], digits[b & 15]};
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

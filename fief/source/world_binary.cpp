@@ -1,11 +1,11 @@
 // Decoding follows fief's reading of the files: a script length of 32768 or
 // more reads as empty and consumes nothing, bytes missing at the end of
 // WORLD.SCR read as 0, and a memory image fills its table from its start.
-#include "tools/fief_world/world_binary.h"
+#include "fief/source/world_binary.h"
 
 #include <algorithm>
 
-namespace fief_world {
+namespace fief_source {
 
 namespace {
 
@@ -139,4 +139,4 @@ WorldFiles encodeWorld(const WorldModel& w) {
     return files;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -1,10 +1,10 @@
 // Items 1 and 2 are health and ammunition, whose pictures the pause screen
 // shows beside their bars; 3 … 102 fill its inventory grid.
-#include "tools/fief_world/item_source.h"
+#include "fief/source/item_source.h"
 
-#include "tools/fief_world/source_text.h"
+#include "fief/source/source_text.h"
 
-namespace fief_world {
+namespace fief_source {
 
 void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMap* where) {
     const std::string file = itemSourceName;
@@ -36,4 +36,4 @@ std::string emitItems(const std::array<int16_t, 256>& items) {
     return out;
 }
 
-}  // namespace fief_world
+}  // namespace fief_source

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/fief_world/world_model.h"
+#include "fief/source/world_model.h"
 
-namespace fief_world {
+namespace fief_source {
 
 inline constexpr int sheetTiles = 16;                            // tiles across and down
 inline constexpr int sheetSize = sheetTiles * fief::cellPixels;  // 160 pixels
@@ -29,4 +29,4 @@ Bytes encodeTileSheet(const TileSheet& sheet);
 // 160 × 160 picture or cannot be read. Palette entries the PNG lacks are black.
 TileSheet decodeTileSheet(const Bytes& png, const std::string& file);
 
-}  // namespace fief_world
+}  // namespace fief_source
