@@ -25,13 +25,13 @@ void floorBlock(MasonState& s, const Block& b) {
 
 // Sets a cell back or forth in history without recording it again.
 void restoreCell(MasonState& s, int x, int y, const Cell& value) {
-    fief_world::setCell(s.world.map, x, y, value);
+    fief_source::setCell(s.world.map, x, y, value);
     s.changedCells.set(cellIndex(x, y));
 }
 
 }  // namespace
 
-Cell cellAt(const MasonState& s, int x, int y) { return fief_world::cellAt(s.world.map, x, y); }
+Cell cellAt(const MasonState& s, int x, int y) { return fief_source::cellAt(s.world.map, x, y); }
 
 const Cell& pen(const MasonState& s) { return s.pens[s.currentPen]; }
 

@@ -12,7 +12,7 @@
 #include "mason/cell.h"
 #include "mason/undo_store.h"
 #include "platform/text_value.h"
-#include "tools/fief_world/world_source.h"
+#include "fief/source/world_source.h"
 
 namespace mason {
 
@@ -35,8 +35,8 @@ struct MasonState {
     // --- the world: its source as read (tiles, items and scripts are kept
     // byte for byte; the map is edited), the model built from it, and the
     // map as it was when last opened or saved
-    fief_world::SourceFiles source;
-    fief_world::WorldModel world;
+    fief_source::SourceFiles source;
+    fief_source::WorldModel world;
     MapWords savedMap{};
     Cell floorCell{fief::floor, 0, 0, 0};  // what cut and delete leave: the world's commonest floor
 
@@ -57,9 +57,13 @@ struct MasonState {
 
     // --- the screen
     std::bitset<playfieldCells> changedCells;  // to be drawn again
+    bool mapShown = false;  // the world's palette is on the screen
+    bool leaving = false;   // the frame loop ends
     bool cycling = true;
     bool statusShown = true;
-    int statusTop = -1;  // text row the status bar was last drawn at, -1: not drawn
+    int barRow = -1;     // text row the status bar was last drawn at, -1: not shown
+    bool barDrawnOver = false;  // cells were drawn over the bar: it must be drawn again
+    std::array<platform::Text, 2> barShown;  // its two rows as drawn
     int frame = 0;       // counts frames, for the cursor's blinking
     uint8_t brightColour = 15, darkColour = 0;  // of the world palette, for the cursor and the texts
     platform::Text message;  // shown in the status bar until the next key

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -164,6 +165,9 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void stopProgram(SourcePlace where = SourcePlace::here());
     [[noreturn]] void errorReport(const MachineError& error);
+    // Ends the run quietly with the status of a failure (1): for a program
+    // that has told its user why itself.
+    [[noreturn]] void endProgramFailed();
 
     // --- read-only views of the machine's state (pictures in tests, the hosts)
     const IndexedScreen& picture() const { return screen; }
@@ -195,8 +199,8 @@ private:
     friend struct HostAccess;
     friend struct MachineInternals;
     friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
-    friend RunOutcome runInside(Machine& m, void (*program)(Machine&), const std::string& moduleName,
-                                const std::string& folder);
+    friend RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program,
+                                const std::string& moduleName, const std::string& folder);
 
     // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
     // and rectangles; Bresenham's line.

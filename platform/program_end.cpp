@@ -78,6 +78,11 @@ void Machine::endProgram() {
     throw RunEnd{RunEnd::normal};
 }
 
+void Machine::endProgramFailed() {
+    closeAll();
+    throw RunEnd{RunEnd::error};
+}
+
 void Machine::stopProgram(SourcePlace where) {
     report(MachineError{msg::stop, locationOf(where), {}}, 1, RunEnd::stop);
 }

@@ -22,7 +22,8 @@ RunOutcome outcomeOf(RunEnd::Kind kind, std::string message) {
 }
 
 // The failure that stopped the program, or nothing when it ended by itself.
-std::optional<MachineError> runToFailure(Machine& m, void (*program)(Machine&), RunOutcome& ended) {
+std::optional<MachineError> runToFailure(Machine& m, const std::function<void(Machine&)>& program,
+                                         RunOutcome& ended) {
     try {
         program(m);
         m.endProgram();
@@ -52,7 +53,7 @@ RunOutcome reportFailure(Machine& m, const MachineError& failure) {
     return outcome;
 }
 
-RunOutcome runToOutcome(Machine& m, void (*program)(Machine&)) {
+RunOutcome runToOutcome(Machine& m, const std::function<void(Machine&)>& program) {
     RunOutcome outcome = outcomeOf(RunEnd::normal, "");
     if (std::optional<MachineError> failure = runToFailure(m, program, outcome)) outcome = reportFailure(m, *failure);
     return outcome;
@@ -100,7 +101,8 @@ struct OuterState {
     std::string moduleName;
 };
 
-RunOutcome runInside(Machine& m, void (*program)(Machine&), const std::string& moduleName, const std::string& folder) {
+RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
+                     const std::string& folder) {
     m.discardAll();  // a channel left open by the outer program is no business of the inner one
     const WorkingFolder inFolder(folder);
     if (inFolder.error() != 0) {

@@ -3,6 +3,7 @@
 // program inside another, which learns how the inner one ended.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/machine.h"
@@ -30,6 +31,7 @@ RunOutcome runProgram(Machine& m, void (*program)(Machine&));
 // whole run passes through: when the host ends the run (a closed window, a
 // used-up key script) during the inner program, RunEnd{closed} is thrown on
 // to the outer one, after its machine is restored.
-RunOutcome runInside(Machine& m, void (*program)(Machine&), const std::string& moduleName, const std::string& folder);
+RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
+                     const std::string& folder);
 
 }  // namespace platform
