@@ -2,8 +2,8 @@
 // the editor may change (the ring around them stays wall).
 #pragma once
 
-#include "fief/world_format.h"
 #include "fief/source/map_source.h"
+#include "fief/world_format.h"
 
 namespace mason {
 

@@ -6,10 +6,10 @@
 #include <cctype>
 
 #include "mason/cell_form.h"
+#include "mason/check_list.h"
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
-#include "mason/check_list.h"
 #include "mason/play_test.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"

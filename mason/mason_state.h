@@ -9,10 +9,10 @@
 #include <string>
 
 #include "fief/fief_state.h"
+#include "fief/source/world_source.h"
 #include "mason/cell.h"
 #include "mason/undo_store.h"
 #include "platform/text_value.h"
-#include "fief/source/world_source.h"
 
 namespace mason {
 
@@ -27,7 +27,7 @@ struct Block {
 };
 
 struct Clipboard {
-    int width = 0, height = 0;  // 0: nothing copied yet
+    int width = 0, height = 0;                 // 0: nothing copied yet
     std::array<Cell, playfieldCells> cells{};  // row by row, width to a row
 };
 
@@ -57,17 +57,17 @@ struct MasonState {
 
     // --- the screen
     std::bitset<playfieldCells> changedCells;  // to be drawn again
-    bool mapShown = false;  // the world's palette is on the screen
-    bool leaving = false;   // the frame loop ends
+    bool mapShown = false;                     // the world's palette is on the screen
+    bool leaving = false;                      // the frame loop ends
     bool cycling = true;
     bool statusShown = true;
-    int barRow = -1;     // text row the status bar was last drawn at, -1: not shown
-    bool barDrawnOver = false;  // cells were drawn over the bar: it must be drawn again
-    std::array<platform::Text, 2> barShown;  // its two rows as drawn
-    int frame = 0;       // counts frames, for the cursor's blinking
+    int barRow = -1;                            // text row the status bar was last drawn at, -1: not shown
+    bool barDrawnOver = false;                  // cells were drawn over the bar: it must be drawn again
+    std::array<platform::Text, 2> barShown;     // its two rows as drawn
+    int frame = 0;                              // counts frames, for the cursor's blinking
     uint8_t brightColour = 15, darkColour = 0;  // of the world palette, for the cursor and the texts
-    platform::Text message;  // shown in the status bar until the next key
-    platform::Text line;     // the status bar's text as it is composed
+    platform::Text message;                     // shown in the status bar until the next key
+    platform::Text line;                        // the status bar's text as it is composed
 };
 
 }  // namespace mason

@@ -12,7 +12,7 @@ namespace mason {
 namespace {
 
 constexpr int width = platform::textColumns;
-constexpr int defaultTextColour = 15;  // white in the colour table a new screen mode sets
+constexpr int defaultTextColour = 15;             // white in the colour table a new screen mode sets
 constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint row below
 constexpr char moreHint[] = "any key: the next page";
 constexpr char closeHint[] = "any key: back";

@@ -8,8 +8,8 @@
 
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
-#include "fief/world.h"
 #include "fief/source/world_dirs.h"
+#include "fief/world.h"
 #include "mason/editing.h"
 #include "mason/world_folder.h"
 #include "platform/run_program.h"

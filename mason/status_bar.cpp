@@ -12,7 +12,7 @@ namespace {
 
 constexpr int glyphPixels = 8;
 constexpr int topRow = 1, bottomRow = platform::textRows - 1;  // text rows 1–2, or 24–25
-constexpr int stripColumns = penSlots;  // the pen strip: one 8 × 8 picture of each slot's tile
+constexpr int stripColumns = penSlots;                         // the pen strip: one 8 × 8 picture of each slot's tile
 constexpr int textWidth = platform::textColumns;
 constexpr char helpHint[] = "F1 help";
 constexpr char slotKeys[] = "1234567890";
@@ -78,8 +78,9 @@ void drawSlotTile(platform::Machine& m, const MasonState& s, int slot, int top) 
     const auto* pixels = &s.world.tilePixels[size_t(tile) * fief::cellPixels * fief::cellPixels];
     for (int y = 0; y < glyphPixels; ++y)
         for (int x = 0; x < glyphPixels; ++x)
-            m.plotPoint(int16_t(slot * glyphPixels + x), int16_t(top + y),
-                        pixels[(y * fief::cellPixels / glyphPixels) * fief::cellPixels + x * fief::cellPixels / glyphPixels]);
+            m.plotPoint(
+                int16_t(slot * glyphPixels + x), int16_t(top + y),
+                pixels[(y * fief::cellPixels / glyphPixels) * fief::cellPixels + x * fief::cellPixels / glyphPixels]);
 }
 
 void printAt(platform::Machine& m, int row, int column, const platform::Text& text) {

@@ -199,8 +199,8 @@ private:
     friend struct HostAccess;
     friend struct MachineInternals;
     friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
-    friend RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program,
-                                const std::string& moduleName, const std::string& folder);
+    friend RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
+                                const std::string& folder);
 
     // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
     // and rectangles; Bresenham's line.

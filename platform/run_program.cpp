@@ -22,8 +22,7 @@ RunOutcome outcomeOf(RunEnd::Kind kind, std::string message) {
 }
 
 // The failure that stopped the program, or nothing when it ended by itself.
-std::optional<MachineError> runToFailure(Machine& m, const std::function<void(Machine&)>& program,
-                                         RunOutcome& ended) {
+std::optional<MachineError> runToFailure(Machine& m, const std::function<void(Machine&)>& program, RunOutcome& ended) {
     try {
         program(m);
         m.endProgram();
@@ -111,9 +110,8 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
         return outcome;
     }
     const Machine fresh(m.host, moduleName);
-    auto outer = std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text,
-                                                         m.keyboard.functionKeys, m.randomState, m.segment,
-                                                         m.moduleName});
+    auto outer = std::make_unique<OuterState>(OuterState{
+        m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys, m.randomState, m.segment, m.moduleName});
     m.screen = fresh.screen;
     m.colours = fresh.colours;
     m.graphics = fresh.graphics;

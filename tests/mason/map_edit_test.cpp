@@ -17,9 +17,10 @@ const std::string wallRow(34, '#');
 // A map.txt with `legend` lines, and a grid of walls with `rowZero` as row 0
 // (the ring's characters included); `lineEnd` ends every line.
 std::string mapText(const std::string& legend, const std::string& rowZero, const std::string& lineEnd = "\n") {
-    std::string t = "# a world\n" + std::string("legend\n") + legend + "grid  # the rows\n" + wallRow + "\n" + rowZero +
-                    "\n";
-    for (int y = 1; y <= fief::playfieldRows; ++y) t += (y == fief::playfieldRows ? wallRow : "#" + std::string(32, '.') + "#") + "\n";
+    std::string t =
+        "# a world\n" + std::string("legend\n") + legend + "grid  # the rows\n" + wallRow + "\n" + rowZero + "\n";
+    for (int y = 1; y <= fief::playfieldRows; ++y)
+        t += (y == fief::playfieldRows ? wallRow : "#" + std::string(32, '.') + "#") + "\n";
     if (lineEnd != "\n") {
         std::string crlf;
         for (char c : t) crlf += c == '\n' ? lineEnd : std::string(1, c);
@@ -62,10 +63,12 @@ TEST(MapEdit, ChangesOnlyWhatTheEditNeeds) {
         {"nothing changed: the text as it was", {}, plainLegend, plainRow},
         {"a value the legend has: its first character",
          {{3, 0, floorCell}, {4, 0, key}},
-         plainLegend, rowWith({{4, 'k'}})},
+         plainLegend,
+         rowWith({{4, 'k'}})},
         {"a new value: a legend line of an unused character after the last one",
          {{5, 0, {fief::slide, 7, 0, 0}}},
-         plainLegend + "\"=\" slide 7 0 0\n", rowWith({{5, '='}})},
+         plainLegend + "\"=\" slide 7 0 0\n",
+         rowWith({{5, '='}})},
         {"a character no longer placed loses its line, one never placed keeps it",
          {{0, 0, floorCell}},
          "\"#\" wall   2 0 0   # stone\n\".\" floor  1 0 0\n\"s\" floor  1 0 0   # the same floor again\n"
@@ -77,7 +80,8 @@ TEST(MapEdit, ChangesOnlyWhatTheEditNeeds) {
          rowWith({{1, '*'}, {2, '$'}, {3, 'a'}})},
         {"a number for a kind without a name",
          {{6, 0, {42, 1, -2, 3}}},
-         plainLegend + "\"a\" 42 1 -2 3\n", rowWith({{6, 'a'}})},
+         plainLegend + "\"a\" 42 1 -2 3\n",
+         rowWith({{6, 'a'}})},
     };
     const std::string before = mapText(plainLegend, plainRow);
     for (const Edit& e : edits) {
