@@ -12,6 +12,7 @@
 #include "fief/source/world_dirs.h"
 #include "fief/world.h"
 #include "mason/demo_source.h"
+#include "platform/file_writer.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -23,6 +24,7 @@ namespace {
 
 const fs::path here = ".";
 
+constexpr char notSaved[] = "not saved: ";
 constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source";
 constexpr char madeFromDump[] = "the world files were dumped to source first";
 constexpr char legendFull[] = "not saved: the legend's 94 characters are all in use";
@@ -99,15 +101,14 @@ Opening openWorld(MasonState& s) {
     fief_source::SourceMap where;
     try {
         s.source = sourceOfFolder(o.note);
-        s.world = fief_source::parseSource(s.source, &where);
-    } catch (const fief_source::SourceError& e) {
-        o.errors.push_back(e.what());
-        return o;
     } catch (const fief_source::FileError& e) {
         o.errors.push_back(e.what());
         return o;
     }
-    for (const fief_source::Finding& f : fief_source::checkWorld(s.world, &where))
+    std::vector<fief_source::Finding> findings;
+    s.world = fief_source::parseSource(s.source, &where, findings);
+    if (findings.empty()) findings = fief_source::checkWorld(s.world, &where);
+    for (const fief_source::Finding& f : findings)
         (f.error ? o.errors : o.warnings).push_back(fief_source::formatFinding(f));
     if (!o.errors.empty()) return o;
     s.savedMap = s.world.map;
@@ -123,7 +124,9 @@ EditedSource editedSource(const MasonState& s) {
     // The grid as map.txt writes it, with the cells the editor changed: cells
     // that raw.txt sets keep the grid's own value where they were not edited.
     MapWords target{};
-    fief_source::parseMap(before, target, nullptr);
+    std::vector<fief_source::Finding> faults;  // none: the text was read at the opening
+    fief_source::FileErrors errors(fief_source::mapSourceName, faults);
+    fief_source::parseMap(before, target, nullptr, errors);
     for (int x = 0; x < columns; ++x)
         for (int y = 0; y < rows; ++y)
             if (const Cell c = fief_source::cellAt(s.world.map, x, y); c != fief_source::cellAt(s.savedMap, x, y))
@@ -138,7 +141,7 @@ EditedSource editedSource(const MasonState& s) {
     try {
         out.world = fief_source::parseSource(out.files);
     } catch (const fief_source::SourceError& e) {
-        out.refusal = std::string("not saved: ") + e.what();
+        out.refusal = std::string(notSaved) + e.what();
         return out;
     }
     if (out.world.map != s.world.map) out.refusal = rawCellEdited;
@@ -149,13 +152,16 @@ std::string saveWorld(MasonState& s) {
     EditedSource edited = editedSource(s);
     if (!edited.refusal.empty()) return edited.refusal;
     const fief_source::WorldFiles built = fief_source::encodeWorld(edited.world);
+    // The source files that changed and the five world files, saved together.
+    std::vector<platform::FileContents> files;
+    for (const auto& [name, bytes] : edited.files)
+        if (s.source.at(name) != bytes) files.push_back({name, bytes});
+    for (int f = 0; f < 4; ++f) files.push_back({fief_source::imageFileNames[f], built.images[f]});
+    files.push_back({fief_source::scriptFileName, built.scripts});
     try {
-        if (edited.files != s.source)
-            for (const auto& [name, bytes] : edited.files)
-                if (s.source.at(name) != bytes) fief_source::writeFileReplacing(here / name, bytes);
-        fief_source::writeWorldFiles(here, built);
-    } catch (const fief_source::FileError& e) {
-        return std::string("not saved: ") + e.what();
+        platform::writeWholeFiles(files);
+    } catch (const platform::WriteError& e) {
+        return std::string(notSaved) + e.file + ": " + e.reason;
     }
     s.source = std::move(edited.files);
     s.savedMap = s.world.map;

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 
+#include "fief/source/findings.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
 
@@ -49,7 +50,10 @@ Cell legendCell(const std::vector<Token>& tokens) {
 std::string editMap(std::string_view text, const std::array<int16_t, fief::mapWords>& map,
                     std::vector<PlacedCell>& unlisted) {
     std::array<int16_t, fief::mapWords> before{};
-    parseMap(text, before, nullptr);  // also proves the text well formed for what follows
+    std::vector<Finding> faults;
+    FileErrors errors(mapSourceName, faults);
+    parseMap(text, before, nullptr, errors);  // also proves the text well formed for what follows
+    if (!faults.empty()) throw SourceError(mapSourceName, 0, "cannot be edited: " + formatFinding(faults.front()));
 
     const std::vector<WrittenLine> lines = writtenLines(text);
     std::vector<LegendLine> legend;

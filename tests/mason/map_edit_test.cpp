@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fief/source/findings.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
 
@@ -46,7 +47,10 @@ std::string rowWith(std::initializer_list<std::pair<int, char>> cells) {
 
 std::array<int16_t, fief::mapWords> parsed(const std::string& text) {
     std::array<int16_t, fief::mapWords> map{};
-    parseMap(text, map, nullptr);
+    std::vector<Finding> faults;
+    FileErrors errors(mapSourceName, faults);
+    parseMap(text, map, nullptr, errors);
+    EXPECT_TRUE(faults.empty()) << formatFinding(faults.front());
     return map;
 }
 
