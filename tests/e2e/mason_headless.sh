@@ -96,7 +96,7 @@ sed -i 's/^"k" pickup/"k" nonsense/' "$work/legend/map.txt"
 mason "$work/legend" "$work/keys"
 bad=$(grep -n '^"k"' "$work/legend/map.txt" | cut -d: -f1)
 [ "$rc" -eq 1 ] || fail "legend error: status $rc, not 1"
-case "$err" in *"map.txt:$bad: unknown cell kind"*) ;; *) fail "legend error not named with its line: $err" ;; esac
+case "$err" in *"map.txt:$bad: error: unknown cell kind"*) ;; *) fail "legend error not named with its line: $err" ;; esac
 
 # --- a folder holding only world files is dumped to source first
 mkdir "$work/dump" && cp "$work/demo_built"/WORLD.* "$work/dump/"
