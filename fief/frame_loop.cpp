@@ -215,7 +215,7 @@ void applyCellEffect(platform::Machine& m, FiefState& s) {
         }
         case actor:
             block(s);
-            signalActor(s, signalledEntry(s, x, y), 1);
+            signalCell(s, x, y, 1);
             break;
         default: break;
     }
