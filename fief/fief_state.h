@@ -58,8 +58,9 @@ struct FiefState {
     int16_t inventoryColumn = 0, inventoryRow = 0;  // kept from one pause to the next
     int16_t pauseResult = 0;
 
-    // --- diagnostics for world authors: actors already reported on standard error
+    // --- diagnostics for world authors: actors and tiles already reported on standard error
     std::array<bool, actorEntries> actorReported{};
+    std::array<bool, tileCount> tileReported{};
 
     // What a map access outside the stored 34 × 22 map sees: a wall. It is
     // reset at every such access, so writes through it are dropped.
