@@ -28,10 +28,11 @@ int16_t& pcOf(ScriptStep& st) { return st.s.actorPc[st.a]; }
 
 void keepTurn(ScriptStep& st) { st.s.continueTurn = 1; }
 
-// The ring around the playfield is stored but never drawn.
+// Cells changed in the box show when the box closes and redraws the playfield.
+// A cell of the ring is drawn like any other, off the screen: the machine
+// refuses that paste.
 void redraw(ScriptStep& st, int x, int y) {
-    const bool onPlayfield = x >= 0 && x < playfieldColumns && y >= 0 && y < playfieldRows;
-    if (!st.inBox && onPlayfield) drawCell(st.m, st.s, x, y);
+    if (!st.inBox) drawCell(st.m, st.s, x, y);
 }
 
 // A coordinate pair of the script that names no map cell does nothing.

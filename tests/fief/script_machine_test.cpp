@@ -268,10 +268,6 @@ TEST(ActorTurn, MapAndItemOperations) {
          [](ActorWorld& w, int) {
              EXPECT_EQ(cellAt(w.s, 1, 1), (CellValues{fief::actor, fief::playerTile, 1, 0}));
          }},
-        {"setCell on the ring is stored, not drawn", "setCell 32 5 0 77 0 0", nullptr,
-         [](ActorWorld& w, int) {
-             EXPECT_EQ(cellAt(w.s, 32, 5), (CellValues{0, 77, 0, 0}));
-         }},
         {"setCell outside the map", "setCell 40 5 0 77 0 0", nullptr,
          [](ActorWorld& w, int) { EXPECT_EQ(cellKind(w.s, 40, 5), fief::wall); }},
         {"replaceCells in columns 0 to 29", "replaceCells 6 60 0 61 5 6",
@@ -405,6 +401,34 @@ TEST(ActorTurn, MapAndItemOperations) {
         w.turns();
         testing::internal::GetCapturedStderr();
         c.check(w, e);
+    }
+}
+
+// setCell draws the cell it changed, on the ring too: column 32 is pasted at
+// x = 320 and row 20 at y = 200, which the machine refuses. Inside the box
+// nothing is drawn, so there the ring changes quietly.
+TEST(ActorTurn, SetCellOnTheRingChangesTheCellAndItsPasteIsRefused) {
+    struct Case {
+        int x, y;
+    };
+    for (const Case c : {Case{32, 5}, Case{5, 20}, Case{32, 20}}) {
+        const std::string cell = "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        SCOPED_TRACE(cell);
+        const std::string setCell = "setCell " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0 77 0 0";
+        ActorWorld turn;
+        turn.actor(ax, ay, setCell);
+        turn.start();
+        const platform::MachineError error = testing_support::failureOf([&] { turn.turns(); });
+        EXPECT_EQ(error.message, platform::msg::illegalFunctionCall);
+        EXPECT_TRUE(error.detail.starts_with("cell " + cell + " lies off the screen")) << error.detail;
+        EXPECT_EQ(cellAt(turn.s, c.x, c.y), (CellValues{0, 77, 0, 0}));
+
+        ActorWorld box;
+        box.actor(ax, ay, "showText 'ring' " + setCell + " stepRight");
+        box.start();
+        box.host.keys = {"x"};
+        EXPECT_EQ(testing_support::errorOf([&] { box.turns(); }), "no error");
+        EXPECT_EQ(cellAt(box.s, c.x, c.y), (CellValues{0, 77, 0, 0}));
     }
 }
 
