@@ -563,6 +563,47 @@ TEST(ActorTurn, PlacePlayerExitLetsTheLaterActorsAct) {
     EXPECT_EQ(w.s.actorY[w.entryAt(7, 6)], 6);
 }
 
+// A finite turn of continuing operations ends in its own frame however long
+// it runs: a countdown at four steps a pass, from 255 and from 32767.
+TEST(ActorTurn, ALongFiniteTurnEndsInItsFrame) {
+    for (int16_t from : {int16_t(255), int16_t(32767)}) {
+        SCOPED_TRACE(from);
+        ActorWorld w;
+        w.actor(ax, ay, "label 1 addToItem 7 99 2 label 3 label 4 goToLabel 1 label 2 stepRight");
+        w.start();
+        w.s.itemCount[7] = from;
+        const int e = w.entryAt(ax, ay);
+        testing::internal::CaptureStderr();
+        w.turns();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(w.s.itemCount[7], 0);
+        EXPECT_EQ(w.s.actorX[e], ax + 1);
+    }
+}
+
+// A search repeated within a turn has the turn's answer; the next turn, and
+// every step in the box, search the map as it is then.
+TEST(ActorTurn, IfCellFoundSeesTheMapAsItIsAtEachTurnAndEachBoxStep) {
+    ActorWorld w;
+    w.actor(ax, ay,
+            "label 1 ifCellFound 4 9 5 ifCellFound 4 9 5 goToLabel 2 label 2 stepLeft goToLabel 1 label 5 stepRight");
+    w.actor(20, ay, "setCell 3 3 4 9 0 0 waitForSignal", 2);  // a later entry: it writes after the first search
+    w.start();
+    const int e = w.entryAt(ax, ay);
+    w.turns();
+    EXPECT_EQ(w.s.actorX[e], ax - 1);
+    w.turns();
+    EXPECT_EQ(w.s.actorX[e], ax);
+
+    ActorWorld box;
+    box.actor(ax, ay,
+              "showText 'a' ifCellFound 4 9 5 setCell 3 3 4 9 0 0 ifCellFound 4 9 6 stepLeft label 6 stepRight");
+    box.start();
+    box.host.keys = {"x"};
+    box.turns(2);
+    EXPECT_EQ(box.s.actorX[box.entryAt(ax + 1, ay)], ax + 1);
+}
+
 // Untrusted scripts: a turn that never ends, operands cut off by the script's
 // end; both noted once per actor on standard error, and play goes on.
 TEST(ActorTurn, BoundsOnUntrustedScripts) {
