@@ -103,8 +103,8 @@ BENCHMARK(cyclePalette);
 
 // An actor on a blank world running a loop of operations that keep the turn
 // going, so its turn runs until the machine's bound on a turn ends it (one
-// actor: the passes of 19 such turns would overflow the counter of passes). One pass round the loop is eight operations (the jump lands behind the
-// label, which is not run again):
+// actor: the passes of 19 such turns would overflow the counter of passes). One pass round the loop is eight operations
+// (the jump lands behind the label, which is not run again):
 //   label 1
 //   addToItem 10 -1 0; ifItemEquals 10 0 2; ifHasItem 11 2; ifInLine 2
 //   addToItem 10 +1 0; addToItem 12 +1 0; setItem 11 0; goToLabel 1
