@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/picture.h"
+#include "host/common/picture.h"
 #include "platform/machine.h"
 #include "support/test_host.h"
 

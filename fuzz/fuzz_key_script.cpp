@@ -2,7 +2,7 @@
 // with a message naming its line and token.
 #include <string_view>
 
-#include "host/headless/key_script.h"
+#include "host/common/key_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

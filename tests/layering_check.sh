@@ -6,7 +6,8 @@
 # and a program only in its main.cpp (and fief's world render, which runs the
 # game under the headless host for fief-world); the programs change the machine only
 # through its operations, never through the hosts' or the tests' access to its
-# state.
+# state; a host includes no other host's folder (what they share is in
+# host/common, which includes none), and nothing under host/ includes tools/.
 set -u
 cd "$1" || exit 2
 status=0
@@ -33,6 +34,24 @@ hosts=$(grep -rnE '#include *[<"]host/' --include='*.cpp' --include='*.h' platfo
         | grep -vE '^(fief|limner|rove)/main\.cpp:|^fief/source/world_render\.cpp:' || true)
 if [ -n "$hosts" ]; then
   echo "The machine, or a program outside its main.cpp, includes a host header:"; echo "$hosts"; status=1
+fi
+
+# Each host folder of host/ may include its own headers and host/common's;
+# host/common only its own.
+for dir in host/*/; do
+  own=$(basename "$dir")
+  allowed="common|$own"
+  [ "$own" = common ] && allowed=common
+  across=$(grep -rnE '#include *"host/' --include='*.cpp' --include='*.h' "$dir" \
+           | grep -vE "#include *\"host/($allowed)/" || true)
+  if [ -n "$across" ]; then
+    echo "host/$own includes another host's folder:"; echo "$across"; status=1
+  fi
+done
+
+up=$(grep -rnE '#include *"tools/' --include='*.cpp' --include='*.h' host 2>/dev/null || true)
+if [ -n "$up" ]; then
+  echo "A host includes the tools:"; echo "$up"; status=1
 fi
 
 access=$(grep -rnE 'HostAccess|MachineInternals|host_access\.h|machine_internals\.h' \

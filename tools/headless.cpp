@@ -14,26 +14,20 @@
 #include <string_view>
 #include <utility>
 
+#include "host/common/key_script.h"
+#include "host/common/program_table.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/key_script.h"
 #include "host/headless/snapshot.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
-#include "tools/program_table.h"
 
 namespace {
 
-using runner::Program;
-using runner::programs;
+using host::Program;
 
 constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
 constexpr double secondsPerDay = 24 * 60 * 60;
 constexpr char finalShot[] = "final";
-
-constexpr char endNormal[] = "end: normal";
-constexpr char endStop[] = "end: stop";
-constexpr char endError[] = "end: error ";
-constexpr char endKeysUsedUp[] = "end: keys used up";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -48,16 +42,10 @@ struct Options {
     int idle = 1000;
 };
 
-std::string programNames() {
-    std::string names;
-    for (const Program& p : programs) names += (names.empty() ? "" : " | ") + std::string(p.name);
-    return names;
-}
-
 std::string usage() {
     return "usage: headless PROGRAM [--dir DIR] [--keys FILE] [--clock SECONDS] [--out DIR] [--idle N]\n"
            "  PROGRAM          " +
-           programNames() +
+           host::programNames() +
            "\n"
            "  --dir DIR        working directory of the run (default: the current one)\n"
            "  --keys FILE      key script (default: no keys)\n"
@@ -67,10 +55,9 @@ std::string usage() {
            " (default 1000)\n";
 }
 
-const Program& findProgram(std::string_view name) {
-    for (const Program& p : programs)
-        if (p.name == name) return p;
-    throw UsageError("unknown program \"" + std::string(name) + "\" (programs: " + programNames() + ")");
+const Program& programNamed(std::string_view name) {
+    if (const Program* program = host::findProgram(name)) return *program;
+    throw UsageError("unknown program \"" + std::string(name) + "\" (programs: " + host::programNames() + ")");
 }
 
 template <class Number>
@@ -85,7 +72,7 @@ Number parseNumber(std::string_view option, std::string_view text) {
 Options parseOptions(int argc, char** argv) {
     if (argc < 2) throw UsageError("no program named");
     Options options;
-    options.program = &findProgram(argv[1]);
+    options.program = &programNamed(argv[1]);
     for (int i = 2; i < argc; i += 2) {
         const std::string_view option = argv[i];
         if (i + 1 >= argc) throw UsageError(std::string(option) + " needs a value");
@@ -108,16 +95,6 @@ Options parseOptions(int argc, char** argv) {
         }
     }
     return options;
-}
-
-std::string endLine(const platform::RunOutcome& outcome) {
-    switch (outcome.kind) {
-        case platform::RunEnd::normal: return endNormal;
-        case platform::RunEnd::stop: return endStop;
-        case platform::RunEnd::error: return endError + outcome.message;
-        case platform::RunEnd::closed: break;
-    }
-    return endKeysUsedUp;
 }
 
 // Everything the run needs is checked before the program starts, so a bad
@@ -148,7 +125,7 @@ int run(const Options& options) {
         std::cerr << "headless: " << *failure << "\n";
         return usageStatus;
     }
-    std::cout << endLine(outcome) << std::endl;
+    std::cout << host::endLine(outcome) << std::endl;
     return outcome.status;
 }
 

@@ -2,7 +2,7 @@
 # Regenerates the pictures under docs/ from the current build: the demo world
 # as fief-world renders it, the warden's question and the pause screen from a
 # headless play of the demo, rove after a short walk, and limner's editor
-# screen once the runner knows limner. Every picture is shown at twice its size.
+# screen with a frame drawn. Every picture is shown at twice its size.
 #   tools/make-pictures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,11 +26,33 @@ printf 'right right right down down down text:look shot:rove esc\n' >"$work/rove
 "$bin/headless" rove --keys "$work/rove.keys" --clock 45296.37 --out "$work" >/dev/null
 double "$work/rove.png" "$docs/rove.png"
 
-# limner: its editor screen as it starts.
-programs=$("$bin/headless" 2>&1 || true)  # its usage lists the programs it can run
-if grep -q limner <<<"$programs"; then
-  printf 'shot:limner esc\n' >"$work/limner.keys"
-  (cd "$work" && "$bin/headless" limner --keys "$work/limner.keys" --out "$work" >/dev/null) || true
-  [ -f "$work/limner.png" ] && double "$work/limner.png" "$docs/limner.png"
-fi
+# limner: a face drawn on the zoom grid of a starter set, in yellow (the
+# colour menu's 15th entry), the cursor back at the top left.
+face='....####....
+..########..
+.##########.
+.##..##..##.
+###..##..###
+############
+############
+##.######.##
+.##.####.##.
+.###....###.
+..########..
+....####....'
+"$bin/limner-files" new "$work/limner" >/dev/null
+{
+  echo "text:22222222222222"
+  while read -r row; do
+    keys=""
+    for ((x = 0; x < 12; x++)); do
+      [ "${row:x:1}" = "#" ] && keys+="space "
+      keys+="right "
+    done
+    echo "${keys}down"
+  done <<<"$face"
+  echo "shot:limner esc"
+} >"$work/limner.keys"
+"$bin/headless" limner --dir "$work/limner" --keys "$work/limner.keys" --out "$work" >/dev/null
+double "$work/limner.png" "$docs/limner.png"
 ls -l "$docs"

@@ -2,9 +2,12 @@
 // source it was built from give the same findings, only placed differently.
 #include "fief/source/world_check.h"
 
+#include <algorithm>
+#include <map>
 #include <set>
 
 #include "fief/source/map_source.h"
+#include "fief/source/source_text.h"
 #include "fief/world_format.h"
 
 namespace fief_source {
@@ -26,12 +29,12 @@ public:
     Checker(const WorldModel& w, const SourceMap* where) : w_(w), where_(where) {}
 
     std::vector<Finding> run() {
-        images();
-        palette();
-        tiles();
-        items();
+        images();  // a file that fails to load has no table to judge
+        if (loads_[paletteFile]) palette();
+        if (loads_[tileFile]) tiles();
+        if (loads_[itemFile]) items();
         registerActors();
-        map();
+        if (loads_[mapFile]) map();
         for (int m = 0; m < fief::scriptCount; ++m) script(m);
         scriptFile();
         if (where_)
@@ -75,19 +78,22 @@ private:
             const size_t table = tableBytes[f];
             if (raw.wholeFile) {
                 error(place, name, "the file is shorter than a memory-image header: loading it fails");
+                loads_[f] = false;
                 continue;
             }
             const size_t length = raw.length.value_or(uint16_t(table));
             const size_t body = raw.bodyCut.value_or(table + raw.trailing.size());
-            if (length > table)
+            if (length > table) {
                 error(place, name,
                       "the length field says " + std::to_string(length) + " bytes; the table holds " +
-                          std::to_string(table));
-            else if (length > body)
+                          std::to_string(table) + ": loading it fails");
+                loads_[f] = false;
+            } else if (length > body) {
                 error(place, name,
                       "the file ends " + std::to_string(body) + " bytes after its header, before the " +
                           std::to_string(length) + " bytes its length field gives: loading it fails");
-            else if (length < table)
+                loads_[f] = false;
+            } else if (length < table)
                 warn(place, name,
                      "the length field fills only " + std::to_string(length) + " of the table's " +
                          std::to_string(table) + " bytes; the rest stays 0");
@@ -148,6 +154,7 @@ private:
                 distinct.insert(c);
                 cell(x, y, c);
             }
+        countRingFaults();
         if (cellAt(w_.map, playerX, playerY)[0] == fief::actor)
             warn(cellPlace(playerX, playerY), cellName(playerX, playerY),
                  "an actor cell under the player's start is never registered; it comes back as a plain "
@@ -159,49 +166,88 @@ private:
                      "dump writes the rest as raw cells");
     }
 
-    void cell(int x, int y, const Cell& c) {
-        const std::string place = cellPlace(x, y), name = cellName(x, y);
-        const int kind = c[0], argA = c[2], argB = c[3];
-        if (onRing(x, y) && kind != fief::wall) {
-            const std::string_view kindName = fief::nameOfKind(kind);
-            error(place, name,
-                  "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) +
-                      ", not wall: projectiles cross anything below kind 7, and a mover drawn on the ring ends "
-                      "the game with an error");
+    // The place of a fault of the cell's values: in a source whose grid drew
+    // the cell with a legend character, the legend line, once for all its cells.
+    struct ValuePlace {
+        std::string place, subject;
+        int legendLine = 0;
+    };
+    ValuePlace valuePlace(int x, int y) const {
+        if (where_) {
+            const int i = mapIndex(0, x, y);
+            if (const Place& legend = where_->legends[i]; legend.line > 0)
+                return {at(legend), "legend " + shown(std::string_view(&where_->legendChars[i], 1)), legend.line};
         }
-        if (!inRange(c[1], 0, 255)) error(place, name, "tile " + std::to_string(c[1]) + " lies outside 0 … 255");
+        return {cellPlace(x, y), cellName(x, y)};
+    }
+
+    void cell(int x, int y, const Cell& c) {
+        const int kind = c[0], argA = c[2], argB = c[3];
+        if (onRing(x, y) && kind != fief::wall) ringFault(x, y, kind);
+        const ValuePlace at = valuePlace(x, y);
+        auto fault = [&](bool isError, const std::string& message) {
+            if (!at.legendLine || legendFaults_.insert({at.legendLine, message}).second)
+                add(isError, at.place, at.subject, message);
+        };
+        auto tileArgument = [&](int tile) {
+            if (!inRange(tile, 0, 255)) fault(true, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
+        };
+        if (!inRange(c[1], 0, 255)) fault(true, "tile " + std::to_string(c[1]) + " lies outside 0 … 255");
         switch (kind) {
             case fief::transform:
             case fief::breakable:
-            case fief::pushable: tileArgument(place, name, argB); break;
+            case fief::pushable: tileArgument(argB); break;
             case fief::pickup:
             case fief::lock:
-                if (!inRange(argA, 0, 255))
-                    error(place, name, "item " + std::to_string(argA) + " lies outside 0 … 255");
-                tileArgument(place, name, argB);
+                if (!inRange(argA, 0, 255)) fault(true, "item " + std::to_string(argA) + " lies outside 0 … 255");
+                tileArgument(argB);
                 break;
             case fief::actor:
                 if (onRing(x, y)) break;
                 if (!inRange(argA, 0, 255)) {
-                    error(place, name, "script " + std::to_string(argA) + " lies outside 0 … 255");
+                    fault(true, "script " + std::to_string(argA) + " lies outside 0 … 255");
                 } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
-                    warn(place, name, "the actor's script " + std::to_string(argA) + " is empty");
+                    fault(false, "the actor's script " + std::to_string(argA) + " is empty");
                 }
-                tileArgument(place, name, argB);
+                tileArgument(argB);
                 break;
             case fief::portal:
                 if (argA < exitPortal &&
                     !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
-                    warn(place, name,
-                         "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
-                             ") lies outside the map's playfield, so it never carries the player");
+                    fault(false, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
+                                     ") lies outside the map's playfield, so it never carries the player");
                 break;
             default: break;
         }
     }
 
-    void tileArgument(const std::string& place, const std::string& name, int tile) {
-        if (!inRange(tile, 0, 255)) error(place, name, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
+    // A ring cell that is not a wall, once for each legend character that puts
+    // one there: at its first such cell, with the count of the others.
+    void ringFault(int x, int y, int kind) {
+        const std::string_view kindName = fief::nameOfKind(kind);
+        const std::string what =
+            "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) + ", not wall";
+        const std::string why =
+            ": projectiles cross anything below kind 7, and a mover drawn on the ring ends the game with an error";
+        const ValuePlace legend = valuePlace(x, y);
+        if (legend.legendLine) {
+            auto [seen, first] = ringFaults_.insert({legend.legendLine, {findings_.size(), 0, legend.subject}});
+            if (!first) {
+                ++seen->second.more;
+                return;
+            }
+        }
+        error(cellPlace(x, y), cellName(x, y), what + why);
+    }
+
+    void countRingFaults() {
+        for (const auto& [line, fault] : ringFaults_) {
+            if (fault.more == 0) continue;
+            std::string& message = findings_[fault.finding].message;
+            message.insert(message.find(": projectiles"), " (so are " + std::to_string(fault.more) + " more ring cell" +
+                                                              (fault.more == 1 ? "" : "s") + " of " + fault.subject +
+                                                              ")");
+        }
     }
 
     // Label values the byte scan of fief's label search finds, switched off or on.
@@ -327,7 +373,15 @@ private:
     const WorldModel& w_;
     const SourceMap* where_;
     std::vector<Finding> findings_;
-    std::vector<int> entryScript_;  // script of each registered entry; 0 for the player's
+    struct RingFault {
+        size_t finding;  // the first cell's, in findings_
+        int more;
+        std::string subject;  // the legend character's
+    };
+    std::array<bool, 4> loads_ = {true, true, true, true};  // by ImageFile
+    std::map<int, RingFault> ringFaults_;                   // by legend line
+    std::set<std::pair<int, std::string>> legendFaults_;    // (legend line, message), each reported once
+    std::vector<int> entryScript_;                          // script of each registered entry; 0 for the player's
     int actorCells_ = 0;
 };
 
@@ -335,8 +389,31 @@ private:
 
 std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) { return Checker(world, where).run(); }
 
-std::string formatFinding(const Finding& f) {
-    return f.place + (f.error ? ": error: " : ": warning: ") + (f.subject.empty() ? "" : f.subject + ": ") + f.message;
+bool SourceCheck::hasErrors() const {
+    for (const Finding& f : findings)
+        if (f.error) return true;
+    return false;
+}
+
+SourceCheck checkSource(const SourceFiles& files) {
+    SourceCheck result;
+    SourceMap where;
+    result.world = parseSource(files, &where, result.findings);
+    std::set<std::string> faulty;
+    for (const Finding& f : result.findings) faulty.insert(f.place.substr(0, f.place.find(':')));
+    if (faulty.count(mapSourceName)) return result;
+    for (Finding& f : checkWorld(result.world, &where))
+        if (!faulty.count(f.place.substr(0, f.place.find(':')))) result.findings.push_back(std::move(f));
+    // In the order of the files and their lines, as an author goes through them.
+    auto order = [](const Finding& f) {
+        const size_t colon = f.place.find(':');
+        const std::string file = f.place.substr(0, colon);
+        const auto rank = std::find(sourceFileNames.begin(), sourceFileNames.end(), file) - sourceFileNames.begin();
+        return std::pair(rank, colon == std::string::npos ? 0 : std::stoi(f.place.substr(colon + 1)));
+    };
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+                     [&](const Finding& a, const Finding& b) { return order(a) < order(b); });
+    return result;
 }
 
 }  // namespace fief_source

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "host/headless/key_feeder.h"
-#include "host/headless/key_script.h"
+#include "host/common/key_feeder.h"
+#include "host/common/key_script.h"
 #include "platform/host.h"
 
 namespace host {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "host/picture.h"
+#include "host/common/picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
 #include "platform/host_access.h"
@@ -145,9 +145,7 @@ void SdlHost::timePassed(platform::Machine& m) {
     // nothing new; told here, the poll's wait is slept in one. Looked at only
     // after steps as long as a poll, so that a run of colour-port writes does
     // not compare the picture at every write.
-    if (changed && !redrawDue_ && machineNs - lastStepNs_ >= unchangedCheckStepNs && m.picture() == shownScreen_ &&
-        m.colourTable().rgb == shownColours_)
-        changed = false;
+    if (changed && !redrawDue_ && machineNs - lastStepNs_ >= unchangedCheckStepNs && shown_.matches(m)) changed = false;
     lastStepNs_ = machineNs;
     pacer_.timePassed(machineNs, changed);
 }
@@ -243,9 +241,8 @@ void SdlHost::handle(const SDL_Event& event) {
 void SdlHost::present() {
     if (!window_) return;
     const platform::Machine& m = *machine_;
-    if (!redrawDue_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_) return;
-    shownScreen_ = m.picture();
-    shownColours_ = m.colourTable().rgb;
+    if (!redrawDue_ && shown_.matches(m)) return;
+    shown_.remember(m);
     bool whole = redrawDue_;
     redrawDue_ = false;
     int width, height;

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/key_reader.h"
-#include "host/sdl/pacer.h"
+#include "host/common/key_reader.h"
+#include "host/common/pacer.h"
+#include "host/common/shown_picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/picture_scaler.h"
 #include "platform/host.h"
@@ -52,13 +53,10 @@ private:
     std::vector<uint32_t> shownRgb_;  // the same, as the texture holds it
     PictureScaler scaler_;
     PictureView view_ = PictureView::periodAspect;  // for this run only
-    // What the window shows: a picture rewritten with the same colours (a
-    // command line reprinted at every poll) is not presented again.
-    platform::IndexedScreen shownScreen_{};
-    std::array<uint8_t, 768> shownColours_{};
-    int64_t lastPumpNs_ = 0;  // steady clock, when the window's events were last taken
-    int64_t lastStepNs_ = 0;  // machine time at the last timePassed
-    bool redrawDue_ = true;   // the window itself needs drawing (opened, exposed, resized)
+    ShownPicture shown_;                            // what the window shows
+    int64_t lastPumpNs_ = 0;                        // steady clock, when the window's events were last taken
+    int64_t lastStepNs_ = 0;                        // machine time at the last timePassed
+    bool redrawDue_ = true;                         // the window itself needs drawing (opened, exposed, resized)
     KeyReader keys_;
     Pacer pacer_;
 };

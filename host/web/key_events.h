@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "host/sdl/key_reader.h"
+#include "host/common/key_reader.h"
 #include "platform/machine.h"
 
 namespace host {

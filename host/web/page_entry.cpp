@@ -8,36 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "host/headless/key_feeder.h"
-#include "host/headless/key_script.h"
+#include "host/common/key_feeder.h"
+#include "host/common/key_script.h"
+#include "host/common/program_table.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
 #include "platform/run_program.h"
-#include "tools/program_table.h"
-
-namespace {
-
-// The programs the page can start: the headless runner's table, made from programs.txt.
-using runner::Program;
-using runner::programs;
-
-std::string endLine(const platform::RunOutcome& outcome) {
-    switch (outcome.kind) {
-        case platform::RunEnd::normal: return "end: normal";
-        case platform::RunEnd::stop: return "end: stop";
-        case platform::RunEnd::error: return "end: error " + outcome.message;
-        case platform::RunEnd::closed: break;
-    }
-    return "end: keys used up";
-}
-
-const Program* findProgram(std::string_view name) {
-    for (const Program& p : programs)
-        if (p.name == name) return &p;
-    return nullptr;
-}
-
-}  // namespace
 
 // Runs the program `name` in the current directory. clock: the clock reading,
 // or NaN for the real clock; script: a key script (then the page's keys are
@@ -45,7 +21,7 @@ const Program* findProgram(std::string_view name) {
 // up. Returns the end line, or "refused: …" when the run cannot start.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* suite_run(const char* name, double clock, const char* script, int idle) {
     static std::string result;
-    const Program* program = findProgram(name);
+    const host::Program* program = host::findProgram(name);
     if (!program) return (result = "refused: no program \"" + std::string(name) + "\"").c_str();
     host::WebSettings settings;
     if (!std::isnan(clock)) settings.clock = clock;
@@ -58,6 +34,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* suite_run(const char* name, double c
     }
     host::WebHost host(std::move(settings));
     platform::Machine m(host, program->moduleName);
-    result = endLine(platform::runProgram(m, program->run));
+    result = host::endLine(platform::runProgram(m, program->run));
     return result.c_str();
 }

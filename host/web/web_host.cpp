@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/picture.h"
+#include "host/common/picture.h"
 #include "host/web/key_events.h"
 #include "platform/host_access.h"
 
@@ -21,17 +21,6 @@ namespace {
 constexpr int refreshHz = 60;
 
 constexpr int pixelCount = platform::screenWidth * platform::screenHeight;
-
-// The picture as the page's RGBA image: red, green, blue, opaque alpha.
-void pictureToRgba(const platform::Machine& m, uint8_t* out) {
-    const auto& rgb = m.colourTable().rgb;
-    std::array<uint32_t, 256> table;
-    for (int i = 0; i < 256; ++i)
-        table[i] = uint32_t(eightBit(rgb[3 * i])) | uint32_t(eightBit(rgb[3 * i + 1])) << 8 |
-                   uint32_t(eightBit(rgb[3 * i + 2])) << 16 | 0xFF000000u;  // little-endian bytes R, G, B, A
-    const auto& screen = m.picture();
-    for (int p = 0; p < pixelCount; ++p) std::memcpy(out + 4 * p, &table[screen[p]], 4);
-}
 
 int64_t nowNs() { return int64_t(emscripten_get_now() * 1e6); }
 
@@ -85,14 +74,14 @@ WebHost::WebHost(WebSettings settings)
 void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
     pageScreenModeSet();
-    shown_ = false;
+    shown_.forget();
     platform::HostAccess::pictureChanged(m) = true;
 }
 
 void WebHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
     if (!settings_.script) {
-        pageKeyWanted(showsPicture(m));
+        pageKeyWanted(shown_.matches(m));
         return takePageKeys();
     }
     auto shot = [&](const std::string& name) {
@@ -133,17 +122,11 @@ void WebHost::takePageKeys() {
     }
 }
 
-bool WebHost::showsPicture(const platform::Machine& m) const {
-    return shown_ && m.picture() == shownScreen_ && m.colourTable().rgb == shownColours_;
-}
-
 void WebHost::present() {
     if (!machine_) return;
     const platform::Machine& m = *machine_;
-    if (showsPicture(m)) return;
-    shownScreen_ = m.picture();
-    shownColours_ = m.colourTable().rgb;
-    shown_ = true;
+    if (shown_.matches(m)) return;
+    shown_.remember(m);
     pictureToRgba(m, rgba_.data());
     pageShowPicture(rgba_.data());
 }

@@ -3,14 +3,14 @@
 // and the page's test settings (a fixed clock, a key script).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-#include "host/headless/key_feeder.h"
-#include "host/sdl/key_reader.h"
-#include "host/sdl/pacer.h"
+#include "host/common/key_feeder.h"
+#include "host/common/key_reader.h"
+#include "host/common/pacer.h"
+#include "host/common/shown_picture.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -35,16 +35,11 @@ public:
 private:
     void takePageKeys();
     void present();
-    bool showsPicture(const platform::Machine& m) const;  // the page shows m's picture as it stands
 
     WebSettings settings_;
     platform::Machine* machine_ = nullptr;  // the machine being paced
     std::vector<uint8_t> rgba_;             // the picture through the colour table, 4 bytes a pixel
-    // What the page shows: a picture rewritten with the same colours (a
-    // command line reprinted at every poll) is not converted again.
-    platform::IndexedScreen shownScreen_{};
-    std::array<uint8_t, 768> shownColours_{};
-    bool shown_ = false;
+    ShownPicture shown_;                    // what the page shows
     KeyReader keys_;
     Pacer pacer_;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The process CPU time of cycle_probe in a window under Xvfb over a fixed span
 # of wall time, as a share of one core (user + system time from /proc).
-#   bench/window_cost/run.sh BIN [SECONDS]   BIN: the build's bin folder
+#   bench/window_cost/probe_cpu.sh BIN [SECONDS]   BIN: the build's bin folder
 set -u
 bin=$(cd "$1" && pwd)
 seconds=${2:-10}

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "host/headless/key_script.h"
+#include "host/common/key_script.h"
 #include "platform/machine.h"
 
 namespace host {

@@ -1,6 +1,6 @@
 // Key codes of the window's keys: NUL and a scan code for keys without a
 // character, control codes, and typed text in the PC character set.
-#include "host/sdl/key_reader.h"
+#include "host/common/key_reader.h"
 
 #include "platform/cp437.h"
 #include "platform/host_access.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/sdl/pacer.h"
+#include "host/common/pacer.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 # Runs every fuzz target of a fuzzing build over its seed corpus for RUNS
 # executions each; fails when any target crashes, leaks or hits undefined
 # behaviour, or runs an input for longer than -timeout (a hang). The inputs
-# that fail are kept in BUILD_DIR/fuzz-artifacts. fuzz/run fuzzes for a time.
+# that fail are kept in BUILD_DIR/fuzz-artifacts. fuzz/long-run fuzzes for a time.
 set -uo pipefail
-usage="usage: fuzz/run.sh BUILD_DIR RUNS  (BUILD_DIR configured with -DSUITE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)"
+usage="usage: fuzz/smoke.sh BUILD_DIR RUNS  (BUILD_DIR configured with -DSUITE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++)"
 build=$(cd "${1:?$usage}" && pwd) || exit 2  # absolute: the targets change directory
 runs=${2:?$usage}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,7 +18,7 @@ smoke() {
   local target=$1 options=() target_runs=$runs
   # A target whose every input is a whole round trip through files says in
   # fuzz/NAME.smoke the most runs it gets here, which keeps the smoke within
-  # minutes; fuzz/run gives it as long as the others.
+  # minutes; fuzz/long-run gives it as long as the others.
   [ -f "$here/$target.smoke" ] && target_runs=$(( $(cat "$here/$target.smoke") < runs ? $(cat "$here/$target.smoke") : runs ))
   # New inputs go to a scratch corpus; the seeds in the tree stay as they are.
   mkdir -p "$work/$target"

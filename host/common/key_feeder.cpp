@@ -1,5 +1,5 @@
 // The order in which a key script's steps reach the machine.
-#include "host/headless/key_feeder.h"
+#include "host/common/key_feeder.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 // Key scripts: every token's key, comments and lines, and malformed scripts
 // refused with the file, the line and the token.
-#include "host/headless/key_script.h"
+#include "host/common/key_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Parsing key scripts: tokens, comments, and refusing anything malformed before
 // a run starts.
-#include "host/headless/key_script.h"
+#include "host/common/key_script.h"
 
 #include <array>
 #include <cerrno>

@@ -1,5 +1,5 @@
 // Pacing of machine time against real time, and the presentation schedule.
-#include "host/sdl/pacer.h"
+#include "host/common/pacer.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,9 @@ namespace host {
 
 namespace {
 
-// No sleep for less than this: timePassed runs every 30 µs of machine time.
+// Machine time ahead of real time by no more than this is not slept off yet:
+// timePassed follows every step of machine time, some as short as one
+// colour-port write, and a sleep for each would oversleep every one of them.
 constexpr int64_t slackNs = 2'000'000;
 
 // A lag of real time behind machine time of a few presentations (or of

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "host/sdl/key_reader.h"
+#include "host/common/key_reader.h"
 #include "platform/keys.h"
 #include "support/test_host.h"
 

@@ -1,5 +1,6 @@
-// Turns the window's key presses and typed text into the machine's key codes.
-// Free of SDL: the window's events are described by the small types below.
+// Turns key presses and typed text into the machine's key codes, the same for
+// the window and the page: each host describes its key events in the small
+// types below.
 #pragma once
 
 #include <string_view>

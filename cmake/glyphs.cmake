@@ -1,0 +1,22 @@
+# The 8 × 8 glyph table, rasterised from the PC font (SUITE_FONT) into
+# `output` at build time by make_glyphs: the native build's own target, or in
+# the web build the one the native build made (SUITE_NATIVE_BUILD), since the
+# generator runs on this machine, not in the browser.
+function(suite_glyph_table output)
+  if(EMSCRIPTEN)
+    set(generator ${SUITE_NATIVE_BUILD}/bin/make_glyphs)
+    if(NOT EXISTS ${generator})
+      message(FATAL_ERROR "The web build runs the native glyph generator: build it first "
+                          "(cmake --build build --target make_glyphs) and pass -DSUITE_NATIVE_BUILD=build")
+    endif()
+  else()
+    set(generator make_glyphs)
+  endif()
+  get_filename_component(folder ${output} DIRECTORY)
+  file(MAKE_DIRECTORY ${folder})
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${generator} ${SUITE_FONT} ${output}
+    DEPENDS ${generator}
+    COMMENT "Rasterising the 8x8 PC glyphs"
+    VERBATIM)
+endfunction()
