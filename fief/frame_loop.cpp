@@ -72,7 +72,7 @@ std::string drawFault(const FiefState& s, int x, int y) {
 void noteEmptyTile(FiefState& s, int x, int y) {
     const int tile = uint8_t(mapValue(s, tilePlane, x, y));
     const TileSize size = tileSize(s, tile);
-    if (size.width != 0 && size.height != 0) return;
+    if ((size.width != 0 && size.height != 0) || s.tileReported[tile]) return;
     noteTileForAuthor(s, tile,
                       "is empty (" + std::to_string(size.width) + " x " + std::to_string(size.height) + "), so cell " +
                           cellText(x, y) + " and every other cell showing it draw nothing");

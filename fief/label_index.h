@@ -12,6 +12,10 @@ namespace fief {
 
 class LabelIndex {
 public:
+    // Indexes the script as it is now. loadWorld does it for every script, so
+    // that play allocates nothing; an index never built is built on first use.
+    void build(const platform::Text& script);
+
     // The first position v, 1 ≤ v ≤ length − 1, at which byte v is `mark` and
     // byte v + 1 is `value`, as a plain byte scan finds it; 0 when there is none.
     // `mark` is the label or the switched-off label marker.
@@ -22,13 +26,16 @@ public:
     void rewrite(platform::Text& script, int v, uint8_t to);
 
 private:
-    static int slot(uint8_t mark, uint8_t value);
-    void build(const platform::Text& script);
-    void remove(uint8_t mark, uint8_t value, int v);
-    void insert(uint8_t mark, uint8_t value, int v);
+    void remove(int slot, int v);
+    void insert(int slot, int v);
 
     bool built_ = false;
-    std::vector<std::vector<int>> positions_;  // by slot(mark, value), built on first use
+    // The positions of every marker pair, grouped by slot (marker and value)
+    // and in order within a slot, whose positions are start_[slot] … start_[slot + 1] − 1.
+    // Switching a label off or on moves one or two positions between slots, so
+    // the table keeps its size and needs no new memory.
+    std::vector<uint16_t> positions_;
+    std::vector<uint16_t> start_;
 };
 
 }  // namespace fief
