@@ -72,7 +72,7 @@ void askChoiceInBox(Box& box, ScriptStep& st) {
 }
 
 void showTextInBox(Box& box, ScriptStep& st) {
-    const platform::Text line(st.operand.begin(), st.operand.end());
+    const std::string_view line(reinterpret_cast<const char*>(st.operand.data()), st.operand.size());
     box.m.locateText(box.s.dialogueLine + firstTextRow, textColumn);
     box.m.printText(line, true);
     if (++box.s.dialogueLine < linesPerPage) return;

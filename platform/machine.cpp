@@ -8,9 +8,7 @@ namespace platform {
 
 Machine::Machine(Host& h, std::string module) : moduleName(std::move(module)), host(h) {}
 
-void Machine::pressKey(const KeyString& key) {
-    if (keyboard.queue.size() < keyQueueSize) keyboard.queue.push_back(key);
-}
+void Machine::pressKey(const KeyString& key) { keyboard.queue.push(key); }
 
 void Machine::pressFunctionKey(int n) {
     const Text& text = keyboard.functionKeys[n - 1];
@@ -27,9 +25,7 @@ KeyString Machine::pollKey() {
         passTime(emptyPollNs);
         return {};
     }
-    KeyString key = std::move(keyboard.queue.front());
-    keyboard.queue.pop_front();
-    return key;
+    return keyboard.queue.pop();
 }
 
 void Machine::waitForKey() {

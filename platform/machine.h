@@ -7,15 +7,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/key_queue.h"
 #include "platform/text_value.h"
 #include "platform/timing.h"
 
@@ -26,8 +27,6 @@ inline constexpr int screenHeight = 200;
 inline constexpr int textColumns = 40;
 inline constexpr int textRows = 25;
 inline constexpr size_t keyQueueSize = 15;  // the PC keyboard buffer
-
-using KeyString = Text;
 
 // One pixel per byte, row by row: pixel (x, y) is byte y · 320 + x.
 using IndexedScreen = std::array<uint8_t, screenWidth * screenHeight>;
@@ -65,7 +64,7 @@ struct TextState {
 };
 
 struct Keyboard {
-    std::deque<KeyString> queue;          // at most keyQueueSize entries
+    KeyRing<keyQueueSize> queue;
     std::array<Text, 10> functionKeys{};  // F1..F10 texts, empty: the key's own code
 };
 
@@ -128,9 +127,9 @@ public:
     void setTextColour(int colour);
     void setTextWindow(int top, int bottom);
     void hideKeyLine();
-    void printText(const Text& text, bool lineEnd);
+    void printText(std::string_view text, bool lineEnd);
     void tabTo(int column);
-    void printPicture(const Text& picture, std::span<const PictureItem> items, bool lineEnd);
+    void printPicture(std::string_view picture, std::span<const PictureItem> items, bool lineEnd);
 
     // --- machine.cpp: the key poll and counted loops, where machine time meets the host
     KeyString pollKey();
@@ -207,6 +206,7 @@ private:
     void scrollWindow();
     void endLine();
     void putCharacter(uint8_t code);
+    void startPrinting(size_t length);  // a new line first if `length` would be split
 
     // program_end.cpp: the stop and error reports, and their key wait.
     [[noreturn]] void report(const MachineError& error, int extraLineEnds, RunEnd::Kind kind);

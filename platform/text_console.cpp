@@ -1,8 +1,9 @@
 // The 40 × 25 text grid over the picture: the cursor and its window, drawing a
 // character into its cell, line ends with scrolling, tabs and picture printing.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
-#include <vector>
+#include <string_view>
 
 #include "platform/glyphs.h"
 #include "platform/machine.h"
@@ -27,53 +28,46 @@ struct PicturePiece {
 };
 
 // A run of n "#" is a number field of n positions; "\", k blanks, "\" a text
-// field of k + 2 positions. Every other character stands for itself.
-std::vector<PicturePiece> parsePicture(const Text& picture) {
-    std::vector<PicturePiece> pieces;
-    for (size_t i = 0; i < picture.size();) {
-        if (picture[i] == '#') {
-            const size_t end = picture.find_first_not_of('#', i);
-            const size_t n = (end == Text::npos ? picture.size() : end) - i;
-            pieces.push_back({PicturePiece::numberField, 0, int(n)});
-            i += n;
-            continue;
-        }
-        if (picture[i] == '\\') {
-            const size_t close = picture.find_first_not_of(' ', i + 1);
-            if (close != Text::npos && picture[close] == '\\') {
-                pieces.push_back({PicturePiece::textField, 0, int(close - i + 1)});
-                i = close + 1;
-                continue;
-            }
-        }
-        pieces.push_back({PicturePiece::literal, picture[i], 0});
-        ++i;
+// field of k + 2 positions. Every other character stands for itself. Read
+// piece by piece where it is printed, so that printing allocates nothing.
+PicturePiece pieceAt(std::string_view picture, size_t& i) {
+    if (picture[i] == '#') {
+        const size_t end = picture.find_first_not_of('#', i);
+        const size_t n = (end == std::string_view::npos ? picture.size() : end) - i;
+        i += n;
+        return {PicturePiece::numberField, 0, int(n)};
     }
-    return pieces;
+    if (picture[i] == '\\') {
+        const size_t close = picture.find_first_not_of(' ', i + 1);
+        if (close != std::string_view::npos && picture[close] == '\\') {
+            const int width = int(close - i + 1);
+            i = close + 1;
+            return {PicturePiece::textField, 0, width};
+        }
+    }
+    return {PicturePiece::literal, picture[i++], 0};
 }
 
-Text formatNumber(int16_t value, int width) {
-    const Text digits = std::to_string(value);
-    if (int(digits.size()) > width) return "%" + digits;
-    return Text(width - digits.size(), ' ') + digits;
-}
-
-Text formatText(const Text& value, int width) {
-    Text shown = value.substr(0, size_t(width));
-    shown.resize(size_t(width), ' ');
-    return shown;
+// The next field from `at` on, the picture reused from its start; it has one.
+PicturePiece nextField(std::string_view picture, size_t& at) {
+    for (;;) {
+        if (at == picture.size()) at = 0;
+        const PicturePiece p = pieceAt(picture, at);
+        if (p.kind != PicturePiece::literal) return p;
+    }
 }
 
 // The fields the items fill, in order, picture reused from its start: each item
 // must suit its field, and there must be a field at all, else nothing prints.
-void checkItems(const std::vector<PicturePiece>& pieces, std::span<const PictureItem> items) {
-    std::vector<PicturePiece::Kind> fields;
-    for (const PicturePiece& p : pieces)
-        if (p.kind != PicturePiece::literal) fields.push_back(p.kind);
-    if (fields.empty() || items.empty()) fail(msg::illegalFunctionCall);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const bool number = std::holds_alternative<int16_t>(items[i]);
-        if (number != (fields[i % fields.size()] == PicturePiece::numberField)) fail(msg::illegalFunctionCall);
+void checkItems(std::string_view picture, std::span<const PictureItem> items) {
+    bool anyField = false;
+    for (size_t at = 0; at < picture.size() && !anyField;)
+        anyField = pieceAt(picture, at).kind != PicturePiece::literal;
+    if (!anyField || items.empty()) fail(msg::illegalFunctionCall);
+    size_t at = 0;
+    for (const PictureItem& item : items) {
+        const bool number = std::holds_alternative<int16_t>(item);
+        if (number != (nextField(picture, at).kind == PicturePiece::numberField)) fail(msg::illegalFunctionCall);
     }
 }
 
@@ -148,11 +142,15 @@ void Machine::hideKeyLine() { text.keyLineHidden = true; }
 
 // Codes below 32 are drawn as their glyphs (☺, ♥, …): the console has no
 // control characters.
-void Machine::printText(const Text& value, bool lineEnd) {
-    // A text that fits on a fresh row is never split.
-    if (text.column != 1 && int(value.size()) > pastLastColumn - text.column) endLine();
+void Machine::printText(std::string_view value, bool lineEnd) {
+    startPrinting(value.size());
     for (char c : value) putCharacter(uint8_t(c));
     if (lineEnd) endLine();
+}
+
+// A text that fits on a fresh row is never split.
+void Machine::startPrinting(size_t length) {
+    if (text.column != 1 && int(length) > pastLastColumn - text.column) endLine();
 }
 
 // Only columns of the grid can be tabbed to: anything else would ask for
@@ -163,28 +161,43 @@ void Machine::tabTo(int column) {
     while (text.column < column) putCharacter(' ');
 }
 
-void Machine::printPicture(const Text& picture, std::span<const PictureItem> items, bool lineEnd) {
-    const std::vector<PicturePiece> pieces = parsePicture(picture);
-    checkItems(pieces, items);
-    size_t next = 0;
-    auto printLiterals = [&] {
-        while (next < pieces.size() && pieces[next].kind == PicturePiece::literal)
-            printText(Text(1, pieces[next++].character), false);
+void Machine::printPicture(std::string_view picture, std::span<const PictureItem> items, bool lineEnd) {
+    checkItems(picture, items);
+    auto printLiteral = [&](char c) {
+        startPrinting(1);
+        putCharacter(uint8_t(c));
     };
+    size_t at = 0;
     for (const PictureItem& item : items) {
-        printLiterals();
-        if (next == pieces.size()) {
-            next = 0;  // items remain: the picture starts again
-            printLiterals();
+        // The literals before the item's field, the picture starting again
+        // when items remain at its end.
+        PicturePiece field;
+        for (;;) {
+            if (at == picture.size()) at = 0;
+            field = pieceAt(picture, at);
+            if (field.kind != PicturePiece::literal) break;
+            printLiteral(field.character);
         }
-        const PicturePiece& field = pieces[next++];
         if (field.kind == PicturePiece::numberField) {
-            printText(formatNumber(std::get<int16_t>(item), field.width), false);
+            // Too wide for its field: "%" and every digit.
+            char digits[8];
+            const int n = int(std::to_chars(digits, digits + sizeof digits, std::get<int16_t>(item)).ptr - digits);
+            startPrinting(size_t(n > field.width ? n + 1 : field.width));
+            if (n > field.width) putCharacter('%');
+            for (int k = n; k < field.width; ++k) putCharacter(' ');
+            for (int k = 0; k < n; ++k) putCharacter(uint8_t(digits[k]));
         } else {
-            printText(formatText(std::get<Text>(item), field.width), false);
+            const Text& value = std::get<Text>(item);
+            startPrinting(size_t(field.width));
+            for (int k = 0; k < field.width; ++k) putCharacter(k < int(value.size()) ? uint8_t(value[k]) : ' ');
         }
     }
-    printLiterals();
+    // The literals after the last field, up to the next field or the end.
+    while (at < picture.size()) {
+        const PicturePiece p = pieceAt(picture, at);
+        if (p.kind != PicturePiece::literal) break;
+        printLiteral(p.character);
+    }
     if (lineEnd) endLine();
 }
 

@@ -29,6 +29,7 @@
 #include "limner/sprite_files.h"
 #include "limner/starter_set.h"
 #include "platform/file_system.h"
+#include "platform/file_writer.h"
 #include "platform/machine.h"
 
 namespace {
@@ -139,8 +140,7 @@ void exportSheet(const std::string& dir, const std::string& out) {
         throw ToolError(outPath.string() + ": " + image.message);
     png.resize(size);
     // Through a temporary file beside it: an existing sheet is replaced whole or not at all.
-    platform::finishReplacement(outPath.string(), outPath.string(),
-                                platform::beginReplacement(outPath.string(), outPath.string()), png);
+    platform::writeWholeFile(outPath.string(), png);
 }
 
 // A sheet read whole: one palette index per pixel for a palette image, else

@@ -42,6 +42,7 @@
 
   const $ = (id) => document.getElementById(id);
   const listEl = $('list'), screenEl = $('screen'), view = $('view'), terminal = $('terminal'), statusEl = $('status');
+  const bar = $('bar');
   const viewCtx = view.getContext('2d');
 
   // The 320 × 200 picture as the machine gave it, one RGBA image updated in place.
@@ -67,6 +68,8 @@
     keyWaiters: [],
     hasPicture: false,
     squarePixels: false,      // the view Ctrl+Alt+A chose for this run
+    program: '',              // the program of the last run
+    unsaved: false,           // a program on a stored set (limner) took keys since it last saved
 
     showPicture(rgba) {
       image.data.set(rgba);
@@ -83,7 +86,11 @@
     keyWanted(shown) {
       if (shown && this.keyQueue.length === 0) ++this.quietPolls;
     },
-    takeKeyEvent() { return this.keyQueue.shift(); },
+    takeKeyEvent() {
+      const e = this.keyQueue.shift();
+      if (e && programNamed(this.program)?.page === 'stored') this.unsaved = true;
+      return e;
+    },
     // The report's key wait without a picture: keys typed before its prompt
     // do not answer it, as in the machine's own queue.
     nextKeyEvent() {
@@ -137,11 +144,44 @@
       view.style.height = `${h / ratio}px`;
     }
     // Placed on whole device pixels, so that the browser draws it as it is.
-    view.style.left = `${Math.floor((roomWidth - w) / 2) / ratio}px`;
-    view.style.top = `${Math.floor((roomHeight - h) / 2) / ratio}px`;
+    const left = Math.floor((roomWidth - w) / 2), top = Math.floor((roomHeight - h) / 2);
+    view.style.left = `${left / ratio}px`;
+    view.style.top = `${top / ratio}px`;
+    placeBar((roomWidth - left - w) / ratio, (roomHeight - top - h) / ratio);
     viewCtx.imageSmoothingEnabled = true;
     viewCtx.imageSmoothingQuality = 'low';
     viewCtx.drawImage(enlarged, 0, 0, w, h);
+  }
+
+  // The bar in the corner, in the side bar right of the picture or below it
+  // where it fits (side, below: their width and height in CSS pixels), else
+  // over the picture, shown only while the pointer moves.
+  const barMargin = 4;
+  function placeBar(side, below) {
+    bar.classList.remove('over');
+    bar.style.right = bar.style.bottom = `${barMargin}px`;
+    const fitsSide = side >= bar.offsetWidth + 2 * barMargin, fitsBelow = below >= bar.offsetHeight + 2 * barMargin;
+    if (fitsSide) bar.style.right = `${Math.max(barMargin, (side - bar.offsetWidth) / 2)}px`;
+    else if (!fitsBelow) bar.classList.add('over');
+  }
+
+  let pointerTimer = 0;
+  function onPointerMove() {
+    screenEl.classList.add('pointer');
+    clearTimeout(pointerTimer);
+    pointerTimer = setTimeout(() => screenEl.classList.remove('pointer'), 3000);
+  }
+
+  // In fullscreen, Escape is the program's where the browser lets the page
+  // have it (a held Escape then leaves fullscreen); elsewhere the browser
+  // keeps it, and the page says which.
+  const escapeLock = navigator.keyboard && typeof navigator.keyboard.lock === 'function';
+  function onFullscreenChange() {
+    if (escapeLock) {
+      if (document.fullscreenElement) navigator.keyboard.lock(['Escape']).catch(() => {});
+      else navigator.keyboard.unlock();
+    }
+    draw();
   }
 
   function toggleFullscreen() {
@@ -149,11 +189,23 @@
     else screenEl.requestFullscreen().catch(() => {});
   }
 
-  // While a program runs every key is its own: nothing reaches the page or the
-  // browser (F1 help, Backspace back, arrows scrolling), except what Ctrl or the
-  // Meta key make of it and F11/F12, so that the browser's shortcuts still work.
+  // The browser's own shortcuts, which stay its own while a program runs:
+  // what the Meta key makes, F11 and F12, Alt+F4, reloading, tabs and windows,
+  // the address bar, the developer tools and the zoom.
+  const reservedWithCtrl = new Set(['KeyR', 'KeyW', 'KeyT', 'KeyN', 'KeyQ', 'KeyL', 'Tab', 'PageUp', 'PageDown',
+    'Equal', 'Minus', 'NumpadAdd', 'NumpadSubtract', 'F5',
+    ...[...'0123456789'].map((d) => `Digit${d}`)]);
+  const reservedWithCtrlShift = new Set(['KeyI', 'KeyJ', 'KeyC', 'Delete']);
+  function reserved(e) {
+    if (e.metaKey || e.code === 'F11' || e.code === 'F12' || (e.altKey && e.code === 'F4')) return true;
+    return e.ctrlKey && !e.altKey && (reservedWithCtrl.has(e.code) || (e.shiftKey && reservedWithCtrlShift.has(e.code)));
+  }
+
+  // While a program runs every other key is its own alone: nothing of it
+  // reaches the page or the browser (F1 help, Backspace back, arrows
+  // scrolling, Ctrl+A selecting the page, Ctrl+S saving it).
   function onKeyDown(e) {
-    if (page.state !== 'running') return;
+    if (page.state !== 'running' || reserved(e)) return;
     if (e.altKey && !e.ctrlKey && e.code === 'Enter') {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
@@ -168,7 +220,7 @@
       }
       return;
     }
-    if (!e.ctrlKey && !e.metaKey && e.code !== 'F11' && e.code !== 'F12') e.preventDefault();
+    e.preventDefault();
     if (e.isComposing) return;
     const event = { code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
     const waiter = page.keyWaiters.shift();
@@ -177,16 +229,24 @@
   }
 
   function onKeyUp(e) {
-    if (page.state === 'running' && !e.ctrlKey && !e.metaKey) e.preventDefault();
+    if (page.state === 'running' && !reserved(e)) e.preventDefault();
   }
 
+  // The list again, out of fullscreen, with the last program's button
+  // focused: Enter starts it again, Tab moves on.
   function showList() {
     page.state = 'list';
+    page.unsaved = false;
+    const focus = () => {
+      const buttons = [...listEl.querySelectorAll('#programs li > button')];
+      const button = buttons.find((b) => b.textContent === page.program) || buttons[0];
+      if (button) button.focus();
+    };
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {}).then(focus);
     screenEl.hidden = true;
     listEl.hidden = false;
     document.title = programs.map((p) => p.name).join(' · ');
-    const first = listEl.querySelector('button');
-    if (first) first.focus();
+    focus();
   }
 
   function showScreen(name) {
@@ -196,6 +256,7 @@
     terminal.hidden = false;
     terminal.textContent = '';
     statusEl.textContent = '';
+    bar.classList.remove('told');
     page.hasPicture = false;
     page.squarePixels = false;
     document.title = name;
@@ -218,6 +279,8 @@
   async function run(name, folder) {
     if (page.state === 'running') return;
     page.state = 'running';
+    page.program = name;
+    page.unsaved = false;
     page.keyQueue.length = 0;
     page.shots = {};
     showScreen(name);
@@ -239,6 +302,8 @@
     if (settings.keys !== null || end.startsWith('refused')) {
       page.state = 'ended';
       statusEl.textContent = end;
+      bar.classList.add('told');
+      draw();
       if (end.startsWith('refused')) writeLine(end);
       const back = () => {
         window.removeEventListener('keydown', back);
@@ -252,6 +317,14 @@
     showList();
   }
 
+  // The keys a newcomer needs first, under each program on the list.
+  const essentialKeys = {
+    fief: 'Cursor keys walk, 8 2 4 6 fire, P pauses, Escape leaves.',
+    limner: 'Cursor keys and space plot; + stores the frame and moves on; F1 saves the set in this browser; '
+      + 'Escape stops without saving.',
+    rove: 'Cursor keys walk, letters type a command, Escape leaves.',
+  };
+
   function buildList() {
     const list = $('programs');
     for (const p of programs) {
@@ -261,6 +334,12 @@
       button.textContent = p.name;
       button.addEventListener('click', () => run(p.name));
       item.append(button, p.about);
+      if (essentialKeys[p.name]) {
+        const keys = document.createElement('div');
+        keys.className = 'keys';
+        keys.textContent = essentialKeys[p.name];
+        item.append(keys);
+      }
       if (p.offer === 'open') item.append(opener(p));
       if (p.offer === 'upload') item.append(shelf(p));
       list.append(item);
@@ -380,8 +459,12 @@
           if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(`${folder}/${name}`);
       this.ready = true;
       // Written through at each file the programs close or rename there.
-      const inStore = (path) => folders.some((folder) => String(path).startsWith(`${folder}/`));
       const fs = Module.FS, close = fs.close, rename = fs.rename;
+      // The programs name their files relative to the folder they run in.
+      const inStore = (path) => {
+        const absolute = path.startsWith('/') ? path : `${fs.cwd()}/${path}`;
+        return folders.some((folder) => absolute.startsWith(`${folder}/`));
+      };
       fs.close = (stream) => {
         const path = stream.path;
         close(stream);
@@ -389,7 +472,10 @@
       };
       fs.rename = (from, to) => {
         rename(from, to);
-        if (inStore(to)) this.persistSoon();
+        if (inStore(String(to))) {
+          page.unsaved = false;  // a stored set's saves (limner's) end in a rename
+          this.persistSoon();
+        }
       };
     },
     sync(populate) {
@@ -512,7 +598,15 @@
   });
   document.addEventListener('dragleave', () => document.body.classList.remove('drop'));
   document.addEventListener('drop', onDrop);
-  document.addEventListener('fullscreenchange', draw);
+  document.addEventListener('fullscreenchange', onFullscreenChange);
+  screenEl.addEventListener('pointermove', onPointerMove);
+  // Leaving the page while limner holds unsaved work: the browser asks first.
+  window.addEventListener('beforeunload', (e) => {
+    if (page.state === 'running' && page.unsaved) {
+      e.preventDefault();
+      e.returnValue = '';
+    }
+  });
   $('fullscreen').addEventListener('click', (e) => {
     e.currentTarget.blur();  // keys typed next are the program's, not the button's
     toggleFullscreen();
@@ -539,5 +633,8 @@
       else showList();
     },
   };
+  $('escape-note').textContent = escapeLock
+    ? 'In fullscreen, Escape is the program\'s: hold Escape to leave fullscreen.'
+    : 'In fullscreen, this browser keeps Escape: it leaves fullscreen, and the program gets only the next one.';
   listEl.hidden = false;
 })();

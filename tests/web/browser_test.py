@@ -194,6 +194,66 @@ class RoveTest(PageTest):
         self.assertEqual(page.evaluate("[location.search.includes('run=rove'), history.length, scrollY]"),
                          [True, history, 0])
 
+    def test_only_the_browsers_own_shortcuts_act_in_the_browser(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        # Whatever the page leaves to the browser, the test's own listener
+        # then keeps from it (a reload would end the test).
+        page.evaluate("window.seen = []; window.addEventListener('keydown', "
+                      "e => { seen.push(e.defaultPrevented); e.preventDefault(); })")
+        # how the key is pressed → whether the page keeps it from the browser
+        cases = [
+            (lambda: page.chord("a", ctrl=True), True),  # select all
+            (lambda: page.chord("s", ctrl=True), True),  # save the page
+            (lambda: page.chord("p", ctrl=True), True),  # print
+            (lambda: page.chord("f", ctrl=True), True),  # find
+            (lambda: page.press("left", alt=True), True),  # back
+            (lambda: page.press("f5"), True),  # reload: rove's F5
+            (lambda: page.chord("r", ctrl=True), False),
+            (lambda: page.chord("t", ctrl=True), False),
+            (lambda: page.press("tab", ctrl=True), False),
+            (lambda: page.press("f12"), False),
+        ]
+        for i, (press, prevented) in enumerate(cases):
+            with self.subTest(case=i):
+                press()
+                self.assertEqual(page.wait_for(f"seen.length > {i} && [seen[{i}]]", "the key")[0], prevented)
+
+    def test_the_list_comes_back_out_of_fullscreen_with_enter_starting_a_program(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        page.press("enter", alt=True)
+        page.wait_for("document.fullscreenElement !== null", "fullscreen")
+        page.press("esc")
+        page.wait_for("suitePage.state === 'list' && document.fullscreenElement === null", "the list out of fullscreen")
+        self.assertEqual(page.evaluate("document.activeElement.textContent"), "rove")
+        page.press("enter")
+        page.wait_for("suitePage.state === 'running'", "rove started again by Enter")
+
+    def test_the_corner_button_never_covers_the_picture(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        rects = ("(() => { const r = (id) => document.getElementById(id).getBoundingClientRect(); "
+                 "const v = r('view'), b = r('bar'); return [v.left, v.top, v.right, v.bottom, "
+                 "b.left, b.top, b.right, b.bottom, getComputedStyle(document.getElementById('bar')).visibility]; })()")
+        # window width, height: narrow side bars, bars below, none at all
+        for width, height in [(1000, 700), (1280, 873), (800, 800), (960, 680), (800, 600)]:
+            with self.subTest(width=width, height=height):
+                page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                 "deviceScaleFactor": 1, "mobile": False})
+                page.wait_for(f"innerWidth === {width} && (() => {{ const v = document.getElementById('view')"
+                              f".getBoundingClientRect(); return Math.abs(v.left + v.right - {width}) <= 1 "
+                              f"&& Math.abs(v.top + v.bottom - {height}) <= 1; }})()", "the picture to fit")
+                *edges, visibility = page.evaluate(rects)
+                vl, vt, vr, vb, bl, bt, br, bb = edges
+                overlaps = bl < vr and vl < br and bt < vb and vt < bb
+                self.assertFalse(overlaps and visibility == "visible", f"the picture at {edges[:4]}, the bar at {edges[4:]}")
+                self.assertTrue(visibility == "visible" or overlaps, "a bar hidden with room for it")
+        # Where there is no room, the pointer moving over the page shows it.
+        page.call("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": 400, "y": 300})
+        self.assertEqual(page.wait_for("getComputedStyle(document.getElementById('bar')).visibility === 'visible' "
+                                       "&& 'shown'", "the bar"), "shown")
+
     def test_the_picture_fits_the_window_at_four_to_three(self):
         page = self.open(run="rove", clock=100)
         page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
@@ -308,13 +368,19 @@ class FiefTest(PageTest):
             shutil.copytree(demo_world(), world)
             with open(os.path.join(world, "WORLD.000"), "r+b") as f:
                 f.truncate(100)
-            page = self.open()
+            # A run with a picture first: none of it stays behind the report.
+            page = self.open(run="rove", clock=100)
+            page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+            page.press("esc")
+            page.wait_for("suitePage.state === 'list'", "the program list")
             page.set_files("#fief-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
             # The report comes before the picture: it is on the page's text panel.
             text = page.wait_for("suitePage.state === 'running' && document.getElementById('terminal').textContent"
                                  ".includes('Hit any key to return to system') && "
                                  "document.getElementById('terminal').textContent", "the error report")
             self.assertIn("Input past end of file in module FIEF", text)
+            self.assertEqual(page.evaluate("document.getElementById('view').getClientRects().length"), 0,
+                             "the last run's picture shows")
             page.type(" ")
             page.wait_for("suitePage.state === 'list'", "the program list")
             self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: error Input past end of file")
@@ -421,6 +487,32 @@ class LimnerTest(PageTest):
         again = self.open()
         self.assertEqual(self.download(again, "SPRITES.NEW")[11], 1)
 
+    def test_control_a_saves_without_selecting_the_page(self):
+        page = self.open(run="limner", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "limner's first poll")
+        stores = page.evaluate("suitePage.stores")
+        page.chord("a", ctrl=True)
+        page.wait_for(f"suitePage.stores > {stores}", "the save")
+        self.assertNotEqual(page.evaluate("getSelection().type"), "Range")
+
+    def test_leaving_with_unsaved_work_asks_first(self):
+        page = self.open(run="limner", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "limner's first poll")
+        page.type("2 ")
+        self.settle(page)
+        page.evaluate("setTimeout(() => location.reload(), 0)")
+        self.assertEqual(page.wait_event("Page.javascriptDialogOpening")["params"]["type"], "beforeunload")
+        page.call("Page.handleJavaScriptDialog", {"accept": False})
+        self.assertEqual(page.evaluate("suitePage.state"), "running")
+        # Saved, it leaves without asking.
+        stores = page.evaluate("suitePage.stores")
+        page.press("f1")
+        page.wait_for(f"suitePage.stores > {stores}", "the save")
+        page.evaluate("window.leftAlone = true; setTimeout(() => location.reload(), 0)")
+        page.wait_for("typeof window.leftAlone === 'undefined' && typeof suitePage === 'object' "
+                      "&& suitePage.state === 'running'", "the page again")
+        self.assertFalse(any(e.get("method") == "Page.javascriptDialogOpening" for e in browser.events))
+
     def test_a_save_the_storage_refuses_loses_nothing(self):
         page = self.open()
         self.start_from_list(page, "limner")
@@ -441,6 +533,52 @@ class LimnerTest(PageTest):
         # The page still has the new save, the storage the set it last took whole.
         self.assertNotEqual(self.download(page, "SPRITES.NEW"), stored)
         self.assertEqual(self.download(self.open(), "SPRITES.NEW"), stored)
+
+
+class ListTest(PageTest):
+    def test_each_program_has_its_essential_keys_and_the_downloads_their_own_style(self):
+        page = self.open()
+        lines = page.evaluate("[...document.querySelectorAll('#programs > li')].map(li => "
+                              "[li.querySelector('button').textContent, li.querySelector('.keys')?.textContent])")
+        self.assertEqual([name for name, _ in lines], ["fief", "limner", "rove"])
+        for name, keys in lines:
+            with self.subTest(program=name):
+                self.assertIn("Escape", keys or "")
+        self.assertIn("F1 saves", dict(lines)["limner"])
+        self.assertTrue(page.evaluate("document.querySelector('a[href=\"#keys\"]') !== null "
+                                      "&& document.getElementById('keys') !== null"))
+        style = page.evaluate("(() => { const s = getComputedStyle(document.querySelector('[data-download]')); "
+                              "return [s.fontSize, s.fontFamily, s.minWidth]; })()")
+        self.assertEqual(style, ["12px", "monospace", "0px"])
+
+
+class HeadedTest(PageTest):
+    """A browser in a window on a virtual display, typed at through the X
+    server: keys go through the browser's own handling, as a keyboard's do."""
+
+    def setUp(self):
+        global browser
+        self.display = devtools.XDisplay()
+        self.addCleanup(self.display.close)
+        self.shared, browser = browser, devtools.Browser(display=self.display.name)
+        self.addCleanup(self.restore)
+
+    def restore(self):
+        global browser
+        browser.close()
+        browser = self.shared
+
+    def test_escape_in_fullscreen_is_the_programs(self):
+        page = self.open(run="rove", clock=100)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        self.display.focus_browser()
+        self.display.keys("alt+Return")
+        page.wait_for("document.fullscreenElement !== null", "fullscreen")
+        self.display.keys("Escape")
+        # rove leaves at its Escape; the page then leaves fullscreen itself.
+        page.wait_for("suitePage.state === 'list' || document.fullscreenElement === null", "the Escape", 10)
+        page.wait_for("suitePage.state === 'list'", "rove to leave", 5)
+        self.assertEqual(page.evaluate("[suitePage.lastEnd, document.fullscreenElement]"), ["end: normal", None])
 
 
 if __name__ == "__main__":

@@ -62,11 +62,16 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class Browser:
-    """A headless Chromium driven over its debugging protocol."""
+    """A Chromium driven over its debugging protocol: headless, or in a window
+    on the X display `display` (whose keys then go through all of the
+    browser's own handling)."""
 
-    def __init__(self, downloads=None):
+    def __init__(self, downloads=None, display=None):
         self.profile = tempfile.mkdtemp(prefix="browser-test-")
-        args = ["chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+        mode = ["--headless"] if display is None else ["--ozone-platform=x11", "--window-position=0,0",
+                                                       "--window-size=1024,768", "--no-default-browser-check",
+                                                       "--password-store=basic"]
+        args = ["chromium", *mode, "--disable-gpu", "--disable-quic", "--no-first-run",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                 # containers often have a small /dev/shm
                 "--disable-dev-shm-usage",
@@ -75,7 +80,10 @@ class Browser:
         if os.geteuid() == 0:
             args.insert(1, "--no-sandbox")
         self.log = open(os.path.join(self.profile, "chromium.log"), "wb")
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        env = dict(os.environ)
+        if display is not None:
+            env["DISPLAY"] = display
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log, env=env)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         lines = wait_until(lambda: self._read_lines(port_file), "the browser's debugging port", STARTUP_TIMEOUT)
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{lines[0]}{lines[1]}", timeout=WAIT_TIMEOUT,
@@ -114,6 +122,24 @@ class Browser:
                 return reply.get("result", {})
             self.events.append(reply)
 
+    def wait_event(self, method, session, timeout=WAIT_TIMEOUT):
+        """The first event `method` of the session that came or comes."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for i, event in enumerate(self.events):
+                if event.get("method") == method and event.get("sessionId") == session:
+                    return self.events.pop(i)
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise Timeout(f"timed out waiting for {method}")
+            self.socket.settimeout(left)
+            try:
+                self.events.append(json.loads(self.socket.recv()))
+            except websocket.WebSocketTimeoutException:
+                pass
+            finally:
+                self.socket.settimeout(WAIT_TIMEOUT)
+
     def open(self, url):
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
@@ -148,7 +174,7 @@ NAMED_KEYS = {
     "pgup": ("PageUp", "PageUp", 33), "pgdn": ("PageDown", "PageDown", 34),
     "esc": ("Escape", "Escape", 27), "enter": ("Enter", "Enter", 13),
     "bksp": ("Backspace", "Backspace", 8), "tab": ("Tab", "Tab", 9),
-    **{f"f{n}": (f"F{n}", f"F{n}", 111 + n) for n in range(1, 11)},
+    **{f"f{n}": (f"F{n}", f"F{n}", 111 + n) for n in range(1, 13)},
 }
 
 
@@ -170,14 +196,19 @@ class Page:
     def wait_for(self, expression, what, timeout=WAIT_TIMEOUT):
         return wait_until(lambda: self.evaluate(expression), what, timeout)
 
-    def press(self, name):
-        """A named key (as in key scripts) down and up."""
+    def wait_event(self, method, timeout=WAIT_TIMEOUT):
+        return self.browser.wait_event(method, self.session, timeout)
+
+    def press(self, name, ctrl=False, alt=False):
+        """A named key (as in key scripts) down and up, with Ctrl and/or Alt held."""
         key, code, vk = NAMED_KEYS[name]
-        down = {"type": "rawKeyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk}
-        if name == "enter":
+        modifiers = (1 if alt else 0) | (2 if ctrl else 0)
+        down = {"type": "rawKeyDown", "key": key, "code": code, "windowsVirtualKeyCode": vk, "modifiers": modifiers}
+        if name == "enter" and not modifiers:
             down = {**down, "type": "keyDown", "text": "\r"}
         self.call("Input.dispatchKeyEvent", down)
-        self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk})
+        self.call("Input.dispatchKeyEvent", {"type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk,
+                                             "modifiers": modifiers})
 
     def type(self, text):
         """Characters typed one key at a time (letters, digits, blanks and "+")."""
@@ -220,3 +251,39 @@ class Page:
     def picture(self):
         """The picture the page shows, 320 × 200 RGBA bytes."""
         return base64.b64decode(self.evaluate("suitePage.picture()"))
+
+
+class XDisplay:
+    """A virtual X display (Xvfb) for a browser in a window, and real key
+    presses on it (xdotool): they reach the browser as a keyboard's do."""
+
+    def __init__(self):
+        read, write = os.pipe()
+        self.process = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24",
+                                         "-nolisten", "tcp"], pass_fds=(write,), stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise AssertionError("Xvfb did not start")
+        self.name = f":{number}"
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], env={**os.environ, "DISPLAY": self.name}, check=True,
+                              capture_output=True, text=True, timeout=WAIT_TIMEOUT).stdout
+
+    def focus_browser(self):
+        """The keyboard's focus on the browser's window."""
+        windows = wait_until(lambda: self.xdotool("search", "--onlyvisible", "--class", "chromium").split(),
+                             "the browser's window")
+        self.xdotool("mousemove", "400", "300")
+        self.xdotool("windowfocus", "--sync", windows[-1])
+
+    def keys(self, *names):
+        """Keys pressed and released in turn, by their X names ("Escape", "alt+Return")."""
+        self.xdotool("key", "--delay", "50", *names)
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=STARTUP_TIMEOUT)

@@ -1,0 +1,175 @@
+// The programs allocate nothing once they have started: scripted runs of each,
+// headless and in a window, with every allocation after start-up counted. Our
+// code allocates with operator new, so any C++ allocation fails the test; the
+// C allocations of the system libraries below the window are printed by
+// library (they are theirs to make, and the report names them).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "allocation_counter.h"
+#include "fief/fief.h"
+#include "host/common/key_script.h"
+#include "host/headless/headless_host.h"
+#include "host/sdl/sdl_host.h"
+#include "limner/limner.h"
+#include "platform/run_program.h"
+#include "rove/rove.h"
+#include "support/scratch_directory.h"
+#include "window_typing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Program {
+    const char* name;
+    const char* moduleName;
+    void (*run)(platform::Machine&);
+    const char* keys;  // headless: a key script; the window types the cursor keys
+};
+
+// fief's demo playthrough is read from its file (without its snapshots).
+const Program programs[] = {
+    {"fief", fief::moduleName, fief::runFief, nullptr},
+    {"rove", rove::moduleName, rove::runRove, "right right right down down down text:abc bksp left up idle:20"},
+    {"limner", limner::moduleName, limner::runLimner, "right right down text:2 space down left pgdn pgup idle:20"},
+};
+
+// The program's working directory: a copy of the demo world for fief, the
+// starter sprite set for limner, empty for rove.
+struct WorkingDirectory {
+    testing_support::ScratchDirectory dir;
+    explicit WorkingDirectory(const Program& p) {
+        const std::string name = p.name;
+        if (name == "fief")
+            for (const auto& file : fs::directory_iterator(DEMO_WORLD))
+                fs::copy_file(file.path(), file.path().filename());
+        if (name == "limner" && std::system(LIMNER_FILES " new . >/dev/null") != 0)
+            throw std::runtime_error("limner-files made no starter set");
+    }
+};
+
+std::string keyScriptOf(const Program& p) {
+    if (p.keys) return p.keys;
+    std::ifstream file(DEMO_PLAYTHROUGH);
+    std::string script, line;
+    while (std::getline(file, line))
+        if (line.find("shot:") == std::string::npos) script += line + "\n";
+    return script;
+}
+
+void expectNoneOfOurs(const allocations::Counts& counts, const std::string& run) {
+    EXPECT_EQ(counts.cxx, 0u) << run << ": C++ allocations after start-up; the first of them:\n"
+                              << counts.firstCxxStacks;
+    std::cout << run << ": " << counts.cxx << " C++ allocations, " << counts.c << " C allocations";
+    for (const auto& [lib, n] : counts.cByLib) std::cout << " (" << lib << ": " << n << ")";
+    std::cout << "\n";
+}
+
+// --- headless: the runner's own host, counting from the first key poll (the
+// world loaded, the first picture drawn) to the end of the run.
+
+struct CountingHeadlessHost : host::HeadlessHost {
+    using HeadlessHost::HeadlessHost;
+    bool started = false;
+    void keyWanted(platform::Machine& m) override {
+        if (!started) {
+            started = true;
+            allocations::arm();
+        }
+        HeadlessHost::keyWanted(m);
+    }
+    void programEnded(platform::Machine&) override { allocations::disarm(); }
+};
+
+TEST(Allocations, NoneAfterStartUpInScriptedHeadlessRuns) {
+    for (const Program& p : programs) {
+        WorkingDirectory dir(p);
+        CountingHeadlessHost host(host::parseKeyScript(keyScriptOf(p), p.name), {.idleAfterScript = 50});
+        platform::Machine m(host, p.moduleName);
+        platform::runProgram(m, p.run);
+        ASSERT_TRUE(host.started) << p.name << " never polled a key";
+        expectNoneOfOurs(allocations::counted(), std::string(p.name) + " headless");
+    }
+}
+
+// --- in a window: the real window host, with keys typed through the X
+// server's test extension into the program's window.
+
+constexpr auto settle = std::chrono::milliseconds(1500);  // start-up and fades
+constexpr auto countedSpan = std::chrono::milliseconds(3000);
+constexpr auto keyGap = std::chrono::milliseconds(120);
+
+class CountingWindowHost : public platform::Host {
+public:
+    bool armed() const { return armed_; }
+    bool typing() const { return focused_; }
+
+    void screenModeSet(platform::Machine& m) override {
+        window_.screenModeSet(m);
+        focused_ = typing_.focusOwnWindow();
+        start_ = std::chrono::steady_clock::now();
+    }
+    void keyWanted(platform::Machine& m) override {
+        window_.keyWanted(m);
+        drive();
+    }
+    void timePassed(platform::Machine& m) override {
+        window_.timePassed(m);
+        drive();
+    }
+    double timeOfDay() override { return window_.timeOfDay(); }
+    void terminalKeyWait() override {}
+    void programEnded(platform::Machine& m) override {
+        allocations::disarm();
+        window_.programEnded(m);
+    }
+
+private:
+    // A key every keyGap; counting from settle on; the run ends after countedSpan.
+    void drive() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - start_ < settle) return;
+        if (!armed_) {
+            armed_ = true;
+            lastKey_ = now;
+            allocations::arm();
+        }
+        if (now - start_ >= settle + countedSpan) {
+            allocations::disarm();
+            throw platform::RunEnd{platform::RunEnd::closed};
+        }
+        if (now - lastKey_ < keyGap || !focused_) return;
+        lastKey_ = now;
+        // The typing is the test's, not the program's: not counted.
+        allocations::disarm();
+        typing_.typeNextKey();
+        allocations::resume();
+    }
+
+    host::SdlHost window_;
+    allocations::WindowTyping typing_;
+    bool focused_ = false, armed_ = false;
+    std::chrono::steady_clock::time_point start_, lastKey_;
+};
+
+TEST(Allocations, NoneAfterStartUpInAWindowWithKeys) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display (tests/e2e/allocations_window.sh runs this under Xvfb)";
+    for (const Program& p : programs) {
+        WorkingDirectory dir(p);
+        CountingWindowHost host;
+        platform::Machine m(host, p.moduleName);
+        platform::RunOutcome outcome = platform::runProgram(m, p.run);
+        ASSERT_TRUE(host.typing()) << p.name << ": no window of this process to type into";
+        ASSERT_TRUE(host.armed()) << p.name << " ended before it was counted: " << outcome.message;
+        expectNoneOfOurs(allocations::counted(), std::string(p.name) + " in a window");
+    }
+}
+
+}  // namespace
