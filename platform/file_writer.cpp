@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 
@@ -176,15 +178,16 @@ int writeAll(int fd, std::span<const uint8_t> bytes) {
     return 0;
 }
 
-// False when the new file could not be given the old one's group, so that
-// renaming would change what the user sees.
-bool replaceByRename(const Plan& plan, std::span<const uint8_t> bytes) {
+// The new contents in a temporary file beside the target, synced and still
+// locked; none when the new file could not be given the old one's group, so
+// that renaming would change what the user sees.
+std::optional<Temporary> prepareTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
     const Temporary t = makeTemporary(plan.target.path);
-    auto giveUp = [&](int error) {
+    auto giveUp = [&](int error) -> std::optional<Temporary> {
         unlink(t.path.c_str());
         close(t.fd);
         if (error != 0) refuse(plan.target.path, error);
-        return false;
+        return std::nullopt;
     };
     if (plan.way == Way::rename) {
         const struct stat& old = plan.target.info;
@@ -195,11 +198,23 @@ bool replaceByRename(const Plan& plan, std::span<const uint8_t> bytes) {
     }
     int error = writeAll(t.fd, bytes);
     if (error == 0 && fsync(t.fd) != 0) error = errno;
-    // Renamed while still locked: a cleaning save never takes a finished file for a leftover.
-    if (error == 0 && rename(t.path.c_str(), plan.target.path.c_str()) != 0) error = errno;
     if (error != 0) return giveUp(error);
+    return t;
+}
+
+void discard(const Temporary& t) {
+    unlink(t.path.c_str());
     close(t.fd);
-    return true;
+}
+
+// Renamed while still locked: a cleaning save never takes a finished file for a leftover.
+void commit(const Temporary& t, const std::string& target) {
+    if (rename(t.path.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        discard(t);
+        refuse(target, error);
+    }
+    close(t.fd);
 }
 
 // The file's first byte changes only once the file can hold all the new ones.
@@ -216,7 +231,8 @@ void writeInPlace(const Target& target, std::span<const uint8_t> bytes) {
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
         failed(EFBIG, "");
-#ifdef FALLOC_FL_KEEP_SIZE
+// The browser's file system declares the flag but has no fallocate.
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
     if (!bytes.empty() && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         failed(errno, "");
@@ -239,10 +255,42 @@ WriteError::WriteError(std::string failedFile, int systemError, std::string word
 void checkWritable(const std::string& path) { planFor(path); }
 
 void writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
-    const Plan plan = planFor(path);
-    removeLeftovers(directoryOf(plan.target.path));
-    if (plan.way != Way::inPlace && replaceByRename(plan, bytes)) return;
-    writeInPlace(plan.target, bytes);
+    const FileContents file{path, bytes};
+    writeWholeFiles({&file, 1});
+}
+
+void writeWholeFiles(std::span<const FileContents> files) {
+    struct Prepared {
+        Plan plan;
+        std::optional<Temporary> temporary;
+    };
+    std::vector<Prepared> prepared;
+    auto discardAll = [&](size_t from) {
+        for (size_t i = from; i < prepared.size(); ++i)
+            if (prepared[i].temporary) discard(*prepared[i].temporary);
+    };
+    try {
+        for (const FileContents& file : files) {
+            Prepared p{planFor(file.path), std::nullopt};
+            removeLeftovers(directoryOf(p.plan.target.path));
+            if (p.plan.way != Way::inPlace) p.temporary = prepareTemporary(p.plan, file.bytes);
+            prepared.push_back(std::move(p));
+        }
+        for (size_t i = 0; i < prepared.size(); ++i)
+            if (!prepared[i].temporary) writeInPlace(prepared[i].plan.target, files[i].bytes);
+    } catch (...) {
+        discardAll(0);
+        throw;
+    }
+    for (size_t i = 0; i < prepared.size(); ++i) {
+        if (!prepared[i].temporary) continue;
+        try {
+            commit(*prepared[i].temporary, prepared[i].plan.target.path);
+        } catch (...) {
+            discardAll(i + 1);
+            throw;
+        }
+    }
 }
 
 }  // namespace platform

@@ -39,4 +39,13 @@ void checkWritable(const std::string& path);
 // Makes the file at `path` hold exactly `bytes`, by the rules above.
 void writeWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
+// Several files saved together (a world's files): every file is checked and
+// every temporary file written before the first rename, so a refusal or a
+// failure while writing leaves them all as they were.
+struct FileContents {
+    std::string path;
+    std::span<const uint8_t> bytes;
+};
+void writeWholeFiles(std::span<const FileContents> files);
+
 }  // namespace platform

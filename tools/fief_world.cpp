@@ -12,7 +12,6 @@
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "fief/source/world_render.h"
-
 #include "fief/source/world_source.h"
 
 namespace {
@@ -37,9 +36,29 @@ int usage(const std::string& why) {
 
 std::string prefixed(const fs::path& dir, const std::string& message) { return (dir / message).string(); }
 
+// The findings, one a line with the directory before each place, then their
+// count; true when there was an error among them.
+bool report(std::ostream& out, const fs::path& dir, std::vector<Finding> findings, bool countWhenClean) {
+    int errors = 0, warnings = 0;
+    for (Finding& f : findings) {
+        f.place = prefixed(dir, f.place);
+        out << formatFinding(f) << "\n";
+        (f.error ? errors : warnings) += 1;
+    }
+    if (countWhenClean || errors || warnings)
+        out << dir.string() << ": " << errors << " error" << (errors == 1 ? "" : "s") << ", " << warnings << " warning"
+            << (warnings == 1 ? "" : "s") << "\n";
+    return errors > 0;
+}
+
+// Nothing is written unless the source reads and checks without an error.
 int build(const fs::path& source, const fs::path& out) {
-    const WorldModel world = parseSource(readSourceFiles(source));
-    writeWorldFiles(out, encodeWorld(world));
+    SourceCheck checked = checkSource(readSourceFiles(source));
+    if (report(std::cerr, source, std::move(checked.findings), false)) {
+        std::cerr << "fief-world: " << out.string() << ": nothing written\n";
+        return failed;
+    }
+    writeWorldFiles(out, encodeWorld(checked.world));
     return clean;
 }
 
@@ -49,23 +68,9 @@ int dump(const fs::path& worldDir, const fs::path& source) {
 }
 
 int check(const fs::path& dir) {
-    std::vector<Finding> findings;
-    if (isWorldDirectory(dir)) {
-        findings = checkWorld(decodeWorld(readWorldFiles(dir)));
-    } else {
-        SourceMap where;
-        const WorldModel world = parseSource(readSourceFiles(dir), &where);
-        findings = checkWorld(world, &where);
-    }
-    int errors = 0, warnings = 0;
-    for (Finding& f : findings) {
-        f.place = prefixed(dir, f.place);
-        std::cout << formatFinding(f) << "\n";
-        (f.error ? errors : warnings) += 1;
-    }
-    std::cout << dir.string() << ": " << errors << " error" << (errors == 1 ? "" : "s") << ", " << warnings
-              << " warning" << (warnings == 1 ? "" : "s") << "\n";
-    return errors ? failed : clean;
+    const std::vector<Finding> findings = isWorldDirectory(dir) ? checkWorld(decodeWorld(readWorldFiles(dir)))
+                                                                : checkSource(readSourceFiles(dir)).findings;
+    return report(std::cout, dir, findings, true) ? failed : clean;
 }
 
 int render(const fs::path& worldDir, const fs::path& png, int scale) {

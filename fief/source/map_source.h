@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fief/source/findings.h"
 #include "fief/source/source_map.h"
 #include "fief/source/world_model.h"
 
@@ -20,8 +21,8 @@ struct PlacedCell {
     Cell cell{};
 };
 
-// Reads map.txt into the map planes; throws SourceError.
-void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, SourceMap* where);
+// Reads map.txt into the map planes; each faulty line is an error in `errors`.
+void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, SourceMap* where, FileErrors& errors);
 
 // Writes map.txt. A legend holds at most 94 characters (the printable ASCII
 // ones but the blank); cells whose values find no character are returned, to

@@ -1,5 +1,5 @@
 // The tile sheet: one indexed PNG of 16 × 16 tiles of 10 × 10 pixels whose
-// PNG palette is the world palette, through libpng.
+// PNG palette is the world palette.
 #pragma once
 
 #include <array>
@@ -16,6 +16,7 @@ inline constexpr int sheetSize = sheetTiles * fief::cellPixels;  // 160 pixels
 struct TileSheet {
     std::array<int16_t, paletteWords> palette{};                    // 6-bit components, as WORLD.PAL
     std::array<uint8_t, fief::tileCount * pixelsPerTile> pixels{};  // tile n's 100 pixels at 100 · n
+    int paletteEntries = 256;  // the entries the PNG's colour map held (an editor may have dropped some)
 };
 
 // A 6-bit component v as 8 bits, round(v · 255 / 63), and back, round(c · 63 / 255).

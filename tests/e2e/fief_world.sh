@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# fief-world from the command line: exit statuses, a build that fails leaving
-# its OUT_DIR as it was, dump and build giving the same bytes, check on a
-# source and on a world, and render against the game's own first picture.
+# fief-world from the command line: exit statuses, a build that refuses a
+# source with errors (listing them all) and leaves its OUT_DIR as it was, dump
+# and build giving the same bytes, check on a source and on a world, and render
+# against the game's own first picture.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -42,16 +43,47 @@ run dump "$work/w" "$work/src"
 [ $rc -eq 1 ] || fail "dump over a source: status $rc, not 1"
 [[ $err == *"tiles.png: already exists; dump writes only into a directory without sources" ]] || fail "dump over a source: $err"
 
-# --- a build that fails names file and line and leaves OUT_DIR as it was
+# --- build refuses what check calls an error: every error once, in check's
+# style, then the count; nothing written, OUT_DIR as it was
 cp -r "$demo" "$work/broken"
-printf 'script 9\n    stepUp 4\n' >>"$work/broken/scripts.txt"
+printf 'script 9\n    stepUp 4\n    jump\n' >>"$work/broken/scripts.txt"
 line=$(wc -l <"$work/broken/scripts.txt")
+sed -i 's/^"#" wall      2 /"#" wall      300 /' "$work/broken/map.txt"   # the wall's legend line: 280 cells
+sed -i '0,/^grid$/!{0,/^#/s/^#/./}' "$work/broken/map.txt"              # the first grid line's first cell
+legend=$(grep -n '^"#"' "$work/broken/map.txt" | cut -d: -f1)
+grid=$(( $(grep -n '^grid$' "$work/broken/map.txt" | cut -d: -f1) + 1 ))
 cp -r "$work/w" "$work/before"
 run build "$work/broken" "$work/w"
 [ $rc -eq 1 ] || fail "a broken build: status $rc, not 1"
-[ "$err" = "fief-world: $work/broken/scripts.txt:$line: stepUp takes 0 operands, not 1" ] || fail "a broken build: $err"
+b="$work/broken"
+expected="$b/map.txt:$legend: error: legend \"#\": tile 300 lies outside 0 … 255
+$b/map.txt:$grid: error: cell (-1, -1): a ring cell of kind floor, not wall: projectiles cross anything below kind 7, \
+and a mover drawn on the ring ends the game with an error
+$b/scripts.txt:$((line - 1)): error: stepUp takes 0 operands, not 1
+$b/scripts.txt:$line: error: unknown operation \"jump\"
+$b: 4 errors, 0 warnings"
+[ "$err" = "$expected
+fief-world: $work/w: nothing written" ] || fail "a broken build said:
+$err
+not:
+$expected"
 same_world "$work/before" "$work/w" || fail "a failed build changed OUT_DIR"
 [ "$(ls -A "$work/w" | wc -l)" -eq 5 ] || fail "a failed build left files in OUT_DIR: $(ls -A "$work/w")"
+run check "$work/broken"
+[ $rc -eq 1 ] && [ "$out" = "$expected" ] || fail "check of the broken source (status $rc) said:
+$out"
+run build "$work/broken" "$work/new"
+[ ! -e "$work/new" ] || fail "a failed build made its OUT_DIR"
+
+# --- warnings are printed and do not stop a build
+cp -r "$demo" "$work/warned"
+printf 'script 9\n    label 1\n    stepUp\n' >>"$work/warned/scripts.txt"
+line=$(wc -l <"$work/warned/scripts.txt")
+run build "$work/warned" "$work/w3"
+[ $rc -eq 0 ] && [ -f "$work/w3/WORLD.000" ] || fail "a build with a warning: status $rc: $err"
+[ "$err" = "$work/warned/scripts.txt:$line: warning: script 9, position 3: stepUp is the script's last byte, \
+which fief never executes
+$work/warned: 0 errors, 1 warning" ] || fail "a build with a warning said: $err"
 
 # --- check: the demo is clean, a ring cell that is not a wall is an error
 run check "$demo"

@@ -183,6 +183,35 @@ TEST(FileWriter, AWriteInPlaceThatCannotFitChangesNothing) {
     EXPECT_EQ(contentsOf("BACKUP.NEW"), "old");
 }
 
+// A world's files are saved together: a failure at the last file, whether
+// refused before writing or met while writing, leaves every file as it was.
+TEST(FileWriter, FilesSavedTogetherAreAllNewOrAllOld) {
+    testing_support::ScratchDirectory scratch;
+    const std::string small = "new", large(1000, 'x');
+    for (const bool refusedBeforeWriting : {true, false}) {
+        SCOPED_TRACE(refusedBeforeWriting ? "the last file is a folder" : "the last file does not fit");
+        for (const char* name : {"WORLD.PAL", "WORLD.TIL"}) writeFile(name, "old");
+        fs::remove_all("WORLD.000");
+        if (refusedBeforeWriting)
+            fs::create_directory("WORLD.000");
+        else
+            writeFile("WORLD.000", "old");
+        const std::string& last = refusedBeforeWriting ? small : large;
+        const platform::FileContents files[] = {
+            {"WORLD.PAL", {reinterpret_cast<const uint8_t*>(small.data()), small.size()}},
+            {"WORLD.TIL", {reinterpret_cast<const uint8_t*>(small.data()), small.size()}},
+            {"WORLD.000", {reinterpret_cast<const uint8_t*>(last.data()), last.size()}},
+        };
+        {
+            const FileSizeLimit limit(100);
+            EXPECT_THROW(platform::writeWholeFiles(files), platform::WriteError);
+        }
+        EXPECT_EQ(contentsOf("WORLD.PAL"), "old");
+        EXPECT_EQ(contentsOf("WORLD.TIL"), "old");
+        EXPECT_EQ(namesIn("."), (std::set<std::string>{"WORLD.PAL", "WORLD.TIL", "WORLD.000"}));
+    }
+}
+
 // --- temporary files
 
 constexpr char leftover[] = ".SPRITES.NEW.save-0123abcd";

@@ -325,7 +325,8 @@ class FiefTest(PageTest):
         with tempfile.TemporaryDirectory() as work:
             world = os.path.join(work, "world")
             os.mkdir(world)
-            subprocess.run([os.path.join(BIN, "fief_tiny_world"), world], check=True, timeout=60)
+            tiny = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "tiny_world")
+            subprocess.run([os.path.join(BIN, "fief-world"), "build", tiny, world], check=True, timeout=60)
             # Files copied from other systems often come with lower-case names.
             for name in os.listdir(world):
                 os.rename(os.path.join(world, name), os.path.join(world, name.lower()))
