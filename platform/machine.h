@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -166,6 +167,9 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void stopProgram(SourcePlace where = SourcePlace::here());
     [[noreturn]] void errorReport(const MachineError& error);
+    // Ends the run quietly with the status of a failure (1): for a program
+    // that has told its user why itself.
+    [[noreturn]] void endProgramFailed();
 
     // --- read-only views of the machine's state (pictures in tests, the hosts)
     const IndexedScreen& picture() const { return screen; }
@@ -185,7 +189,8 @@ public:
     // Let machine time run on by ns nanoseconds.
     void passTime(int64_t ns);
 
-    const std::string moduleName;
+    // The running program's; runInside gives an inner program its own for the run.
+    std::string moduleName;
 
 private:
     // The state changes only through the operations above, so that every
@@ -196,6 +201,8 @@ private:
     friend struct HostAccess;
     friend struct MachineInternals;
     friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+    friend RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
+                                const std::string& folder);
 
     // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
     // and rectangles; Bresenham's line.
@@ -227,6 +234,7 @@ private:
     MemorySegment segment;
 
     bool modeSet = false;         // the 320 × 200 picture is shown
+    bool hostEnded = false;       // the host ended the run while a report waited for its key
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began

@@ -148,7 +148,7 @@ private:
         Bytes& s = scripts_[current_];
         if (s.size() == size_t(maxScriptLength)) {
             current_ = skipping;
-            fail("the script is longer than 32767 bytes");
+            fail("the script is longer than " + std::to_string(maxScriptLength) + " bytes");
         }
         s.push_back(b);
         if (where_) where_->scriptLines[current_].push_back(line_);

@@ -4,21 +4,21 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
+#include "fief/fief_state.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
+#include "fief/world.h"
 #include "fief/world_format.h"
 
 namespace fief_source {
 
 namespace {
 
-constexpr int maxActorCells = fief::actorEntries - 2;  // 19: entries 1 … 20 less the player's own cell
-constexpr int exitPortal = 100;                        // portal argA above this is an exit, equal is floor
-constexpr int pcLimit = 10000;                         // actorPc stops growing here
 constexpr int legendCapacity = 94;
-constexpr int playerX = 1, playerY = 1;
+constexpr int playerX = fief::playerStartX, playerY = fief::playerStartY;
 
 std::string cellName(int x, int y) { return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 bool inRange(int v, int low, int high) { return v >= low && v <= high; }
@@ -128,22 +128,23 @@ private:
                       "tile " + std::to_string(w_.items[n]) + " lies outside 0 … 255");
     }
 
-    // The registration fief makes, so that actor numbers in scripts can be judged.
+    // fief's own registration, on the world as loaded, so that actor numbers
+    // in scripts are judged as the engine will number them.
     void registerActors() {
-        entryScript_.push_back(0);  // entry 0, the player
+        auto s = std::make_unique<fief::FiefState>();
+        s->worldMap = w_.map;
+        fief::placePlayerAtStart(*s);
+        fief::registerActors(*s);
+        for (int n = 0; n <= s->actorCount; ++n) entryScript_.push_back(n == 0 ? 0 : s->actorScript[n]);
+        // Cells that are still actor cells and no entry's own were left out: the tables were full.
+        std::set<std::pair<int, int>> registered;
+        for (int n = 0; n <= s->actorCount; ++n) registered.insert({s->actorX[n], s->actorY[n]});
         for (int x = 0; x < fief::playfieldColumns; ++x)
-            for (int y = 0; y < fief::playfieldRows; ++y) {
-                const Cell c = cellAt(w_.map, x, y);
-                if (x == playerX && y == playerY) {
-                    entryScript_.push_back(0);
-                } else if (c[0] == fief::actor) {
-                    ++actorCells_;
-                    if (actorCells_ == maxActorCells + 1)
-                        error(cellPlace(x, y), cellName(x, y),
-                              "actor cell 20 besides the player: fief's actor tables hold 19");
-                    entryScript_.push_back(c[2]);
-                }
-            }
+            for (int y = 0; y < fief::playfieldRows; ++y)
+                if (s->worldMap[mapIndex(fief::kindPlane, x, y)] == fief::actor && !registered.count({x, y}))
+                    error(cellPlace(x, y), cellName(x, y),
+                          "an actor cell beyond the " + std::to_string(fief::maxActorCells) +
+                              " besides the player that fief's actor tables hold: it is never registered");
     }
 
     void map() {
@@ -212,7 +213,7 @@ private:
                 tileArgument(argB);
                 break;
             case fief::portal:
-                if (argA < exitPortal &&
+                if (argA < fief::exitPortal &&
                     !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
                     fault(false, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
                                      ") lies outside the map's playfield, so it never carries the player");
@@ -264,9 +265,10 @@ private:
         const std::set<int> labels = labelsOf(s);
         const int actorCount = int(entryScript_.size()) - 1;
         auto subject = [&](size_t p) { return "script " + std::to_string(m) + ", position " + std::to_string(p + 1); };
-        if (s.size() > size_t(pcLimit))
-            warn(scriptPlace(m, pcLimit), subject(pcLimit - 1),
-                 "the script is longer than 10000 bytes; an actor's position stops at byte 10000");
+        if (s.size() > size_t(fief::lastGrowingPc))
+            warn(scriptPlace(m, fief::lastGrowingPc), subject(fief::lastGrowingPc - 1),
+                 "the script is longer than " + std::to_string(fief::lastGrowingPc) +
+                     " bytes; an actor's position stops at that byte");
         size_t p = 0;
         while (p < s.size()) {
             const int code = s[p];
@@ -323,7 +325,7 @@ private:
                                   ") is not a map cell (x 0 … 32, y 0 … 20)");
                     break;
                 case fief::placePlayer:
-                    if (operand(1) < fief::playfieldColumns && operand(2) >= fief::playfieldRows)
+                    if (operand(1) < fief::turnExitColumn && operand(2) >= fief::playfieldRows)
                         error(place, name,
                               "row " + std::to_string(operand(2)) +
                                   " is not on the playfield (0 … 19): the player would be drawn off the screen");
@@ -382,7 +384,6 @@ private:
     std::map<int, RingFault> ringFaults_;                   // by legend line
     std::set<std::pair<int, std::string>> legendFaults_;    // (legend line, message), each reported once
     std::vector<int> entryScript_;                          // script of each registered entry; 0 for the player's
-    int actorCells_ = 0;
 };
 
 }  // namespace

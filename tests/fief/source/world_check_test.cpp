@@ -38,7 +38,7 @@ const Case cases[] = {
      [](WorldModel& w) {
          for (int i = 0; i < 19; ++i) setCell(w.map, 10 + i, 8, {fief::actor, 20, 1, 1});
      },
-     "WORLD.000: error: cell (28, 8): actor cell 20 besides the player"},
+     "WORLD.000: error: cell (28, 8): an actor cell beyond the 19 besides the player"},
     {"a tile out of range",
      [](WorldModel& w) {
          setCell(w.map, 3, 3, {fief::floor, 256, 0, 0});
