@@ -106,6 +106,9 @@ public:
     // --- image_block.cpp: ImageBlocks in tables of 16-bit words
     void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table, size_t startWord);
     void pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb);
+    // Whether pasteBlock would place this block rather than refuse it, so a
+    // program can say why before the paste is refused.
+    bool blockFits(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord) const;
 
     // --- draw.cpp: points, lines, boxes, circle, fill, viewport
     void plotPoint(int16_t x, int16_t y, int16_t colour);
