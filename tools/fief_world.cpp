@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fief/source/operation_guide.h"
 #include "fief/source/source_text.h"
 #include "fief/source/world_binary.h"
 #include "fief/source/world_check.h"
@@ -27,7 +28,8 @@ constexpr char usageText[] =
     "       fief-world dump WORLD_DIR SRC_DIR     write a world's files back as a source\n"
     "       fief-world check WORLD_DIR|SRC_DIR    report errors and warnings\n"
     "       fief-world render WORLD_DIR OUT.png [--scale N]\n"
-    "                                             the playfield as the game first shows it\n";
+    "                                             the playfield as the game first shows it\n"
+    "       fief-world ops                        the script operations, as a Markdown table\n";
 
 int usage(const std::string& why) {
     std::cerr << "fief-world: " << why << "\n" << usageText;
@@ -89,6 +91,10 @@ int main(int argc, char** argv) {
         if (command == "build" && operands == 2) return build(first, argv[3]);
         if (command == "dump" && operands == 2) return dump(first, argv[3]);
         if (command == "check" && operands == 1) return check(first);
+        if (command == "ops" && operands == 0) {
+            std::cout << operationTable();
+            return clean;
+        }
         if (command == "render" && (operands == 2 || operands == 4)) {
             int scale = 1;
             if (operands == 4) {
@@ -107,7 +113,8 @@ int main(int argc, char** argv) {
         std::cerr << "fief-world: " << e.what() << "\n";
         return failed;
     }
-    return usage(command == "build" || command == "dump" || command == "check" || command == "render"
+    return usage(command == "build" || command == "dump" || command == "check" || command == "render" ||
+                         command == "ops"
                      ? std::string(command) + ": wrong number of operands"
                      : "unknown subcommand \"" + std::string(command) + "\"");
 }
