@@ -97,6 +97,19 @@ run check "$work/leaky"
 [ $rc -eq 1 ] || fail "check of a leaking ring: status $rc"
 [[ $out == *"map.txt:"*": error: cell (-1, -1): a ring cell of kind floor, not wall"* ]] || fail "check: $out"
 
+# --- a tile sheet edited with ImageMagick, which keeps only the colours the
+# pixels use: check and build warn which of the game's colours turn black
+cp -r "$demo" "$work/edited"
+convert "$demo/tiles.png" -fill red -draw 'rectangle 0,0 9,9' "$work/edited/tiles.png"
+entries=$(identify -format '%[colors]' "$work/edited/tiles.png")
+warning="$work/edited/tiles.png: warning: the colour map holds $entries entries, not 256: colours $entries … 255 \
+are black in the world, among them colour 223 (the frames and text of the pause screen and the dialogue box) and \
+the cycling colours 224–231, 232–239, 240–247, 248–255"
+run check "$work/edited"
+[ $rc -eq 0 ] && [[ $out == "$warning"* ]] || fail "check of a sheet ImageMagick cut short (status $rc): $out"
+run build "$work/edited" "$work/w4"
+[ $rc -eq 0 ] && [[ $err == "$warning"* ]] || fail "build of a sheet ImageMagick cut short (status $rc): $err"
+
 # --- render: the picture the game shows before its first frame
 printf 'shot:start\nesc\n' >"$work/keys"
 "$bin/headless" fief --dir "$work/w" --keys "$work/keys" --out "$work" >/dev/null 2>&1
