@@ -24,7 +24,7 @@ same_world() { for f in PAL TIL INV SCR 000; do cmp -s "$1/WORLD.$f" "$2/WORLD.$
 
 # --- wrong usage: status 2
 for args in "" "frobnicate" "build $demo" "check" "dump a b c" "render $work/w x.png --scale 0" \
-            "render $work/w x.png --scale" "render $work/w x.png --size 2"; do
+            "render $work/w x.png --scale" "render $work/w x.png --size 2" "palette a b" "ops x"; do
   # shellcheck disable=SC2086
   run $args
   [ $rc -eq 2 ] || fail "fief-world $args: status $rc, not 2"
@@ -109,6 +109,23 @@ run check "$work/edited"
 [ $rc -eq 0 ] && [[ $out == "$warning"* ]] || fail "check of a sheet ImageMagick cut short (status $rc): $out"
 run build "$work/edited" "$work/w4"
 [ $rc -eq 0 ] && [[ $err == "$warning"* ]] || fail "build of a sheet ImageMagick cut short (status $rc): $err"
+# palette gives the edited sheet its colour map back: painted with a colour of
+# the map, it builds into the demo's palette and tiles with only tile 0 changed
+grey=$(convert "$demo/tiles.png" -format '%[pixel:p{15,5}]' info:)
+convert "$demo/tiles.png" -fill "$grey" -draw 'rectangle 0,0 9,9' "$work/painted.png"
+cp -r "$demo" "$work/restored"
+run palette "$demo/tiles.png" "$work/painted.png" "$work/restored/tiles.png"
+[ $rc -eq 0 ] || fail "palette: status $rc: $err"
+run check "$work/restored"
+[[ $out == *"0 errors, 0 warnings" ]] || fail "check of the restored sheet: $out"
+run build "$work/restored" "$work/w5"
+cmp -s "$work/w5/WORLD.PAL" "$work/w/WORLD.PAL" || fail "the restored sheet changed the palette"
+changed=$(cmp -l "$work/w5/WORLD.TIL" "$work/w/WORLD.TIL" | awk '{ print int(($1 - 1 - 7) / 104) }' | sort -u)
+[ "$changed" = 0 ] || fail "the restored sheet changed tiles other than tile 0: $changed"
+run palette "$demo/tiles.png" "$work/edited/tiles.png" "$work/nomap.png"
+[ $rc -eq 1 ] && [ ! -e "$work/nomap.png" ] || fail "palette of a sheet painted red: status $rc"
+[ "$err" = "fief-world: $work/edited/tiles.png: pixel (0, 0) of tile 0 has the colour #ff0000, which the colour \
+map of $demo/tiles.png lacks (so have 99 more pixels)" ] || fail "palette of a sheet painted red: $err"
 
 # --- render: the picture the game shows before its first frame
 printf 'shot:start\nesc\n' >"$work/keys"
