@@ -231,7 +231,8 @@ void writeInPlace(const Target& target, std::span<const uint8_t> bytes) {
     rlimit limit{};
     if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
         failed(EFBIG, "");
-#ifdef FALLOC_FL_KEEP_SIZE
+// The browser's file system declares the flag but has no fallocate.
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
     if (!bytes.empty() && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
         errno != ENOSYS)
         failed(errno, "");

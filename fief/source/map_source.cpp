@@ -163,26 +163,30 @@ void parseMap(std::string_view text, std::array<int16_t, fief::mapWords>& map, S
     errors.line([&] { reader.finish(); });
 }
 
+char unusedLegendChar(const Cell& cell, const std::array<bool, 128>& used) {
+    if (cell[0] >= 0 && cell[0] < int(preferredChars.size()))
+        for (char c : preferredChars[cell[0]])
+            if (!used[uint8_t(c)]) return c;
+    for (char c = 'a'; c <= 'z'; ++c)
+        if (!used[uint8_t(c)]) return c;
+    for (char c = firstLegendChar; c <= lastLegendChar; ++c)
+        if (!used[uint8_t(c)] && c != '"' && c != '\\') return c;
+    for (char c : {'"', '\\'})
+        if (!used[uint8_t(c)]) return c;
+    return 0;
+}
+
+std::string legendLine(char c, const Cell& cell) { return quoteText(std::string(1, c)) + " " + cellDescription(cell); }
+
 std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<PlacedCell>& unlisted) {
     std::map<Cell, char> charOf;
     std::vector<std::pair<char, Cell>> legend;
     std::array<bool, 128> used{};
     auto assign = [&](const Cell& cell) {
-        if (charOf.count(cell) || legend.size() == size_t(lastLegendChar - firstLegendChar + 1)) return;
-        char chosen = 0;
-        if (cell[0] >= 0 && cell[0] < int(preferredChars.size()))
-            for (char c : preferredChars[cell[0]])
-                if (!used[c]) {
-                    chosen = c;
-                    break;
-                }
-        for (char c = 'a'; !chosen && c <= 'z'; ++c)
-            if (!used[c]) chosen = c;
-        for (char c = firstLegendChar; !chosen && c <= lastLegendChar; ++c)
-            if (!used[c] && c != '"' && c != '\\') chosen = c;
-        for (char c : {'"', '\\'})
-            if (!chosen && !used[c]) chosen = c;
-        used[chosen] = true;
+        if (charOf.count(cell)) return;
+        const char chosen = unusedLegendChar(cell, used);
+        if (!chosen) return;
+        used[uint8_t(chosen)] = true;
         charOf[cell] = chosen;
         legend.push_back({chosen, cell});
     };
@@ -193,7 +197,7 @@ std::string emitMap(const std::array<int16_t, fief::mapWords>& map, std::vector<
         "# The map: the legend gives each character a cell, the grid places them.\n"
         "# Columns -1 to 32 and rows -1 to 20; the outermost ring is never drawn.\n"
         "legend\n";
-    for (const auto& [c, cell] : legend) out += quoteText(std::string(1, c)) + " " + cellDescription(cell) + "\n";
+    for (const auto& [c, cell] : legend) out += legendLine(c, cell) + "\n";
     out += "grid\n";
     for (int y = -1; y <= fief::playfieldRows; ++y) {
         for (int x = -1; x <= fief::playfieldColumns; ++x) {
