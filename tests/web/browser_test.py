@@ -332,7 +332,7 @@ class FiefTest(PageTest):
                 os.rename(os.path.join(world, name), os.path.join(world, name.lower()))
             files = [os.path.join(world, n) for n in sorted(os.listdir(world))]
             script = "right right shot:pushed right"
-            for how, give in [("picked", lambda page: page.set_files("#world-files", files)),
+            for how, give in [("picked", lambda page: page.set_files("#fief-files", files)),
                               ("dropped", lambda page: page.drop(files))]:
                 with self.subTest(how=how):
                     page = self.open(clock=500, keys=script, idle=0)
@@ -358,7 +358,7 @@ class FiefTest(PageTest):
     def test_an_incomplete_world_is_refused_before_fief_starts(self):
         page = self.open()
         demo = demo_world()
-        page.set_files("#world-files", [os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")])
+        page.set_files("#fief-files", [os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")])
         notice = page.wait_for("document.getElementById('notice').textContent", "the notice")
         self.assertIn("missing: WORLD.INV, WORLD.SCR", notice)
         self.assertEqual(page.evaluate("suitePage.state"), "list")
@@ -374,7 +374,7 @@ class FiefTest(PageTest):
             page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
             page.press("esc")
             page.wait_for("suitePage.state === 'list'", "the program list")
-            page.set_files("#world-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
+            page.set_files("#fief-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
             # The report comes before the picture: it is on the page's text panel.
             text = page.wait_for("suitePage.state === 'running' && document.getElementById('terminal').textContent"
                                  ".includes('Hit any key to return to system') && "
