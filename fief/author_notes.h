@@ -1,5 +1,6 @@
 // Notes for world authors on standard error: a script that ran away or left
-// the byte-code format, named by actor, script and position, once per actor.
+// the byte-code format, named by actor, script and position, once per actor;
+// a tile that cannot show, once per tile.
 #pragma once
 
 #include <string_view>
@@ -11,5 +12,8 @@ namespace fief {
 // Writes "fief: actor A, script S, position P: WHAT" unless actor a has been
 // noted before; play goes on either way.
 void noteForAuthor(FiefState& s, int a, int position, std::string_view what);
+
+// Writes "fief: WORLD.TIL: tile T WHAT" unless tile t has been noted before.
+void noteTileForAuthor(FiefState& s, int t, std::string_view what);
 
 }  // namespace fief

@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "fief/author_notes.h"
 #include "fief/palette.h"
 #include "fief/pause_screen.h"
 #include "fief/push_row.h"
@@ -36,10 +37,19 @@ std::string moverOn(const FiefState& s, int x, int y) {
     return {};
 }
 
-// Why pasting the tile of (x, y) would be refused, as the author of the world
-// needs to hear it; empty when the world is not to blame.
+struct TileSize {
+    int width, height;
+};
+
+TileSize tileSize(const FiefState& s, int tile) {
+    const auto* header = reinterpret_cast<const uint8_t*>(&s.tileImages[tileStart(tile)]);
+    return {(header[0] | header[1] << 8) / 8, header[2] | header[3] << 8};
+}
+
+// Why the paste of the tile of (x, y) is refused, as the author of the world
+// needs to hear it.
 std::string drawFault(const FiefState& s, int x, int y) {
-    if (x < 0 || x >= playfieldColumns || y < 0 || y >= playfieldRows) {
+    if (!onPlayfield(x, y)) {
         const std::string mover = moverOn(s, x, y);
         if (!mover.empty()) {
             return "WORLD.000: " + mover + " reached cell " + cellText(x, y) +
@@ -50,16 +60,22 @@ std::string drawFault(const FiefState& s, int x, int y) {
                "must stop pushed rows, and the scripts of WORLD.SCR must name cells of the playfield";
     }
     const int tile = mapValue(s, tilePlane, x, y);
-    const size_t start = tileStart(tile);
-    const auto* header = reinterpret_cast<const uint8_t*>(&s.tileImages[start]);
-    const int width = (header[0] | header[1] << 8) / 8, height = header[2] | header[3] << 8;
-    const size_t room = (s.tileImages.size() - start) * sizeof(int16_t) - 4;  // behind the 4-byte header
-    if (width == 0 || height == 0 || size_t(width) * size_t(height) > room ||
-        cellPixels * x + width > platform::screenWidth || cellPixels * y + height > platform::screenHeight) {
-        return "WORLD.TIL: tile " + std::to_string(uint8_t(tile)) + ", shown by cell " + cellText(x, y) + ", is a " +
-               std::to_string(width) + " x " + std::to_string(height) + " image, which cannot be drawn there";
-    }
-    return {};
+    const TileSize size = tileSize(s, tile);
+    return std::string(tileFileName) + ": tile " + std::to_string(uint8_t(tile)) + ", shown by cell " + cellText(x, y) +
+           ", is a " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+           " image, which cannot be drawn there";
+}
+
+// A tile without pixels (a short tile file leaves them) is pasted like any
+// block: it draws nothing, except at column or row 0, where the paste is
+// refused. Its author hears of it once.
+void noteEmptyTile(FiefState& s, int x, int y) {
+    const int tile = uint8_t(mapValue(s, tilePlane, x, y));
+    const TileSize size = tileSize(s, tile);
+    if ((size.width != 0 && size.height != 0) || s.tileReported[tile]) return;
+    noteTileForAuthor(s, tile,
+                      "is empty (" + std::to_string(size.width) + " x " + std::to_string(size.height) + "), so cell " +
+                          cellText(x, y) + " and every other cell showing it draw nothing");
 }
 
 // --- the key table
@@ -215,7 +231,7 @@ void applyCellEffect(platform::Machine& m, FiefState& s) {
         }
         case actor:
             block(s);
-            signalActor(s, signalledEntry(s, x, y), 1);
+            signalCell(s, x, y, 1);
             break;
         default: break;
     }
@@ -235,10 +251,12 @@ void movePlayer(platform::Machine& m, FiefState& s) {
 }  // namespace
 
 void drawCell(platform::Machine& m, FiefState& s, int x, int y) {
-    if (const std::string fault = drawFault(s, x, y); !fault.empty())
-        platform::fail(platform::msg::illegalFunctionCall, fault);
-    m.pasteBlock(int16_t(cellPixels * x), int16_t(cellPixels * y), s.tileImages,
-                 tileStart(mapValue(s, tilePlane, x, y)), platform::pastePset);
+    const auto left = int16_t(cellPixels * x), top = int16_t(cellPixels * y);
+    const size_t start = tileStart(mapValue(s, tilePlane, x, y));
+    noteEmptyTile(s, x, y);
+    if (!m.blockFits(left, top, s.tileImages, start))
+        platform::fail(platform::msg::illegalFunctionCall, drawFault(s, x, y));
+    m.pasteBlock(left, top, s.tileImages, start, platform::pastePset);
 }
 
 void drawPlayfield(platform::Machine& m, FiefState& s) {

@@ -15,8 +15,10 @@ namespace fief {
 namespace {
 
 constexpr int idlePause = 300;  // counting steps an actor without a script costs the frame
-// Continuing steps after which a turn ends anyway: no sound script comes near it.
-constexpr int turnStepLimit = 1000;
+// Continuing steps after which a turn ends anyway. A countdown from 32767 at
+// four steps a pass still ends in its own frame; 19 turns that never end cost
+// a frame tens of milliseconds (bench/fief_bench's runawayJumps).
+constexpr int turnStepLimit = 131072;
 
 void dispatch(ScriptStep& st, ScriptOp code) {
     switch (code) {
@@ -108,6 +110,7 @@ void actorTurn(platform::Machine& m, FiefState& s, int a) {
     s.continueTurn = 1;
     s.stepDx = 0;
     s.stepDy = 0;
+    s.turnSearchCount = 0;
     if (!hasScript(s, a)) {
         s.continueTurn = 0;
         m.countLoop(idlePause);
@@ -131,8 +134,8 @@ void runActors(platform::Machine& m, FiefState& s) {
 }
 
 void findLabel(FiefState& s, int a) {
-    const int target = labelTarget(scriptOf(s, a), s.actorSignal[a]);
-    if (target > 0) s.actorPc[a] = int16_t(std::min<int>(target, INT16_MAX));
+    const int v = labelsOf(s, a).first(scriptOf(s, a), labelMark, s.actorSignal[a]);
+    if (v > 0) s.actorPc[a] = int16_t(std::min(v + 2, INT16_MAX));
 }
 
 }  // namespace fief

@@ -34,7 +34,7 @@ void hitCell(platform::Machine& m, FiefState& s, int i, int x, int y) {
         drawCell(m, s, x, y);
         return;
     }
-    if (kind == actor) signalActor(s, signalledEntry(s, x, y), 2);
+    if (kind == actor) signalCell(s, x, y, 2);
     if (x == s.actorX[0] && y == s.actorY[0]) {
         // The lifted projectile holds its own values: argA is its damage.
         const int damage = s.shotCarried[i][argAPlane];

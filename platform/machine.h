@@ -106,6 +106,9 @@ public:
     // --- image_block.cpp: ImageBlocks in tables of 16-bit words
     void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table, size_t startWord);
     void pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb);
+    // Whether pasteBlock would place this block rather than refuse it, so a
+    // program can say why before the paste is refused.
+    bool blockFits(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord) const;
 
     // --- draw.cpp: points, lines, boxes, circle, fill, viewport
     void plotPoint(int16_t x, int16_t y, int16_t colour);
@@ -148,7 +151,8 @@ public:
 
     // --- files.cpp: memory images, text record files, one-byte records
     void setMemorySegment(uint16_t segment, std::span<uint8_t> area, uint16_t areaOffset = 0);
-    void loadMemoryImage(const Text& name, std::span<uint8_t> destination);
+    // Returns the header's length field: the number of bytes loaded.
+    uint16_t loadMemoryImage(const Text& name, std::span<uint8_t> destination);
     void saveMemoryImage(const Text& name, uint16_t offset, uint16_t length);
     void openFile(const Text& name, int channel, int recordLength, int mode);
     void bindRecordField(int channel, int width, Text& variable);
@@ -235,6 +239,7 @@ private:
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began
+    bool frameEnding = false;  // the step of time now passing is the end of a frame
 };
 
 }  // namespace platform
