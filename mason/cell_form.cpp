@@ -140,8 +140,6 @@ void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
 
 }  // namespace
 
-bool formAllows(int kind, int argument, int value) { return ruleOf(kind, argument).allows(value); }
-
 std::optional<int> pickTile(platform::Machine& m, MasonState& s, int start) {
     int tile = std::clamp(start, 0, fief::tileCount - 1);
     for (;;) {
