@@ -82,6 +82,19 @@ keys esc
 mason "$work/ask" "$work/keys"
 [ "$last" = "end: normal" ] || fail "Escape on a saved world: $last"
 
+# --- a save that fails (map.txt may not be written) writes nothing and says
+# why; the edit stays unsaved, so Escape still asks
+mkdir "$work/readonly" && cp "$demo"/* "$work/readonly/" && chmod 444 "$work/readonly/map.txt"
+keys $pick_wall home space idle:2 shot:plotted f2 idle:2 shot:refused esc idle:2 shot:still_asked text:n
+mason "$work/readonly" "$work/keys"
+[ "$last" = "end: normal" ] || fail "failed save: $last"
+[ -f "$work/shots/still_asked.png" ] || fail "failed save: the editor forgot its unsaved change"
+no_world_files "$work/readonly" || fail "failed save: world files were written beside a map.txt that was not"
+same_files "$work/readonly" "$demo" $sources || fail "failed save: a source file changed"
+bar_row() { dd if="$1" bs=320 skip=184 count=8 status=none; }  # the status bar's first row of text
+[ "$(bar_row "$work/shots/plotted.raw" | od -An -v)" != "$(bar_row "$work/shots/refused.raw" | od -An -v)" ] ||
+  fail "failed save: the status bar says nothing"
+
 # --- sources with errors are not opened: status 1, file and line, nothing written
 mkdir "$work/ring" && cp "$demo"/* "$work/ring/"
 line=$(grep -n '^grid$' "$demo/map.txt" | cut -d: -f1)
@@ -97,6 +110,12 @@ mason "$work/legend" "$work/keys"
 bad=$(grep -n '^"k"' "$work/legend/map.txt" | cut -d: -f1)
 [ "$rc" -eq 1 ] || fail "legend error: status $rc, not 1"
 case "$err" in *"map.txt:$bad: error: unknown cell kind"*) ;; *) fail "legend error not named with its line: $err" ;; esac
+
+mkdir "$work/partial" && cp "$demo"/* "$work/partial/" && rm "$work/partial/items.txt"
+mason "$work/partial" "$work/keys"
+[ "$rc" -eq 1 ] || fail "a source without items.txt: status $rc, not 1"
+case "$err" in *"items.txt: error: missing from the world source"*) ;; *) fail "a missing items.txt not named: $err" ;; esac
+[ -f "$work/partial/items.txt" ] && fail "a missing items.txt was made"
 
 # --- a folder holding only world files is dumped to source first
 mkdir "$work/dump" && cp "$work/demo_built"/WORLD.* "$work/dump/"
