@@ -42,14 +42,18 @@ same_files "$work/new" "$expected" $sources || fail "small world: a source file 
 "$bin/fief-world" build "$expected" "$work/expected_built" >/dev/null || fail "the expected world does not build"
 same_files "$work/new" "$work/expected_built" $built || fail "small world: a built file is not what fief-world builds"
 
-# --- the demo world opened and saved unchanged: every source file as it was
-mkdir "$work/demo" && cp "$demo"/* "$work/demo/"
+# --- worlds opened and saved unchanged: every source file as it was, and the
+# world files what fief-world builds from them
 keys f2 idle:2 esc
-mason "$work/demo" "$work/keys"
-[ "$last" = "end: normal" ] || fail "demo: $last: $err"
-same_files "$work/demo" "$demo" $sources || fail "demo: saving unchanged changed a source file"
-"$bin/fief-world" build "$demo" "$work/demo_built" >/dev/null
-same_files "$work/demo" "$work/demo_built" $built || fail "demo: a built file is not what fief-world builds"
+for world in "$demo" "$here/tiny_world" "$expected"; do
+  name=$(basename "$world")
+  mkdir "$work/$name" && cp "$world"/* "$work/$name/"
+  mason "$work/$name" "$work/keys"
+  [ "$last" = "end: normal" ] || fail "$name: $last: $err"
+  same_files "$work/$name" "$world" $sources || fail "$name: saving unchanged changed a source file"
+  "$bin/fief-world" build "$world" "$work/${name}_built" >/dev/null
+  same_files "$work/$name" "$work/${name}_built" $built || fail "$name: a built file is not what fief-world builds"
+done
 
 # --- a play-test from beside the exit walks into it and comes back; the wall
 # plotted before it is undone after it, so Escape then leaves without asking,
