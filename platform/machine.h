@@ -239,6 +239,7 @@ private:
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began
+    bool frameEnding = false;  // the step of time now passing is the end of a frame
 };
 
 }  // namespace platform
