@@ -8,6 +8,7 @@
 
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/source/world_dirs.h"
 #include "fief/world.h"
 #include "mason/editing.h"
