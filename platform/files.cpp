@@ -101,7 +101,7 @@ void Machine::setMemorySegment(uint16_t value, std::span<uint8_t> area, uint16_t
     segment = {value, area, areaOffset};
 }
 
-void Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) {
+uint16_t Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) {
     const std::string path = diskPath(name);
     const DescriptorCloser closer(openForReading(name, path, false));
     std::array<uint8_t, memoryImageHeaderSize> header{};
@@ -123,6 +123,7 @@ void Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) 
              name + ": the length field says " + bytesText(length) + " but the file holds " + std::to_string(bodyRead));
     }
     std::copy(body.begin(), body.end(), destination.begin());
+    return length;
 }
 
 void Machine::saveMemoryImage(const Text& name, uint16_t offset, uint16_t length) {

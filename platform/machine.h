@@ -151,7 +151,8 @@ public:
 
     // --- files.cpp: memory images, text record files, one-byte records
     void setMemorySegment(uint16_t segment, std::span<uint8_t> area, uint16_t areaOffset = 0);
-    void loadMemoryImage(const Text& name, std::span<uint8_t> destination);
+    // Returns the header's length field: the number of bytes loaded.
+    uint16_t loadMemoryImage(const Text& name, std::span<uint8_t> destination);
     void saveMemoryImage(const Text& name, uint16_t offset, uint16_t length);
     void openFile(const Text& name, int channel, int recordLength, int mode);
     void bindRecordField(int channel, int width, Text& variable);
@@ -238,6 +239,7 @@ private:
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began
+    bool frameEnding = false;  // the step of time now passing is the end of a frame
 };
 
 }  // namespace platform

@@ -174,6 +174,15 @@ void checkChunkLengths(std::span<const uint8_t> file) {
     }
 }
 
+// libpng's own refusal of such a header says only "Invalid IHDR data".
+void checkPictureSize(std::span<const uint8_t> file) {
+    if (file.size() < 24 || std::memcmp(&file[12], "IHDR", 4) != 0) return;  // libpng says what is wrong
+    const uint32_t width = wordAt(file, 16), height = wordAt(file, 20);
+    if (width > maxPngSide || height > maxPngSide)
+        throw PngError("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                       " pixels, more than " + std::to_string(maxPngSide) + " on a side");
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodeRgbPng(int width, int height, std::span<const uint32_t> pixels, int scale) {
@@ -210,6 +219,7 @@ PngImage decodePng(std::span<const uint8_t> file, PngPixels want,
                    const std::function<void(const PngHeader&)>& checkHeader) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) throw PngError("not a PNG file");
     checkChunkLengths(file);
+    checkPictureSize(file);
     Coder coder(true);
     coder.session.in = file;
     png_set_read_fn(coder.png, &coder.session, readBytes);

@@ -67,9 +67,15 @@ EM_JS(double, pageTimeOfDay, (), {
 WebHost::WebHost(WebSettings settings)
     : settings_(std::move(settings)),
       rgba_(4 * pixelCount),
-      pacer_(
-          {.now = nowNs, .sleep = sleepNs, .present = [this] { present(); }, .pumpEvents = [this] { takePageKeys(); }},
-          1'000'000'000 / refreshHz) {}
+      pacer_({.now = nowNs,
+              .wait =
+                  [this](int64_t ns) {
+                      sleepNs(ns);
+                      takePageKeys();
+                  },
+              .present = [this] { present(); },
+              .pumpEvents = [this] { takePageKeys(); }},
+             1'000'000'000 / refreshHz) {}
 
 void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
@@ -93,7 +99,8 @@ void WebHost::keyWanted(platform::Machine& m) {
 
 void WebHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m));
+    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m),
+                      platform::HostAccess::frameEnds(m));
 }
 
 double WebHost::timeOfDay() { return settings_.clock ? *settings_.clock : pageTimeOfDay(); }
