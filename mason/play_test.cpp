@@ -9,6 +9,7 @@
 
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/source/world_binary.h"
 #include "fief/world.h"
 #include "mason/editing.h"
