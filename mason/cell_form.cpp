@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "mason/editing.h"
 #include "mason/kind_notes.h"
 #include "mason/map_view.h"

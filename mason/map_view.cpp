@@ -2,8 +2,8 @@
 // as fief shows it; a cell is copied into it just before it is drawn.
 #include "mason/map_view.h"
 
-#include "fief/frame_loop.h"
 #include "fief/palette.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 #include "mason/editing.h"
 #include "mason/status_bar.h"
