@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/world.h"
 #include "fief/world_fixture.h"

@@ -12,6 +12,7 @@
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
 #include "fief/palette.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/world.h"
 #include "fief/world_fixture.h"

@@ -32,8 +32,12 @@ RATIOS = [
     ("conversion of 64 000 pixels to 32-bit", "pictureToRgb", "its memory traffic (64 000 bytes read, "
      "256 000 written)", "pictureTraffic", None),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
+    ("mason redraw of the whole map", "masonRedrawAll", "fief drawPlayfield", "fiefDrawPlayfield", 1.5),
     ("fief frame on the demo world (actors, a projectile)", "fiefFrame", "cyclePalette alone", "cyclePalette",
      20.0),
+    # A jump costs the same whatever the script's length: the label index.
+    ("fief frame, 19 runaway actors jumping to the end of a 32 767-byte script", "runawayJumps/32767",
+     "the same on a 4-byte script", "runawayJumps/4", 1.5),
     # The scaling of a whole picture, warm in a loop; the window scales only
     # the rows that changed (see the presentation in the window below).
     ("window scaling to 960 × 720", "scaleTo/opening", "memcpy of 960 × 720 pixels", "copyOf/opening", None),
@@ -45,6 +49,11 @@ RATIOS = [
 # Figures without a floor: what they are, their benchmark, the longest time wanted (ns).
 PLAIN = [
     ("fief start-up to the end of the first frame, headless", "fiefStartUp", None),
+    ("mason plot and its redraw (cellsDrawn: cells drawn again)", "masonPlot", None),
+    ("mason open of the demo world's source", "masonOpen", 50e6),
+    ("mason save of the demo world: map.txt and five world files", "masonSave", 50e6),
+    ("mason play-test start to fief's first frame (fief's start + 10 ms at most)", "masonPlayTestStart", None),
+    ("fief start-up on the same world, for the play-test's figure", "fiefStartAlone", None),
     ("fief actor pass: 19 actors stepping at random", "wandering", None),
     ("fief actor pass: 19 endless turns scanning the map", "runawayTurns", None),
     ("fief frame of 19 runaway actors jumping to a label, script of 4 bytes", "runawayJumps/4", None),

@@ -6,6 +6,8 @@
 
 namespace fief {
 
+std::string cellText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
 void noteForAuthor(FiefState& s, int a, int position, std::string_view what) {
     if (a < 0 || a >= actorEntries || s.actorReported[a]) return;
     s.actorReported[a] = true;

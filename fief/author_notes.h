@@ -3,11 +3,15 @@
 // a tile that cannot show, once per tile.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "fief/fief_state.h"
 
 namespace fief {
+
+// "(x, y)", as the notes and reports name a cell.
+std::string cellText(int x, int y);
 
 // Writes "fief: actor A, script S, position P: WHAT" unless actor a has been
 // noted before; play goes on either way.

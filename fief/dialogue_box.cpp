@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "fief/author_notes.h"
-#include "fief/frame_loop.h"
 #include "fief/palette.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/script_operations.h"
 #include "fief/world.h"

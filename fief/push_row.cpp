@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 
 namespace fief {

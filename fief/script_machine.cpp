@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fief/author_notes.h"
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/push_row.h"
 #include "fief/script_operations.h"
 #include "fief/world.h"
@@ -81,11 +81,7 @@ void scriptStep(platform::Machine& m, FiefState& s, int a) {
 
 void moveActor(platform::Machine& m, FiefState& s, int a) {
     swapActorCell(s, a);
-    drawCell(m, s, s.actorX[a], s.actorY[a]);
-    s.actorX[a] = int16_t(s.actorX[a] + s.stepDx);
-    s.actorY[a] = int16_t(s.actorY[a] + s.stepDy);
-    swapActorCell(s, a);
-    drawCell(m, s, s.actorX[a], s.actorY[a]);
+    moveLifted(m, s, a, s.actorX[a] + s.stepDx, s.actorY[a] + s.stepDy);
 }
 
 // The step the turn has chosen: into floor … portal, through a pushable row,

@@ -6,7 +6,7 @@
 
 #include "fief/author_notes.h"
 #include "fief/dialogue_box.h"
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/shots.h"
 #include "fief/world.h"
 
@@ -220,11 +220,7 @@ void placePlayer(ScriptStep& st) {
     }
     if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
     swapActorCell(s, 0);
-    drawCell(st.m, s, s.actorX[0], s.actorY[0]);
-    s.actorX[0] = int16_t(x);
-    s.actorY[0] = int16_t(y);
-    swapActorCell(s, 0);
-    drawCell(st.m, s, x, y);
+    moveLifted(st.m, s, 0, x, y);
 }
 
 void ifItemEquals(ScriptStep& st) {

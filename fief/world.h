@@ -60,8 +60,11 @@ int16_t checked16(int value, Describe describe, platform::SourcePlace where = pl
     return int16_t(value);
 }
 
-// Exchanges the four map values at entry e's cell with its carried values:
-// once lifts the mover, twice puts everything back.
+// Exchanges the four map values at (x, y) with a mover's carried values: once
+// lifts the mover, twice puts everything back.
+void swapCell(FiefState& s, int x, int y, CellValues& carried);
+
+// swapCell at actor entry e's cell with its carried values.
 void swapActorCell(FiefState& s, int e);
 
 // Puts the player on (1, 1) with its own values (kind 11, tile 16, 0, 0) and

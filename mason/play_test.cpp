@@ -5,10 +5,12 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
-#include "fief/source/world_dirs.h"
+#include "fief/playfield.h"
+#include "fief/source/world_binary.h"
 #include "fief/world.h"
 #include "mason/editing.h"
 #include "mason/world_folder.h"
@@ -24,7 +26,8 @@ constexpr char folderPattern[] = "mason-play-XXXXXX";
 constexpr char playedTo[] = "play: ";
 constexpr char normalEnd[] = "play: the game ended";
 constexpr char stopEnd[] = "play: stopped by Escape";
-constexpr char noFolder[] = "play: no temporary folder: ";
+constexpr char noFolder[] = "play: no temporary folder in ";
+constexpr char noFiles[] = "play: cannot write the temporary ";
 constexpr char notOnActor[] = "play: the player cannot start on an actor";
 
 // A folder of its own for the built world, removed with everything in it
@@ -48,16 +51,29 @@ private:
     std::string path_;
 };
 
-// fief's own run, with the player moved to (x, y) once the world is shown.
+// The five files written plainly: the folder is thrown away after the game,
+// so none of the one writer's care for a user's files is needed (its syncing
+// to the disk would cost more than fief's start-up). The file that failed, or
+// empty.
+std::string writeScratch(const std::string& folder, const fief_source::WorldFiles& files) {
+    auto write = [&](const char* name, const fief_source::Bytes& bytes) {
+        std::ofstream out(fs::path(folder) / name, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return bool(out.flush());
+    };
+    for (int f = 0; f < 4; ++f)
+        if (!write(fief_source::imageFileNames[f], files.images[f])) return fief_source::imageFileNames[f];
+    if (!write(fief_source::scriptFileName, files.scripts)) return fief_source::scriptFileName;
+    return {};
+}
+
+// fief's own run, with the player moved to (x, y) once the world is shown, as
+// a portal would move it.
 void playFrom(platform::Machine& m, int x, int y) {
     fief::FiefState s;
     fief::startFief(m, s);
     fief::swapActorCell(s, 0);
-    fief::drawCell(m, s, s.actorX[0], s.actorY[0]);
-    s.actorX[0] = int16_t(x);
-    s.actorY[0] = int16_t(y);
-    fief::swapActorCell(s, 0);
-    fief::drawCell(m, s, x, y);
+    fief::moveLifted(m, s, 0, x, y);
     for (;;) {
         fief::runFrame(m, s);
         if (s.exitRequested) break;
@@ -79,6 +95,22 @@ void describe(MasonState& s, const platform::RunOutcome& outcome) {
 
 }  // namespace
 
+std::optional<platform::RunOutcome> playInScratch(platform::Machine& m, const fief_source::WorldModel& world,
+                                                  const std::function<void(platform::Machine&)>& program,
+                                                  std::string& why) {
+    const PlayFolder folder;
+    if (folder.path().empty()) {
+        std::error_code ec;
+        why = noFolder + fs::temp_directory_path(ec).string();
+        return std::nullopt;
+    }
+    if (const std::string failed = writeScratch(folder.path(), fief_source::encodeWorld(world)); !failed.empty()) {
+        why = noFiles + failed;
+        return std::nullopt;
+    }
+    return platform::runInside(m, program, fief::moduleName, folder.path());
+}
+
 void playTest(platform::Machine& m, MasonState& s, bool atCursor) {
     const int x = atCursor ? s.cursorX : startX, y = atCursor ? s.cursorY : startY;
     if (cellAt(s, x, y)[0] == fief::actor && (x != startX || y != startY)) {
@@ -90,22 +122,19 @@ void playTest(platform::Machine& m, MasonState& s, bool atCursor) {
         s.message.assign(playedTo).append(edited.refusal);
         return;
     }
-    const PlayFolder folder;
-    if (folder.path().empty()) {
-        s.message.assign(noFolder).append(fs::temp_directory_path().string());
+    std::string why;
+    const std::optional<platform::RunOutcome> outcome = playInScratch(
+        m, edited.world,
+        [x, y](platform::Machine& inner) {
+            if (x == startX && y == startY) return fief::runFief(inner);
+            playFrom(inner, x, y);
+        },
+        why);
+    if (!outcome) {
+        s.message.assign(why);
         return;
     }
-    try {
-        fief_source::writeWorldFiles(folder.path(), fief_source::encodeWorld(edited.world));
-    } catch (const fief_source::FileError& e) {
-        s.message.assign(playedTo).append(e.what());
-        return;
-    }
-    const auto program = [x, y](platform::Machine& inner) {
-        if (x == startX && y == startY) return fief::runFief(inner);
-        playFrom(inner, x, y);
-    };
-    describe(s, platform::runInside(m, program, fief::moduleName, folder.path()));
+    describe(s, *outcome);
 }
 
 }  // namespace mason

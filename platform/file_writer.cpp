@@ -77,9 +77,9 @@ bool userMay(const std::string& path, int access) {
 Plan planFor(const std::string& path) {
     Target target = resolve(path);
     const std::string folder = directoryOf(target.path);
-    const bool folderWritable = userMay(folder, W_OK | X_OK);
+    const int folderError = userMay(folder, W_OK | X_OK) ? 0 : errno;
     if (!target.exists) {
-        if (!folderWritable) refuse(target.path, errno);
+        if (folderError != 0) refuse(target.path, folderError);
         return {target, Way::create};
     }
     const struct stat& info = target.info;
@@ -89,7 +89,7 @@ Plan planFor(const std::string& path) {
     // a privileged user could write into it: refuse it as writing would.
     if ((info.st_mode & 0222) == 0) throw WriteError(target.path, EROFS, "the file is read-only");
     if (!userMay(target.path, W_OK)) refuse(target.path, errno);
-    const bool invisible = info.st_nlink == 1 && info.st_uid == geteuid() && folderWritable;
+    const bool invisible = info.st_nlink == 1 && info.st_uid == geteuid() && folderError == 0;
     return {target, invisible ? Way::rename : Way::inPlace};
 }
 

@@ -21,6 +21,7 @@ export EMSDK_PYTHON=/usr/bin/python3
 source "$here/tools/launch.sh"
 targets=(make_glyphs)
 for program in $(launch_programs); do
+  [ "$(launch_field "$program" page)" = off ] && continue
   read -r -a needs <<<"$(launch_field "$program" needs)"
   targets+=("${needs[@]}")
 done

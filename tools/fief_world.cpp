@@ -7,7 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "fief/source/operation_guide.h"
 #include "fief/source/source_text.h"
+#include "fief/source/tile_sheet.h"
 #include "fief/source/world_binary.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
@@ -27,7 +29,10 @@ constexpr char usageText[] =
     "       fief-world dump WORLD_DIR SRC_DIR     write a world's files back as a source\n"
     "       fief-world check WORLD_DIR|SRC_DIR    report errors and warnings\n"
     "       fief-world render WORLD_DIR OUT.png [--scale N]\n"
-    "                                             the playfield as the game first shows it\n";
+    "                                             the playfield as the game first shows it\n"
+    "       fief-world ops                        the script operations, as a Markdown table\n"
+    "       fief-world palette BEFORE.png EDITED.png OUT.png\n"
+    "                                             EDITED as a tile sheet with the colour map of BEFORE\n";
 
 int usage(const std::string& why) {
     std::cerr << "fief-world: " << why << "\n" << usageText;
@@ -73,6 +78,17 @@ int check(const fs::path& dir) {
     return report(std::cout, dir, findings, true) ? failed : clean;
 }
 
+// An image editor's copy of a sheet, given back the colour map it dropped.
+int palette(const fs::path& before, const fs::path& edited, const fs::path& out) {
+    try {
+        writeFileReplacing(out, restoreColourMap(readFile(before), readFile(edited), before.string(), edited.string()));
+    } catch (const SourceError& e) {  // its places are the paths given, not inside a source
+        std::cerr << "fief-world: " << e.what() << "\n";
+        return failed;
+    }
+    return clean;
+}
+
 int render(const fs::path& worldDir, const fs::path& png, int scale) {
     writeFileReplacing(png, renderWorld(worldDir, scale));
     return clean;
@@ -89,6 +105,11 @@ int main(int argc, char** argv) {
         if (command == "build" && operands == 2) return build(first, argv[3]);
         if (command == "dump" && operands == 2) return dump(first, argv[3]);
         if (command == "check" && operands == 1) return check(first);
+        if (command == "palette" && operands == 3) return palette(first, argv[3], argv[4]);
+        if (command == "ops" && operands == 0) {
+            std::cout << operationTable();
+            return clean;
+        }
         if (command == "render" && (operands == 2 || operands == 4)) {
             int scale = 1;
             if (operands == 4) {
@@ -107,7 +128,8 @@ int main(int argc, char** argv) {
         std::cerr << "fief-world: " << e.what() << "\n";
         return failed;
     }
-    return usage(command == "build" || command == "dump" || command == "check" || command == "render"
+    return usage(command == "build" || command == "dump" || command == "check" || command == "render" ||
+                         command == "ops" || command == "palette"
                      ? std::string(command) + ": wrong number of operands"
                      : "unknown subcommand \"" + std::string(command) + "\"");
 }

@@ -23,6 +23,7 @@ struct SourceMap {
     std::array<std::vector<int>, fief::scriptCount> scriptLines;  // line of each script byte
     std::array<int, fief::scriptCount> scriptStart{};             // line of "script N"
     std::vector<Place> rawParts;                                  // every line of raw.txt that holds something
+    int paletteEntries = 256;  // the tile sheet's colour map; the entries past it are black
 };
 
 }  // namespace fief_source

@@ -3,6 +3,8 @@
 #include "fief/source/tile_sheet.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 #include "fief/source/source_text.h"
@@ -63,6 +65,67 @@ TileSheet decodeTileSheet(const Bytes& file, const std::string& name) {
     for (int y = 0; y < sheetSize; ++y)
         for (int x = 0; x < sheetSize; ++x) sheet.pixels[tileByteOf(x, y)] = image.pixels[y * sheetSize + x];
     return sheet;
+}
+
+Bytes restoreColourMap(const Bytes& before, const Bytes& edited, const std::string& beforeName,
+                       const std::string& editedName) {
+    auto sheetSized = [](const std::string& name) {
+        return [&name](const platform::PngHeader& header) {
+            if (header.width != sheetSize || header.height != sheetSize)
+                throw SourceError(name, 0,
+                                  "the sheet is " + std::to_string(header.width) + " × " +
+                                      std::to_string(header.height) + " pixels, not 160 × 160");
+        };
+    };
+    auto decode = [&](const Bytes& file, const std::string& name, platform::PngPixels want) {
+        try {
+            return platform::decodePng(file, want, sheetSized(name));
+        } catch (const platform::PngError& error) {
+            const std::string what = error.what();
+            throw SourceError(name, 0, what == "not a PNG file" ? what : "cannot read the PNG: " + what);
+        }
+    };
+    const platform::PngImage original = decode(before, beforeName, platform::PngPixels::indicesWhereHeld);
+    if (!original.asIndices)
+        throw SourceError(beforeName, 0, "not an indexed-colour PNG, so it has no colour map to give");
+    const platform::PngImage changed = decode(edited, editedName, platform::PngPixels::colours);
+
+    std::map<std::array<uint8_t, 3>, uint8_t> firstEntry;
+    for (size_t n = original.palette.size(); n-- > 0;) {
+        const platform::PngColour& c = original.palette[n];
+        firstEntry[{c.red, c.green, c.blue}] = uint8_t(n);
+    }
+    std::vector<uint8_t> indices(sheetSize * sheetSize);
+    size_t missing = 0, firstMissing = 0;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const std::array<uint8_t, 3> colour = {changed.pixels[3 * i], changed.pixels[3 * i + 1],
+                                               changed.pixels[3 * i + 2]};
+        const uint8_t was = original.pixels[i];
+        const platform::PngColour& old = original.palette[was];
+        if (std::array<uint8_t, 3>{old.red, old.green, old.blue} == colour) {
+            indices[i] = was;
+        } else if (auto found = firstEntry.find(colour); found != firstEntry.end()) {
+            indices[i] = found->second;
+        } else if (missing++ == 0) {
+            firstMissing = i;
+        }
+    }
+    if (missing) {
+        const int x = int(firstMissing % sheetSize), y = int(firstMissing / sheetSize);
+        const uint8_t* c = &changed.pixels[3 * firstMissing];
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c[0], c[1], c[2]);
+        throw SourceError(editedName, 0,
+                          "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of tile " +
+                              std::to_string(sheetTiles * (y / fief::cellPixels) + x / fief::cellPixels) +
+                              " has the colour " + hex + ", which the colour map of " + beforeName +
+                              " lacks (so have " + std::to_string(missing - 1) + " more pixels)");
+    }
+    try {
+        return platform::encodeIndexedPng(sheetSize, sheetSize, indices, original.palette);
+    } catch (const platform::PngError& error) {
+        throw SourceError(editedName, 0, std::string("cannot encode the PNG: ") + error.what());
+    }
 }
 
 }  // namespace fief_source

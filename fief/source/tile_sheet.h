@@ -30,4 +30,13 @@ Bytes encodeTileSheet(const TileSheet& sheet);
 // 160 × 160 picture or cannot be read. Palette entries the PNG lacks are black.
 TileSheet decodeTileSheet(const Bytes& png, const std::string& file);
 
+// `edited` (a 160 × 160 PNG of any kind, as an image editor wrote it) as an
+// indexed sheet with the colour map of `before`, the sheet it was edited
+// from: a pixel whose colour is the one `before` has there keeps its index
+// (so of two entries of one colour, the one it had), any other takes the
+// first entry of its colour. Throws SourceError naming `editedName` for a
+// colour the map lacks (the first pixel of it, and how many there are).
+Bytes restoreColourMap(const Bytes& before, const Bytes& edited, const std::string& beforeName,
+                       const std::string& editedName);
+
 }  // namespace fief_source

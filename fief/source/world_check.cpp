@@ -19,6 +19,9 @@ namespace {
 
 constexpr int legendCapacity = 94;
 constexpr int playerX = fief::playerStartX, playerY = fief::playerStartY;
+// The colours the game draws with itself: its frames and text, and the four
+// ranges of eight that cycle every frame.
+constexpr int gameColour = 223, cyclingFirst = 224, cyclingGroup = 8;
 
 std::string cellName(int x, int y) { return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 bool inRange(int v, int low, int high) { return v >= low && v <= high; }
@@ -31,6 +34,7 @@ public:
     std::vector<Finding> run() {
         images();  // a file that fails to load has no table to judge
         if (loads_[paletteFile]) palette();
+        if (where_) sheetPalette(where_->paletteEntries);
         if (loads_[tileFile]) tiles();
         if (loads_[itemFile]) items();
         registerActors();
@@ -111,6 +115,27 @@ private:
                 error(where_ ? "raw.txt" : imageFileNames[paletteFile],
                       "colour " + std::to_string(i % 256) + ", " + "RGB"[i / 256],
                       "the component " + std::to_string(w_.palette[i]) + " lies outside 0 … 63");
+    }
+
+    // A colour map an image editor cut short leaves the world's last colours
+    // black, among them those the game draws with itself.
+    void sheetPalette(int entries) {
+        if (entries >= 256) return;
+        std::string lost;
+        if (entries <= gameColour)
+            lost = "colour " + std::to_string(gameColour) +
+                   " (the frames and text of the pause screen and the dialogue box)";
+        std::string ranges;
+        for (int first = cyclingFirst; first < 256; first += cyclingGroup)
+            if (first + cyclingGroup > entries)
+                ranges += (ranges.empty() ? "" : ", ") + std::to_string(first) + "–" +
+                          std::to_string(first + cyclingGroup - 1);
+        lost += (lost.empty() ? "" : " and ") + std::string("the cycling colours ") + ranges +
+                " (moving water and lava, the pause screen's bars)";
+        warn(tileSourceName, "",
+             "the colour map holds " + std::to_string(entries) + " entries, not 256: colours " +
+                 std::to_string(entries) + " … 255 are black in the world, among them " + lost +
+                 "; an image editor dropped the entries no pixel used (see Editing the tile sheet in the README)");
     }
 
     void tiles() {

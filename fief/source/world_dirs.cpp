@@ -24,6 +24,23 @@ constexpr size_t maxFileBytes = 64u << 20;
 
 std::string reason() { return std::strerror(errno); }
 
+// Through the one writer, all files together: every file is checked and
+// written aside before the first one takes its name.
+void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, const Bytes*>>& files) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the directory: " + ec.message());
+    std::vector<platform::FileContents> contents;
+    for (const auto& [name, bytes] : files) contents.push_back({(dir / name).string(), *bytes});
+    try {
+        platform::writeWholeFiles(contents);
+    } catch (const platform::WriteError& error) {
+        throw FileError(error.file + ": cannot write: " + error.reason);
+    }
+}
+
+}  // namespace
+
 Bytes readFile(const fs::path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw FileError(path.string() + ": is a directory, not a file");
@@ -41,23 +58,6 @@ Bytes readFile(const fs::path& path) {
     if (bytes.size() > maxFileBytes) throw FileError(path.string() + ": larger than 64 MiB");
     return bytes;
 }
-
-// Through the one writer, all files together: every file is checked and
-// written aside before the first one takes its name.
-void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, const Bytes*>>& files) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the directory: " + ec.message());
-    std::vector<platform::FileContents> contents;
-    for (const auto& [name, bytes] : files) contents.push_back({(dir / name).string(), *bytes});
-    try {
-        platform::writeWholeFiles(contents);
-    } catch (const platform::WriteError& error) {
-        throw FileError(error.file + ": cannot write: " + error.reason);
-    }
-}
-
-}  // namespace
 
 bool isWorldDirectory(const fs::path& dir) {
     std::error_code ec;

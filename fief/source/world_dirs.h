@@ -16,6 +16,9 @@ struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A regular file of at most 64 MiB, whole.
+Bytes readFile(const std::filesystem::path& path);
+
 bool isWorldDirectory(const std::filesystem::path& dir);  // holds WORLD.000
 
 WorldFiles readWorldFiles(const std::filesystem::path& dir);

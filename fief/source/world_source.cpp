@@ -33,6 +33,7 @@ WorldModel parseSource(const SourceFiles& files, SourceMap* where, std::vector<F
             const TileSheet sheet = decodeTileSheet(*png, tileSourceName);
             w.palette = sheet.palette;
             w.tilePixels = sheet.pixels;
+            if (where) where->paletteEntries = sheet.paletteEntries;
         });
     }
     if (const Bytes* map = required(files, mapSourceName, errors)) {

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -181,6 +182,35 @@ TEST(FileWriter, AWriteInPlaceThatCannotFitChangesNothing) {
         EXPECT_THROW(save("SPRITES.NEW", std::string(1000, 'x')), platform::WriteError);
     }
     EXPECT_EQ(contentsOf("BACKUP.NEW"), "old");
+}
+
+// On a full disk the room for the new contents is reserved before the
+// first byte is written: the old file stays whole under every name.
+TEST(FileWriter, AWriteInPlaceOnAFullDiskChangesNothing) {
+    testing_support::ScratchDirectory scratch;
+    fs::create_directory("disk");
+    if (mount("tmpfs", "disk", "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") != 0)
+        GTEST_SKIP() << "a tmpfs cannot be mounted here (that needs root)";
+    struct Unmount {
+        ~Unmount() { umount2("disk", MNT_DETACH); }
+    } unmount;
+    const std::string old(1000, 'o');
+    writeFile("disk/SPRITES.NEW", old);
+    fs::create_hard_link("disk/SPRITES.NEW", "disk/BACKUP.NEW");
+    {
+        std::ofstream filler("disk/filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size()) && filler.flush()) {
+        }
+    }
+    try {
+        save("disk/SPRITES.NEW", std::string(40000, 'n'));
+        ADD_FAILURE() << "the save did not meet the full disk";
+    } catch (const platform::WriteError& error) {
+        EXPECT_EQ(error.error, ENOSPC);
+    }
+    EXPECT_TRUE(contentsOf("disk/SPRITES.NEW") == old) << "the file was partly rewritten";
+    EXPECT_TRUE(contentsOf("disk/BACKUP.NEW") == old);
 }
 
 // A world's files are saved together: a failure at the last file, whether

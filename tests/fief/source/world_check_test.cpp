@@ -8,6 +8,7 @@
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "fief/world_format.h"
+#include "platform/png_image.h"
 #include "world_source_fixture.h"
 
 namespace {
@@ -232,6 +233,41 @@ TEST(WorldCheck, FilesThatDidNotReadAreNotJudged) {
                                            "items.txt:1: error: item 7: tile 999 lies outside 0 … 255",
                                            "scripts.txt:3: error: unknown operation \"jump\"",
                                        }));
+}
+
+// A sheet whose colour map an editor cut short: the warning names the game's
+// own colours that turn black, and only those.
+TEST(WorldCheck, ACutColourMapIsWarnedOfWithTheColoursItBlackens) {
+    const struct {
+        int entries;
+        std::string lost;  // "" for no warning
+    } cases[] = {
+        {256, ""},
+        {255, "colours 255 … 255 are black in the world, among them the cycling colours 248–255 ("},
+        {232, "colours 232 … 255 are black in the world, among them the cycling colours 232–239, 240–247, 248–255 ("},
+        {224,
+         "colours 224 … 255 are black in the world, among them the cycling colours 224–231, 232–239, 240–247, "
+         "248–255 ("},
+        {59,
+         "colours 59 … 255 are black in the world, among them colour 223 (the frames and text of the pause "
+         "screen and the dialogue box) and the cycling colours 224–231, 232–239, 240–247, 248–255 ("},
+    };
+    for (const auto& c : cases) {
+        SourceFiles files = emitSource(plainWorld());
+        std::vector<uint8_t> indices(160 * 160);
+        for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % c.entries);
+        files["tiles.png"] =
+            platform::encodeIndexedPng(160, 160, indices, std::vector<platform::PngColour>(size_t(c.entries)));
+        const std::vector<std::string> found = sourceFindingsOf(files);
+        if (c.lost.empty()) {
+            EXPECT_EQ(found, std::vector<std::string>{}) << c.entries;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.entries << testing::PrintToString(found);
+        EXPECT_TRUE(found[0].starts_with("tiles.png: warning: the colour map holds " + std::to_string(c.entries) +
+                                         " entries, not 256: " + c.lost))
+            << found[0];
+    }
 }
 
 TEST(WorldCheck, TheDemoWorldIsCleanAndUsesEveryKindAndOperation) {
