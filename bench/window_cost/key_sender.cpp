@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr int watchX = 30, watchY = 30;            // window pixels inside the block
-constexpr long long giveUpNs = 1'000'000'000;      // no answer: the probe is stuck
+constexpr int watchX = 30, watchY = 30;        // window pixels inside the block
+constexpr long long giveUpNs = 1'000'000'000;  // no answer: the probe is stuck
 constexpr useconds_t lookEveryUs = 200;
 
 long long monotonicNs() {
