@@ -10,9 +10,10 @@ constexpr int scriptChannel = 1;
 constexpr int oneByteRecords = 1;
 constexpr int defaultRecordLength = -1;
 
+// The byte of the next one-byte record (0 behind the end of the file).
 uint8_t nextByte(platform::Machine& m, const platform::Text& field) {
     m.readRecord(scriptChannel);
-    return field.empty() ? 0 : uint8_t(field[0]);
+    return uint8_t(platform::charCode(field));
 }
 
 void loadScripts(platform::Machine& m, FiefState& s, const platform::Text& name) {
@@ -29,6 +30,7 @@ void loadScripts(platform::Machine& m, FiefState& s, const platform::Text& name)
         const uint8_t hi = nextByte(m, field);
         // A length of 32 768 or more reads as negative: the entry is empty.
         const int16_t length = int16_t(lo | hi << 8);
+        // Appended in place: joinText would copy the script at every byte.
         for (int i = 0; i < length; ++i) script += char(nextByte(m, field));
     }
     m.closeAll();
