@@ -2,6 +2,13 @@
 // the script file of 256 length-prefixed entries read one byte record at a time.
 #include "fief/world_files.h"
 
+#include <unistd.h>
+
+#include <iostream>
+#include <string_view>
+
+#include "platform/file_system.h"
+
 namespace fief {
 
 namespace {
@@ -36,9 +43,26 @@ void loadScripts(platform::Machine& m, FiefState& s, const platform::Text& name)
     m.closeAll();
 }
 
+// Whether the current folder holds none of the world's five files: fief was
+// started outside a world, where the report of the first missing file alone
+// would not say what fief wants.
+bool noWorldHere() {
+    for (std::string_view name : worldFileNames)
+        if (access(platform::diskPath(platform::Text(name)).c_str(), F_OK) == 0) return false;
+    return true;
+}
+
+void sayWhatAWorldIs() {
+    std::cerr << "fief: no world here: fief plays the five files of a world (";
+    for (std::string_view name : worldFileNames) std::cerr << name << (name == worldFileNames.back() ? "" : ", ");
+    std::cerr << ") in the current folder; ./run fief DIR plays the world in DIR, "
+                 "and fief-world build SRC_DIR DIR makes those files from a world's source\n";
+}
+
 }  // namespace
 
 void loadWorld(platform::Machine& m, FiefState& s) {
+    if (noWorldHere()) sayWhatAWorldIs();
     m.loadMemoryImage(paletteFileName, platform::bytesOf(s.worldPalette));
     m.loadMemoryImage(tileFileName, platform::bytesOf(s.tileImages));
     m.loadMemoryImage(itemFileName, platform::bytesOf(s.itemTable));
