@@ -56,7 +56,7 @@ expect "check of a source with an endless file" 1 "fief-world: $work/endless/ite
 # memory that reading the whole line first would pass many times over (not
 # under AddressSanitizer, which reserves far more address space).
 cp -r "$demo_source" "$work/longline"
-{ printf 'script 9\n    byte'; yes ' 1' | head -n 20000000 | tr -d '\n'; echo; } >>"$work/longline/scripts.txt"
+{ printf 'script 99\n    byte'; yes ' 1' | head -n 20000000 | tr -d '\n'; echo; } >>"$work/longline/scripts.txt"
 if ! grep -q __asan_init "$fw"; then
   expect "check of a 40 MB script line" 1 "scripts.txt:$(( $(wc -l <"$demo_source/scripts.txt") + 2 )): error: \
 the script is longer than 32767 bytes" - bash -c 'ulimit -v 400000 && exec "$0" check "$1"' "$fw" "$work/longline"

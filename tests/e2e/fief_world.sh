@@ -46,7 +46,7 @@ run dump "$work/w" "$work/src"
 # --- build refuses what check calls an error: every error once, in check's
 # style, then the count; nothing written, OUT_DIR as it was
 cp -r "$demo" "$work/broken"
-printf 'script 9\n    stepUp 4\n    jump\n' >>"$work/broken/scripts.txt"
+printf 'script 99\n    stepUp 4\n    jump\n' >>"$work/broken/scripts.txt"
 line=$(wc -l <"$work/broken/scripts.txt")
 sed -i 's/^"#" wall      2 /"#" wall      300 /' "$work/broken/map.txt"   # the wall's legend line: 280 cells
 sed -i '0,/^grid$/!{0,/^#/s/^#/./}' "$work/broken/map.txt"              # the first grid line's first cell
@@ -77,11 +77,11 @@ run build "$work/broken" "$work/new"
 
 # --- warnings are printed and do not stop a build
 cp -r "$demo" "$work/warned"
-printf 'script 9\n    label 1\n    stepUp\n' >>"$work/warned/scripts.txt"
+printf 'script 99\n    label 1\n    stepUp\n' >>"$work/warned/scripts.txt"
 line=$(wc -l <"$work/warned/scripts.txt")
 run build "$work/warned" "$work/w3"
 [ $rc -eq 0 ] && [ -f "$work/w3/WORLD.000" ] || fail "a build with a warning: status $rc: $err"
-[ "$err" = "$work/warned/scripts.txt:$line: warning: script 9, position 3: stepUp is the script's last byte, \
+[ "$err" = "$work/warned/scripts.txt:$line: warning: script 99, position 3: stepUp is the script's last byte, \
 which fief never executes
 $work/warned: 0 errors, 1 warning" ] || fail "a build with a warning said: $err"
 
