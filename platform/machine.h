@@ -193,6 +193,10 @@ public:
     void pressKey(const KeyString& key);
     // Function key n (1..10): its text when one is set, else byte 0 and its scan code.
     void pressFunctionKey(int n);
+    // A program that asks before it drops unsaved work takes the closing of
+    // its window as the key keys::closeRequest instead of being ended there
+    // (where the host can deliver it so). A program run inside it does not.
+    void takeCloseRequests() { closeRequestsTaken = true; }
     // Wait until a key is queued (readKeys, the report's key wait).
     void waitForKey();
     // Let machine time run on by ns nanoseconds.
@@ -242,8 +246,9 @@ private:
     FileChannel file;
     MemorySegment segment;
 
-    bool modeSet = false;         // the 320 × 200 picture is shown
-    bool hostEnded = false;       // the host ended the run while a report waited for its key
+    bool modeSet = false;    // the 320 × 200 picture is shown
+    bool hostEnded = false;  // the host ended the run while a report waited for its key
+    bool closeRequestsTaken = false;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began

@@ -18,6 +18,7 @@
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
 #include "platform/host_access.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -229,9 +230,9 @@ void SdlHost::waitForEvents(int64_t ns) {
 
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: throw platform::RunEnd{platform::RunEnd::closed};
+        case SDL_QUIT: return windowClosed();
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw platform::RunEnd{platform::RunEnd::closed};
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return windowClosed();
             // Shown again, uncovered or resized: draw the picture anew.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redrawDue_ = true;
@@ -253,6 +254,12 @@ void SdlHost::handle(const SDL_Event& event) {
         case SDL_TEXTINPUT: keys_.textTyped(event.text.text, *machine_); break;
         default: break;
     }
+}
+
+// The run ends, unless the program asks first (mason with unsaved changes).
+void SdlHost::windowClosed() {
+    if (!platform::HostAccess::takesCloseRequests(*machine_)) throw platform::RunEnd{platform::RunEnd::closed};
+    machine_->pressKey(platform::keys::extendedKey(platform::keys::closeRequestScan));
 }
 
 void SdlHost::present() {

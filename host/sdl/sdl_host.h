@@ -43,6 +43,7 @@ private:
     void pumpEvents();
     void waitForEvents(int64_t ns);  // the pacer's wait: events answered as they come
     void handle(const SDL_Event& event);
+    void windowClosed();
     void present();
     // The window's own pixels, or where to scale when they are not 0xRRGGBB words.
     SDL_Surface* scalingTarget(SDL_Surface* window);

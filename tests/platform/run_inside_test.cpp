@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/run_program.h"
 #include "support/scratch_directory.h"
@@ -33,6 +34,7 @@ void setUpOuter(Machine& m) {
     m.locateText(5, 7);
     m.setViewport(1, 1, 100, 100, -1, -1, 1);
     m.setFunctionKey(1, "help");
+    m.takeCloseRequests();
 }
 
 struct InsideTest : ::testing::Test {
@@ -112,6 +114,7 @@ TEST_F(InsideTest, TheOuterMachineComesBackAsItWas) {
     EXPECT_EQ(m.graphicsState().left, graphics.left);
     EXPECT_EQ(m.graphicsState().right, graphics.right);
     EXPECT_EQ(m.moduleName, "OUTER   ");
+    EXPECT_TRUE(platform::HostAccess::takesCloseRequests(m));
     m.pressFunctionKey(1);
     EXPECT_EQ(m.readKeys(4), "help");
     EXPECT_EQ(fs::current_path(), scratch.path());
@@ -124,7 +127,8 @@ TEST_F(InsideTest, TheInnerProgramStartsFreshInItsFolder) {
         const platform::TextState t = inner.textState();
         const platform::GraphicsState g = inner.graphicsState();
         sawFresh = t.colour == 15 && t.row == 1 && t.column == 1 && !g.viewportSet &&
-                   inner.colourTable().rgb == platform::ColourTable{}.rgb && inner.moduleName == innerModule;
+                   inner.colourTable().rgb == platform::ColourTable{}.rgb && inner.moduleName == innerModule &&
+                   !platform::HostAccess::takesCloseRequests(inner);
         for (uint8_t p : inner.picture()) sawFresh = sawFresh && p == 0;
         sawFolder = fs::exists("HERE.TXT");
     });
