@@ -3,14 +3,14 @@
 // and the page's test settings (a fixed clock, a key script).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "host/common/key_feeder.h"
 #include "host/common/key_reader.h"
-#include "host/common/pacer.h"
-#include "host/common/shown_picture.h"
+#include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -33,15 +33,27 @@ public:
     void programEnded(platform::Machine& m) override;
 
 private:
-    void takePageKeys();
+    bool takePageKeys();  // whether any key came
+    void sleepAhead(int64_t aheadNs, bool idle);
     void present();
 
     WebSettings settings_;
     platform::Machine* machine_ = nullptr;  // the machine being paced
     std::vector<uint8_t> rgba_;             // the picture through the colour table, 4 bytes a pixel
-    ShownPicture shown_;                    // what the page shows
+    PictureChanges changes_;                // what the page shows, and what differs from it
+    // The tests' count of quiet polls compares the whole picture at every
+    // poll: done only when the page asks for it.
+    bool countQuietPolls_ = false;
     KeyReader keys_;
-    Pacer pacer_;
+
+    // Real time = machine time + offset_, while machine time keeps up.
+    int64_t offsetNs_ = 0;
+    int64_t previousMachineNs_ = 0;
+    // Machine time of the last presentation, the last wait, the last wait that
+    // was not a key poll.
+    int64_t lastPresentNs_ = INT64_MIN / 2, lastWaitNs_ = 0, lastFrameWaitNs_ = INT64_MIN / 2;
+    bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
+    bool keyTaken_ = false;      // a key went to the machine since the last presentation
 };
 
 }  // namespace host

@@ -154,7 +154,8 @@ def main():
                                                             f"missed by {cpu - limit:.1f} points")
                if limit is not None else f"CPU {cpu:.1f} % (no baseline)"]
         if rate_limit is not None:
-            met.append(f"{rate:.1f} presentations/s: " + ("met" if rate <= rate_limit + 0.05 else "missed"))
+            # one presentation more or less at either end of the measured stretch
+            met.append(f"{rate:.1f} presentations/s: " + ("met" if rate <= rate_limit + 1 / args.seconds else "missed"))
         print(f"{name:7} {text:28} {'; '.join(met)}")
 
 
