@@ -1,8 +1,11 @@
-// The actor pass of one frame: 19 actors wandering at random, and
-// the worst a script can make of it, 19 turns that never end by themselves
-// and each scan the map at every step until the turn's bound stops them.
+// The actor pass of one frame: 19 actors wandering at random, and the worst a
+// script can make of it, 19 turns that never end by themselves until the
+// turn's bound stops them: searching the map at every pass, or jumping at
+// every step to a label at the far end of the longest script there can be.
 #include <benchmark/benchmark.h>
 
+#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/world.h"
 #include "fief/world_fixture.h"
@@ -57,6 +60,28 @@ void runawayTurns(benchmark::State& state) {
     state.counters["position"] = pass.s.actorPc[2];
 }
 BENCHMARK(runawayTurns)->Unit(benchmark::kMillisecond);
+
+// A whole frame (no key) of 19 actors whose every step is a jump to a label 1
+// followed by goToLabel 1, the last four bytes of a script of the given length.
+// With a length of 4 they are the whole script; with 32767 a goToLabel 1 at
+// the start leads there, and a jump that scanned the script would read it all.
+void runawayJumps(benchmark::State& state) {
+    using namespace fief;
+    const auto length = size_t(state.range(0));
+    const Text loop{char(label), 1, char(goToLabel), 1};
+    Text script;
+    if (length > loop.size()) {
+        script = {char(goToLabel), 1};
+        script.resize(length - loop.size(), 0);  // codes without an operation, never reached
+    }
+    script += loop;
+    ActorPass pass(script);
+    pass.s.actorReported.fill(true);  // the author's note is written once; keep it out of the figures
+    for (auto _ : state) runFrame(pass.m, pass.s);
+    state.counters["position"] = pass.s.actorPc[2];
+    state.counters["scriptBytes"] = double(pass.s.scripts[1].size());
+}
+BENCHMARK(runawayJumps)->Arg(4)->Arg(32767)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
 #include "fief/palette.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/world.h"
 #include "fief/world_fixture.h"
@@ -101,10 +102,10 @@ void cyclePalette(benchmark::State& state) {
 }
 BENCHMARK(cyclePalette);
 
-// Nineteen actors on a blank world (the player takes the first entry), all running a loop of operations that keep
-// the turn going, so every turn runs until the machine's bound on a turn ends
-// it. One pass round the loop is eight operations (the jump lands behind the
-// label, which is not run again):
+// An actor on a blank world running a loop of operations that keep the turn
+// going, so its turn runs until the machine's bound on a turn ends it (one
+// actor: the passes of 19 such turns would overflow the counter of passes). One pass round the loop is eight operations
+// (the jump lands behind the label, which is not run again):
 //   label 1
 //   addToItem 10 -1 0; ifItemEquals 10 0 2; ifHasItem 11 2; ifInLine 2
 //   addToItem 10 +1 0; addToItem 12 +1 0; setItem 11 0; goToLabel 1
@@ -131,8 +132,8 @@ void scriptOperations(benchmark::State& state) {
     FiefState s;
     fief_testing::blankWorld(s);
     s.scripts[1] = busy;
-    constexpr int actors = actorEntries - 2;
-    for (int k = 0; k < actors; ++k) fief_testing::put(s, 2 + k, 2 + k % 15, {actor, 50, 1, 1});
+    constexpr int actors = 1;
+    fief_testing::put(s, 2, 2, {actor, 50, 1, 1});
     placePlayerAtStart(s);
     registerActors(s);
     s.actorReported.fill(true);  // the note on an endless turn is written once; keep it out of the figures

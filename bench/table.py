@@ -23,8 +23,12 @@ RATIOS = [
     ("tile map (640 blocks of 10 × 10)", "pasteBlocks/tileMap", "memcpy of the same rows", "copyRows/tileMap", None),
     ("conversion of 64 000 pixels to 32-bit", "pictureToRgb", "memcpy of 256 000 bytes", "memcpyPicture", 2.0),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
+    ("mason redraw of the whole map", "masonRedrawAll", "fief drawPlayfield", "fiefDrawPlayfield", 1.5),
     ("fief frame on the demo world (actors, a projectile)", "fiefFrame", "cyclePalette alone", "cyclePalette",
      20.0),
+    # A jump costs the same whatever the script's length: the label index.
+    ("fief frame, 19 runaway actors jumping to the end of a 32 767-byte script", "runawayJumps/32767",
+     "the same on a 4-byte script", "runawayJumps/4", 1.5),
     # The window's scaling of the converted picture at each presentation.
     ("window scaling to 960 × 720", "scaleTo/opening", "memcpy of 960 × 720 pixels", "copyOf/opening", None),
     ("window scaling to 1440 × 1080", "scaleTo/fullHd", "memcpy of 1440 × 1080 pixels", "copyOf/fullHd", None),
@@ -35,6 +39,11 @@ RATIOS = [
 # Figures without a baseline: what they are, their benchmark.
 PLAIN = [
     ("fief start-up to the end of the first frame, headless", "fiefStartUp"),
+    ("mason plot and its redraw (cellsDrawn: cells drawn again)", "masonPlot"),
+    ("mason open of the demo world's source (at most 50 ms)", "masonOpen"),
+    ("mason save of the demo world: map.txt and five world files (at most 50 ms)", "masonSave"),
+    ("mason play-test start to fief's first frame (fief's start + 10 ms at most)", "masonPlayTestStart"),
+    ("fief start-up on the same world, for the play-test's figure", "fiefStartAlone"),
     ("fief actor pass: 19 actors stepping at random", "wandering"),
     ("fief actor pass: 19 endless turns scanning the map", "runawayTurns"),
 ]

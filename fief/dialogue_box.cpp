@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "fief/author_notes.h"
-#include "fief/frame_loop.h"
 #include "fief/palette.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/script_operations.h"
 #include "fief/world.h"
@@ -21,9 +21,9 @@ using platform::solidStyle;
 constexpr int16_t frameColour = 223, panelColour = 0;
 constexpr int firstTextRow = 6, textColumn = 6;
 constexpr int linesPerPage = 15;  // text rows 6 … 20
-// Steps since the last key wait after which the box closes anyway: no sound
-// script comes near it.
-constexpr int boxStepLimit = 1000;
+// Steps since the last key wait after which the box closes anyway: as long a
+// run as a turn may make.
+constexpr int boxStepLimit = 131072;
 
 struct Box {
     platform::Machine& m;
@@ -80,6 +80,18 @@ void showTextInBox(Box& box, ScriptStep& st) {
     clearTextArea(box);
 }
 
+// Whether a mover that will lift itself off (x, y) again stands there: the
+// live projectile, or an actor that still runs a script. Putting the player
+// there would leave both holding each other's values. An actor without a
+// script never moves again, and a kind-11 cell nobody stands on is a cell
+// like any other.
+bool moverStandsOn(FiefState& s, int x, int y) {
+    if (s.shotCount > 0 && s.shotX[1] == x && s.shotY[1] == y) return true;
+    for (int e = 1; e <= s.actorCount && e <= lastActorEntry; ++e)
+        if (s.actorX[e] == x && s.actorY[e] == y && hasScript(s, e)) return true;
+    return false;
+}
+
 // Moves the player without looking at the target's kind and without drawing;
 // the playfield is redrawn when the box closes.
 void placePlayerInBox(ScriptStep& st) {
@@ -93,8 +105,7 @@ void placePlayerInBox(ScriptStep& st) {
         noteForAuthor(s, st.a, st.p, "player placed off the playfield");
         return;
     }
-    const bool ownCell = x == s.actorX[0] && y == s.actorY[0];
-    if (!ownCell && cellKind(s, x, y) == actor) return;  // another mover's cell: both would lose their values
+    if (moverStandsOn(s, x, y)) return;
     swapActorCell(s, 0);
     s.actorX[0] = int16_t(x);
     s.actorY[0] = int16_t(y);

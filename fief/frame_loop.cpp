@@ -1,12 +1,14 @@
-// The game itself: start-up in its order, drawing cells, and one frame in its
-// eight steps with the key table and the player's column of the cell kinds.
+// The game itself: start-up in its order, and one frame in its eight steps
+// with the key table and the player's column of the cell kinds.
 #include "fief/frame_loop.h"
 
 #include <array>
 #include <string>
 
+#include "fief/author_notes.h"
 #include "fief/palette.h"
 #include "fief/pause_screen.h"
+#include "fief/playfield.h"
 #include "fief/push_row.h"
 #include "fief/script_machine.h"
 #include "fief/shots.h"
@@ -21,46 +23,6 @@ namespace {
 constexpr int16_t graphicsMode = 13;  // 320 × 200, 256 colours
 constexpr int textColour = 223;
 constexpr int colourEntries = 256;
-
-// --- drawing: what an author needs to know when a cell cannot be drawn
-
-std::string cellText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
-
-// The mover standing on (x, y), if any, for the report of a cell drawn off the screen.
-std::string moverOn(const FiefState& s, int x, int y) {
-    if (x == s.actorX[0] && y == s.actorY[0]) return "the player";
-    if (s.shotCount > 0 && x == s.shotX[1] && y == s.shotY[1]) return "a projectile";
-    for (int e = 1; e <= s.actorCount; ++e)
-        if (x == s.actorX[e] && y == s.actorY[e])
-            return "actor " + std::to_string(e) + " (script " + std::to_string(s.actorScript[e]) + ")";
-    return {};
-}
-
-// Why pasting the tile of (x, y) would be refused, as the author of the world
-// needs to hear it; empty when the world is not to blame.
-std::string drawFault(const FiefState& s, int x, int y) {
-    if (x < 0 || x >= playfieldColumns || y < 0 || y >= playfieldRows) {
-        const std::string mover = moverOn(s, x, y);
-        if (!mover.empty()) {
-            return "WORLD.000: " + mover + " reached cell " + cellText(x, y) +
-                   ", which lies off the screen: the ring of the map must stop every mover";
-        }
-        return "cell " + cellText(x, y) +
-               " lies off the screen and was changed and drawn: the ring of WORLD.000 "
-               "must stop pushed rows, and the scripts of WORLD.SCR must name cells of the playfield";
-    }
-    const int tile = mapValue(s, tilePlane, x, y);
-    const size_t start = tileStart(tile);
-    const auto* header = reinterpret_cast<const uint8_t*>(&s.tileImages[start]);
-    const int width = (header[0] | header[1] << 8) / 8, height = header[2] | header[3] << 8;
-    const size_t room = (s.tileImages.size() - start) * sizeof(int16_t) - 4;  // behind the 4-byte header
-    if (width == 0 || height == 0 || size_t(width) * size_t(height) > room ||
-        cellPixels * x + width > platform::screenWidth || cellPixels * y + height > platform::screenHeight) {
-        return "WORLD.TIL: tile " + std::to_string(uint8_t(tile)) + ", shown by cell " + cellText(x, y) + ", is a " +
-               std::to_string(width) + " x " + std::to_string(height) + " image, which cannot be drawn there";
-    }
-    return {};
-}
 
 // --- the key table
 
@@ -215,36 +177,20 @@ void applyCellEffect(platform::Machine& m, FiefState& s) {
         }
         case actor:
             block(s);
-            signalActor(s, signalledEntry(s, x, y), 1);
+            signalCell(s, x, y, 1);
             break;
         default: break;
     }
 }
 
-// Frame step 5: the player onto its new cell, or back onto its own.
+// Frame step 5: the player onto its new cell, or back onto its own. The step
+// leads to the target or to a portal's destination, both map cells.
 void movePlayer(platform::Machine& m, FiefState& s) {
     if (s.stepDx == 0 && s.stepDy == 0) return swapActorCell(s, 0);
-    drawCell(m, s, s.actorX[0], s.actorY[0]);
-    // The step leads to the target or to a portal's destination, both map cells.
-    s.actorX[0] = int16_t(s.actorX[0] + s.stepDx);
-    s.actorY[0] = int16_t(s.actorY[0] + s.stepDy);
-    swapActorCell(s, 0);
-    drawCell(m, s, s.actorX[0], s.actorY[0]);
+    moveLifted(m, s, 0, s.actorX[0] + s.stepDx, s.actorY[0] + s.stepDy);
 }
 
 }  // namespace
-
-void drawCell(platform::Machine& m, FiefState& s, int x, int y) {
-    if (const std::string fault = drawFault(s, x, y); !fault.empty())
-        platform::fail(platform::msg::illegalFunctionCall, fault);
-    m.pasteBlock(int16_t(cellPixels * x), int16_t(cellPixels * y), s.tileImages,
-                 tileStart(mapValue(s, tilePlane, x, y)), platform::pastePset);
-}
-
-void drawPlayfield(platform::Machine& m, FiefState& s) {
-    for (int x = 0; x < playfieldColumns; ++x)
-        for (int y = 0; y < playfieldRows; ++y) drawCell(m, s, x, y);
-}
 
 void startFief(platform::Machine& m, FiefState& s) {
     m.seedRandom(m.clockSeconds());

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "fief/frame_loop.h"
 #include "fief/game_over.h"
 #include "fief/palette.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 #include "platform/keys.h"
 

@@ -4,17 +4,18 @@
 
 #include <cmath>
 
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 
 namespace fief {
 
 namespace {
 
-// The bit of a pushable cell's argA that forbids this step: 2 to the power
-// 1.5·dx + 0.5·dy + 1.5, both rounded to the nearest integer, halves to even
-// (left 1, up 2, down 4, right 8). Codes below 0 give 0, which forbids
-// nothing; so do codes above 15, whose bit a 16-bit argA cannot hold.
+// The bit of a pushable cell's argA that forbids this step: 2 to the power of
+// the code 1.5·dx + 0.5·dy + 1.5, rounded to the nearest integer, halves to
+// even (left 1, up 2, down 4, right 8; a conveyor's longer step reaches other
+// codes). The code is not reduced to its low bits: a negative code gives bit
+// 0 and a code above 15 a bit beyond argA's sixteen, and neither forbids anything.
 int directionBit(int dx, int dy) {
     const double code = std::nearbyint(1.5 * dx + 0.5 * dy + 1.5);
     if (code < 0 || code > 15) return 0;

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "fief/author_notes.h"
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/push_row.h"
 #include "fief/script_operations.h"
 #include "fief/world.h"
@@ -15,8 +15,10 @@ namespace fief {
 namespace {
 
 constexpr int idlePause = 300;  // counting steps an actor without a script costs the frame
-// Continuing steps after which a turn ends anyway: no sound script comes near it.
-constexpr int turnStepLimit = 1000;
+// Continuing steps after which a turn ends anyway. A countdown from 32767 at
+// four steps a pass still ends in its own frame; 19 turns that never end cost
+// a frame tens of milliseconds (bench/fief_bench's runawayJumps).
+constexpr int turnStepLimit = 131072;
 
 void dispatch(ScriptStep& st, ScriptOp code) {
     switch (code) {
@@ -79,11 +81,7 @@ void scriptStep(platform::Machine& m, FiefState& s, int a) {
 
 void moveActor(platform::Machine& m, FiefState& s, int a) {
     swapActorCell(s, a);
-    drawCell(m, s, s.actorX[a], s.actorY[a]);
-    s.actorX[a] = int16_t(s.actorX[a] + s.stepDx);
-    s.actorY[a] = int16_t(s.actorY[a] + s.stepDy);
-    swapActorCell(s, a);
-    drawCell(m, s, s.actorX[a], s.actorY[a]);
+    moveLifted(m, s, a, s.actorX[a] + s.stepDx, s.actorY[a] + s.stepDy);
 }
 
 // The step the turn has chosen: into floor … portal, through a pushable row,
@@ -108,6 +106,7 @@ void actorTurn(platform::Machine& m, FiefState& s, int a) {
     s.continueTurn = 1;
     s.stepDx = 0;
     s.stepDy = 0;
+    s.turnSearchCount = 0;
     if (!hasScript(s, a)) {
         s.continueTurn = 0;
         m.countLoop(idlePause);
@@ -131,8 +130,8 @@ void runActors(platform::Machine& m, FiefState& s) {
 }
 
 void findLabel(FiefState& s, int a) {
-    const int target = labelTarget(scriptOf(s, a), s.actorSignal[a]);
-    if (target > 0) s.actorPc[a] = int16_t(std::min<int>(target, INT16_MAX));
+    const int v = labelsOf(s, a).first(scriptOf(s, a), labelMark, s.actorSignal[a]);
+    if (v > 0) s.actorPc[a] = int16_t(std::min(v + 2, INT16_MAX));
 }
 
 }  // namespace fief

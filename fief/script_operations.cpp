@@ -6,7 +6,7 @@
 
 #include "fief/author_notes.h"
 #include "fief/dialogue_box.h"
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/shots.h"
 #include "fief/world.h"
 
@@ -28,10 +28,11 @@ int16_t& pcOf(ScriptStep& st) { return st.s.actorPc[st.a]; }
 
 void keepTurn(ScriptStep& st) { st.s.continueTurn = 1; }
 
-// The ring around the playfield is stored but never drawn.
+// Cells changed in the box show when the box closes and redraws the playfield.
+// A cell of the ring is drawn like any other, off the screen: the machine
+// refuses that paste.
 void redraw(ScriptStep& st, int x, int y) {
-    const bool onPlayfield = x >= 0 && x < playfieldColumns && y >= 0 && y < playfieldRows;
-    if (!st.inBox && onPlayfield) drawCell(st.m, st.s, x, y);
+    if (!st.inBox) drawCell(st.m, st.s, x, y);
 }
 
 // A coordinate pair of the script that names no map cell does nothing.
@@ -81,15 +82,11 @@ void stepTowardPlayer(ScriptStep& st) {
     diagonalRule(st);
 }
 
-// Overwrites the first marker `from` followed by `value` with `to`.
+// Overwrites the first marker `from` followed by the operand with `to`.
 void switchLabel(ScriptStep& st, uint8_t from, uint8_t to) {
     platform::Text& script = scriptOf(st.s, st.a);
-    for (int v = 1; v < int(script.size()); ++v) {
-        if (scriptByte(script, v) == from && scriptByte(script, v + 1) == st.operand[0]) {
-            script[v - 1] = char(to);
-            return;
-        }
-    }
+    LabelIndex& labels = labelsOf(st.s, st.a);
+    if (const int v = labels.first(script, from, st.operand[0])) labels.rewrite(script, v, to);
 }
 
 bool findCell(const FiefState& s, int16_t kind, int16_t tile) {
@@ -99,6 +96,19 @@ bool findCell(const FiefState& s, int16_t kind, int16_t tile) {
         }
     }
     return false;
+}
+
+// findCell, answered from the turn's earlier searches where it can be: a turn
+// that loops on a search scans the map once, not at every pass. The box
+// changes the map between its steps and always searches.
+bool findCellInStep(ScriptStep& st, int16_t kind, int16_t tile) {
+    FiefState& s = st.s;
+    if (st.inBox) return findCell(s, kind, tile);
+    for (int i = 0; i < s.turnSearchCount; ++i)
+        if (s.turnSearches[i].kind == kind && s.turnSearches[i].tile == tile) return s.turnSearches[i].found;
+    const bool found = findCell(s, kind, tile);
+    if (s.turnSearchCount < keptSearches) s.turnSearches[s.turnSearchCount++] = {kind, tile, found};
+    return found;
 }
 
 void changeItem(ScriptStep& st, int item, int16_t count) {
@@ -115,13 +125,6 @@ bool fetchOperands(const platform::Text& script, ScriptStep& st, ScriptOp code) 
     if (st.p + n > int(script.size())) return false;
     for (int i = 0; i < n; ++i) st.operand[i] = uint8_t(scriptByte(script, st.p + 1 + i));
     return true;
-}
-
-int labelTarget(const platform::Text& script, int value) {
-    for (int v = 1; v < int(script.size()); ++v) {
-        if (scriptByte(script, v) == labelMark && scriptByte(script, v + 1) == value) return v + 2;
-    }
-    return 0;
 }
 
 namespace op {
@@ -158,7 +161,7 @@ void disableLabel(ScriptStep& st) {
 
 void ifCellFound(ScriptStep& st) {
     const auto& o = st.operand;
-    if (findCell(st.s, o[0], o[1])) signalOf(st) = o[2];
+    if (findCellInStep(st, o[0], o[1])) signalOf(st) = o[2];
     keepTurn(st);
 }
 
@@ -217,11 +220,7 @@ void placePlayer(ScriptStep& st) {
     }
     if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
     swapActorCell(s, 0);
-    drawCell(st.m, s, s.actorX[0], s.actorY[0]);
-    s.actorX[0] = int16_t(x);
-    s.actorY[0] = int16_t(y);
-    swapActorCell(s, 0);
-    drawCell(st.m, s, x, y);
+    moveLifted(st.m, s, 0, x, y);
 }
 
 void ifItemEquals(ScriptStep& st) {

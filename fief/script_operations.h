@@ -14,6 +14,7 @@ namespace fief {
 // The script actor a runs; a number from the map is reduced to its low 8 bits,
 // the size of the table.
 inline platform::Text& scriptOf(FiefState& s, int a) { return s.scripts[uint8_t(s.actorScript[a])]; }
+inline LabelIndex& labelsOf(FiefState& s, int a) { return s.labels[uint8_t(s.actorScript[a])]; }
 inline bool hasScript(const FiefState& s, int a) { return uint8_t(s.actorScript[a]) != 0; }
 
 // The byte at position p of a script, counted from 1; −1 outside the script.
@@ -34,10 +35,6 @@ struct ScriptStep {
 // Copies the operand bytes of the operation `code` at st.p; false when the
 // script ends before them.
 bool fetchOperands(const platform::Text& script, ScriptStep& st, ScriptOp code);
-
-// The jump target behind the first label `value` (byte 12, then the value) at
-// positions 1 … length − 1, found by a plain byte scan; 0 when there is none.
-int labelTarget(const platform::Text& script, int value);
 
 namespace op {
 

@@ -3,9 +3,8 @@
 #include "fief/shots.h"
 
 #include <string>
-#include <utility>
 
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 
 namespace fief {
@@ -17,9 +16,7 @@ constexpr int movesPerFrame = 2;
 // The projectile flies over cells below this kind and ends on the others.
 constexpr int firstStoppingKind = breakable;
 
-void exchangeWithMap(FiefState& s, int i) {
-    for (int p = kindPlane; p <= argBPlane; ++p) std::swap(mapValue(s, p, s.shotX[i], s.shotY[i]), s.shotCarried[i][p]);
-}
+void exchangeWithMap(FiefState& s, int i) { swapCell(s, s.shotX[i], s.shotY[i], s.shotCarried[i]); }
 
 // What a projectile does to the cell (x, y) that ends its flight.
 void hitCell(platform::Machine& m, FiefState& s, int i, int x, int y) {
@@ -34,7 +31,7 @@ void hitCell(platform::Machine& m, FiefState& s, int i, int x, int y) {
         drawCell(m, s, x, y);
         return;
     }
-    if (kind == actor) signalActor(s, signalledEntry(s, x, y), 2);
+    if (kind == actor) signalCell(s, x, y, 2);
     if (x == s.actorX[0] && y == s.actorY[0]) {
         // The lifted projectile holds its own values: argA is its damage.
         const int damage = s.shotCarried[i][argAPlane];

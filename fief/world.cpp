@@ -6,10 +6,12 @@
 
 namespace fief {
 
+void swapCell(FiefState& s, int x, int y, CellValues& carried) {
+    for (int p = kindPlane; p <= argBPlane; ++p) std::swap(mapValue(s, p, x, y), carried[p]);
+}
+
 void swapActorCell(FiefState& s, int e) {
-    if (e < 0 || e > lastActorEntry) return;
-    for (int p = kindPlane; p <= argBPlane; ++p)
-        std::swap(mapValue(s, p, s.actorX[e], s.actorY[e]), s.actorCarried[e][p]);
+    if (e >= 0 && e <= lastActorEntry) swapCell(s, s.actorX[e], s.actorY[e], s.actorCarried[e]);
 }
 
 void placePlayerAtStart(FiefState& s) {

@@ -43,16 +43,11 @@ inline void signalActor(FiefState& s, int e, int16_t signal) {
     if (e >= 1 && e <= s.actorCount) s.actorSignal[e] = signal;
 }
 
-// The entry a hit on the kind-11 cell (x, y) signals: the entry its argA
-// names, when that entry stands there. On the player's cell argA names the
-// player's registered entry, which never moves, so there the cell alone
-// decides. 0 for a kind-11 cell that no registered mover occupies (an actor
-// cell beyond the tables, one written by a script): nobody is signalled.
-inline int signalledEntry(const FiefState& s, int x, int y) {
-    const int e = mapValue(s, argAPlane, x, y);
-    if (e < 1 || e > s.actorCount) return 0;
-    const bool playerCell = x == s.actorX[0] && y == s.actorY[0];
-    return playerCell || (s.actorX[e] == x && s.actorY[e] == y) ? e : 0;
+// A bump or a hit on the kind-11 cell (x, y) signals the entry its argA
+// names, whoever stands there: a cell a script wrote, or a projectile (whose
+// argA is its damage), rings that entry like an actor's own cell.
+inline void signalCell(FiefState& s, int x, int y, int16_t signal) {
+    signalActor(s, mapValue(s, argAPlane, x, y), signal);
 }
 
 // A sum that must fit the 16-bit tables. Beyond their range the run ends with
@@ -65,8 +60,11 @@ int16_t checked16(int value, Describe describe, platform::SourcePlace where = pl
     return int16_t(value);
 }
 
-// Exchanges the four map values at entry e's cell with its carried values:
-// once lifts the mover, twice puts everything back.
+// Exchanges the four map values at (x, y) with a mover's carried values: once
+// lifts the mover, twice puts everything back.
+void swapCell(FiefState& s, int x, int y, CellValues& carried);
+
+// swapCell at actor entry e's cell with its carried values.
 void swapActorCell(FiefState& s, int e);
 
 // Puts the player on (1, 1) with its own values (kind 11, tile 16, 0, 0) and

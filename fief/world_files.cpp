@@ -41,6 +41,7 @@ void loadWorld(platform::Machine& m, FiefState& s) {
     m.loadMemoryImage(tileFileName, platform::bytesOf(s.tileImages));
     m.loadMemoryImage(itemFileName, platform::bytesOf(s.itemTable));
     loadScripts(m, s, scriptFileName);
+    for (int n = 0; n < scriptCount; ++n) s.labels[n].build(s.scripts[n]);
     m.loadMemoryImage(mapFileName, platform::bytesOf(s.worldMap));
 }
 

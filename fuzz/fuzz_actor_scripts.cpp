@@ -6,6 +6,7 @@
 
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 #include "platform/keys.h"
 #include "support/test_host.h"

@@ -10,6 +10,7 @@
 
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 #include "fuzz_parts.h"
 #include "platform/keys.h"

@@ -35,35 +35,9 @@ constexpr int16_t triggerPixelX = 319, triggerPixelY = 199;
 constexpr int imageBytes = 4 + frameSize * frameSize;  // a 12 × 12 ImageBlock
 constexpr int frameWidthField = 8 * frameSize;
 
-// The memory image header: mark, segment, offset, then the length field in
-// bytes 5 and 6 (records 6 and 7 when read one byte a record).
-constexpr int lengthLowRecord = 6, lengthHighRecord = 7;
-
 uint8_t* bytesOfSlot(FrameSlot slot) { return reinterpret_cast<uint8_t*>(slot.data()); }
 
 int16_t clampComponent(int16_t v) { return std::clamp<int16_t>(v, 0, componentMax); }
-
-// The loader takes a shorter body without complaint and leaves the rest of
-// the bank as it was; a bank is 31 416 bytes or it is not this editor's file.
-void checkBankLength(Machine& m) {
-    // Opened for reading first: the one-byte-record open below would create a missing file.
-    m.openFile(spritesFile, channel, defaultRecordLength, platform::fileInput);
-    m.closeAll();
-    m.openFile(spritesFile, channel, 1, platform::fileRandom);
-    platform::Text byte;
-    m.bindRecordField(channel, 1, byte);
-    int length = 0;
-    for (int record = 1; record <= lengthHighRecord; ++record) {
-        m.readRecord(channel);
-        if (record == lengthLowRecord) length = uint8_t(byte[0]);
-        if (record == lengthHighRecord) length |= uint8_t(byte[0]) << 8;
-    }
-    m.closeAll();
-    if (length != bankBytes)
-        platform::fail(platform::msg::illegalFunctionCall, std::string(spritesFile) + ": its header gives a body of " +
-                                                               std::to_string(length) + " bytes; a frame bank is " +
-                                                               std::to_string(bankBytes));
-}
 
 void selectBank(Machine& m, LimnerState& s) {
     m.setMemorySegment(dataSegment, platform::bytesOf(s.frameBank), bankOffset);
@@ -87,12 +61,25 @@ void loadFrameModes(Machine& m, LimnerState& s) {
     m.closeAll();
 }
 
+// The loader takes a shorter body without complaint and leaves the rest of
+// the table as it was; a bank is 31 416 bytes or it is not this editor's
+// file. So the bank is loaded aside (the one open of SPRITES.NEW, which never
+// creates it) and taken only when its length is the bank's.
+void loadFrameBank(Machine& m, LimnerState& s) {
+    selectBank(m, s);
+    FrameBank loaded = s.frameBank;
+    const uint16_t length = m.loadMemoryImage(spritesFile, platform::bytesOf(loaded));
+    if (length != bankBytes)
+        platform::fail(platform::msg::illegalFunctionCall, std::string(spritesFile) + ": its header gives a body of " +
+                                                               std::to_string(length) + " bytes; a frame bank is " +
+                                                               std::to_string(bankBytes));
+    s.frameBank = loaded;
+}
+
 }  // namespace
 
 void loadEditorFiles(Machine& m, LimnerState& s) {
-    checkBankLength(m);
-    selectBank(m, s);
-    m.loadMemoryImage(spritesFile, platform::bytesOf(s.frameBank));
+    loadFrameBank(m, s);
     m.clearScreen();
     loadColourSlots(m, s);
     for (const FixedColour& f : fixedColours) m.setPalette(f.index, packedColour(f.colour));

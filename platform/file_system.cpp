@@ -1,4 +1,4 @@
-// Names, reads, whole-file replacement and system errors for the machine's files.
+// Names, reads and system errors for the machine's files.
 #include "platform/file_system.h"
 
 #include <dirent.h>
@@ -63,21 +63,6 @@ const char* messageFor(int error) {
     }
 }
 
-// Writes, syncs and closes the temporary file; the system error, or 0.
-int writeOut(const Replacement& replacement, std::span<const uint8_t> bytes) {
-    int error = 0;
-    for (size_t done = 0; error == 0 && done < bytes.size();) {
-        const ssize_t n = write(replacement.fd, bytes.data() + done, bytes.size() - done);
-        if (n >= 0)
-            done += size_t(n);
-        else if (errno != EINTR)
-            error = errno;
-    }
-    if (error == 0 && fsync(replacement.fd) != 0) error = errno;
-    if (close(replacement.fd) != 0 && error == 0) error = errno;
-    return error;
-}
-
 }  // namespace
 
 std::string diskPath(const Text& name) {
@@ -100,10 +85,22 @@ std::string diskPath(const Text& name) {
     return match.empty() ? name : directory + match;
 }
 
-void failSystem(int error, const Text& name, const std::string& path) {
-    const std::string detail = name + ": " + std::generic_category().message(error);
+namespace {
+
+[[noreturn]] void failWithDetail(int error, const std::string& detail, const std::string& path) {
     if (error == ENOENT && !isDirectory(directoryOf(path))) fail(msg::pathNotFound, detail);
     fail(messageFor(error), detail);
+}
+
+}  // namespace
+
+void failSystem(int error, const Text& name, const std::string& path) {
+    failWithDetail(error, name + ": " + std::generic_category().message(error), path);
+}
+
+void failWrite(const WriteError& error, const Text& name) {
+    const std::string failed = error.file == name ? "" : " (" + error.file + ")";
+    failWithDetail(error.error, name + failed + ": " + error.reason, error.file);
 }
 
 int openForReading(const Text& name, const std::string& path, bool create) {
@@ -139,38 +136,6 @@ size_t readAt(int fd, uint64_t offset, std::span<uint8_t> out, const Text& name,
 
 DescriptorCloser::~DescriptorCloser() {
     if (fd >= 0) close(fd);
-}
-
-Replacement beginReplacement(const Text& name, const std::string& path) {
-    // The rename below would replace a read-only file as readily as any
-    // other; refuse it the way writing into it would be refused.
-    struct stat info;
-    const bool regular = stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-    if (regular && (info.st_mode & 0222) == 0) fail(msg::pathFileAccessError, name + ": the file is read-only");
-    // Nor a file this user may not write into (another user's, in a folder
-    // open to all): the system would refuse to empty it.
-    if (regular && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES) {
-        failSystem(EACCES, name, path);
-    }
-    const std::string temporaryPath = directoryOf(path) + "." + baseOf(path) + ".tmp";
-    const int fd = open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) failSystem(errno, name, path);
-    return {temporaryPath, fd};
-}
-
-void finishReplacement(const Text& name, const std::string& path, const Replacement& replacement,
-                       std::span<const uint8_t> bytes) {
-    int error = writeOut(replacement, bytes);
-    if (error == 0 && rename(replacement.temporaryPath.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) {
-        unlink(replacement.temporaryPath.c_str());
-        failSystem(error, name, path);
-    }
-}
-
-void abandonReplacement(const Replacement& replacement) {
-    close(replacement.fd);
-    unlink(replacement.temporaryPath.c_str());
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The files on disk below the machine's file operations: checking and matching
-// names, reading, replacing a file whole, and the system's errors as messages.
+// names, reading, and the system's errors as messages.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_writer.h"
 #include "platform/text_value.h"
 
 namespace platform {
@@ -37,17 +38,9 @@ struct DescriptorCloser {
     ~DescriptorCloser();
 };
 
-// A file that replaces `path` once it is complete. The bytes go to a
-// temporary file beside it, which is renamed over the old file only after all
-// of them are on the disk; a failure removes the temporary file and leaves the
-// old one as it was.
-struct Replacement {
-    std::string temporaryPath;
-    int fd;
-};
-Replacement beginReplacement(const Text& name, const std::string& path);
-void finishReplacement(const Text& name, const std::string& path, const Replacement& replacement,
-                       std::span<const uint8_t> bytes);
-void abandonReplacement(const Replacement& replacement);
+// Raise the message for a file that could not be written; the detail names
+// the file as the program spelled it, and the file that failed when that is
+// another one (a link's target).
+[[noreturn]] void failWrite(const WriteError& error, const Text& name);
 
 }  // namespace platform

@@ -94,18 +94,14 @@ void showField(FileChannel& file) {
 }  // namespace
 
 FileChannel::~FileChannel() {
-    if (!temporaryPath.empty()) {
-        abandonReplacement({temporaryPath, fd});
-    } else if (fd >= 0) {
-        close(fd);
-    }
+    if (fd >= 0) close(fd);
 }
 
 void Machine::setMemorySegment(uint16_t value, std::span<uint8_t> area, uint16_t areaOffset) {
     segment = {value, area, areaOffset};
 }
 
-void Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) {
+uint16_t Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) {
     const std::string path = diskPath(name);
     const DescriptorCloser closer(openForReading(name, path, false));
     std::array<uint8_t, memoryImageHeaderSize> header{};
@@ -127,6 +123,7 @@ void Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destination) 
              name + ": the length field says " + bytesText(length) + " but the file holds " + std::to_string(bodyRead));
     }
     std::copy(body.begin(), body.end(), destination.begin());
+    return length;
 }
 
 void Machine::saveMemoryImage(const Text& name, uint16_t offset, uint16_t length) {
@@ -141,7 +138,11 @@ void Machine::saveMemoryImage(const Text& name, uint16_t offset, uint16_t length
     const auto body = segment.area.subspan(offset - segment.areaOffset, length);
     bytes.insert(bytes.end(), body.begin(), body.end());
     const std::string path = diskPath(name);
-    finishReplacement(name, path, beginReplacement(name, path), bytes);
+    try {
+        writeWholeFile(path, bytes);
+    } catch (const WriteError& error) {
+        failWrite(error, name);
+    }
 }
 
 void Machine::openFile(const Text& name, int channel, int recordLength, int mode) {
@@ -158,9 +159,13 @@ void Machine::openFile(const Text& name, int channel, int recordLength, int mode
     }
     const std::string path = diskPath(name);
     if (mode == fileOutput) {
-        const Replacement replacement = beginReplacement(name, path);
-        file.fd = replacement.fd;
-        file.temporaryPath = replacement.temporaryPath;
+        // The file is written whole when the channel closes; what would keep
+        // it from being written is reported here, where it is opened.
+        try {
+            checkWritable(path);
+        } catch (const WriteError& error) {
+            failWrite(error, name);
+        }
     } else {
         file.fd = openForReading(name, path, mode == fileRandom);
     }
@@ -223,26 +228,33 @@ void Machine::writeTextNumbers(int channel, std::span<const int16_t> values) {
     f.output.insert(f.output.end(), line.begin(), line.end());
 }
 
-void Machine::discardAll() {
-    FileChannel dropped;
-    dropped = std::move(file);  // dropped now owns the descriptor and the temporary file
+namespace {
+
+// Closes the descriptor and forgets the channel, its output included.
+void forget(FileChannel& file) {
+    if (file.fd >= 0) close(file.fd);
+    file.fd = -1;
     file = FileChannel{};
-}  // dropped's destructor closes the descriptor and removes the temporary file
+}
+
+}  // namespace
+
+void Machine::discardAll() { forget(file); }
 
 void Machine::closeAll() {
     if (file.number == 0) return;
     const bool output = file.mode == fileOutput;
     const Text name = file.name;
     const std::string path = file.path;
-    const Replacement replacement{std::exchange(file.temporaryPath, {}), std::exchange(file.fd, -1)};
     const std::vector<uint8_t> bytes = std::move(file.output);
     // The channel is closed before the output is written: a failing write is
     // reported once, and the error report's discardAll finds nothing left to drop.
-    file = FileChannel{};
-    if (output) {
-        finishReplacement(name, path, replacement, bytes);
-    } else {
-        close(replacement.fd);
+    forget(file);
+    if (!output) return;
+    try {
+        writeWholeFile(path, bytes);
+    } catch (const WriteError& error) {
+        failWrite(error, name);
     }
 }
 

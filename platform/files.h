@@ -20,8 +20,8 @@ struct MemorySegment {
 enum FileMode : int { fileInput = 1, fileOutput = 2, fileRandom = 4 };
 
 // A numbered open file with its mode. Input and random files are read through
-// a window of the file; output is collected and written to a temporary file
-// that replaces the named one when the channel is closed.
+// a window of the file; output is collected and written whole, by the file
+// writer, when the channel is closed.
 struct FileChannel {
     int number = 0;  // 0: nothing open
     int mode = 0;
@@ -41,19 +41,15 @@ struct FileChannel {
     std::string* field = nullptr;
     int fieldWidth = 0;
 
-    // output: the temporary file and what has been written
-    std::string temporaryPath;
+    // output: what has been written
     std::vector<uint8_t> output;
 
     FileChannel() = default;
     FileChannel(const FileChannel&) = delete;
     FileChannel& operator=(const FileChannel&) = delete;
-    // Moves the fields as they are: only for a channel whose descriptor and
-    // temporary file have been handed on (closing it).
+    // Moves the fields as they are: only over a channel whose descriptor is closed.
     FileChannel& operator=(FileChannel&&) = default;
-    // Closes the file; output never closed by closeAll is dropped with its
-    // temporary file, so the named file keeps its old contents.
-    ~FileChannel();
+    ~FileChannel();  // closes the descriptor; output never closed is dropped
 };
 
 }  // namespace platform

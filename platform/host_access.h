@@ -1,5 +1,6 @@
 // What a host reaches of the machine beyond its operations: the flag that says
-// the picture must be presented again, machine time, and whether keys wait.
+// the picture must be presented again, machine time, whether keys wait and
+// whether a frame is ending.
 // For host/ (and the tests standing in for a host); never for a program.
 #pragma once
 
@@ -15,6 +16,9 @@ struct HostAccess {
     static bool& pictureChanged(Machine& m) { return m.pictureChanged; }
     static int64_t machineTimeNs(const Machine& m) { return m.machineTimeNs; }
     static bool keysWaiting(const Machine& m) { return !m.keyboard.queue.empty(); }
+    // The time passing now (timePassed) is what is left of a frame of a frame
+    // loop, possibly nothing: the frame's picture is complete.
+    static bool frameEnds(const Machine& m) { return m.frameEnding; }
 };
 
 }  // namespace platform

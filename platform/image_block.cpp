@@ -50,16 +50,15 @@ void Machine::captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::
     graphics.lastY = int16_t(y2 + graphics.originY);
 }
 
-void Machine::pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb) {
-    if (verb < pasteOr || verb > pasteXor) fail(msg::illegalFunctionCall);
+bool Machine::blockFits(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord) const {
     // The table may come from a file: its header is checked against the table
     // before a single pixel byte is read.
     const size_t available = bytesFrom(table.size(), startWord);
-    if (available < headerBytes) fail(msg::illegalFunctionCall);
+    if (available < headerBytes) return false;
     const uint8_t* block = reinterpret_cast<const uint8_t*>(table.data() + startWord);
     const size_t width = size_t(block[0] | block[1] << 8) / bitsPerPixel;
     const size_t height = size_t(block[2] | block[3] << 8);
-    if (available - headerBytes < width * height) fail(msg::illegalFunctionCall);
+    if (available - headerBytes < width * height) return false;
 
     // The far corner is worked out in unsigned 16 bits: a block placed left of
     // or above the screen wraps to a far corner beyond it, and so does a block
@@ -67,9 +66,16 @@ void Machine::pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, s
     // Any other empty block is placed by the same rule and draws nothing.
     const uint16_t screenX = uint16_t(x + graphics.originX), screenY = uint16_t(y + graphics.originY);
     const int64_t farX = int64_t(screenX) + int64_t(width) - 1, farY = int64_t(screenY) + int64_t(height) - 1;
-    if (farX < 0 || farX > 0xFFFF || farY < 0 || farY > 0xFFFF) fail(msg::illegalFunctionCall);
-    if (farX < graphics.left || farX > graphics.right || farY < graphics.top || farY > graphics.bottom)
-        fail(msg::illegalFunctionCall);
+    if (farX < 0 || farX > 0xFFFF || farY < 0 || farY > 0xFFFF) return false;
+    return farX >= graphics.left && farX <= graphics.right && farY >= graphics.top && farY <= graphics.bottom;
+}
+
+void Machine::pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb) {
+    if (verb < pasteOr || verb > pasteXor || !blockFits(x, y, table, startWord)) fail(msg::illegalFunctionCall);
+    const uint8_t* block = reinterpret_cast<const uint8_t*>(table.data() + startWord);
+    const size_t width = size_t(block[0] | block[1] << 8) / bitsPerPixel;
+    const size_t height = size_t(block[2] | block[3] << 8);
+    const uint16_t screenX = uint16_t(x + graphics.originX), screenY = uint16_t(y + graphics.originY);
     graphics.lastX = int16_t(screenX);
     graphics.lastY = int16_t(screenY);
     if (width == 0 || height == 0) return;

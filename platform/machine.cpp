@@ -40,9 +40,13 @@ void Machine::countLoop(int64_t iterations) {
     if (iterations > 0) passTime(iterations * iterationNs);
 }
 
+// The host hears of the frame's end also when nothing is left of its period:
+// the frame's picture is complete there.
 void Machine::paceFrame() {
     const int64_t due = frameStartNs + framePeriodNs;
-    if (machineTimeNs < due) passTime(due - machineTimeNs);
+    frameEnding = true;
+    passTime(machineTimeNs < due ? due - machineTimeNs : 0);
+    frameEnding = false;
     frameStartNs = machineTimeNs;
 }
 

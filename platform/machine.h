@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -105,6 +106,9 @@ public:
     // --- image_block.cpp: ImageBlocks in tables of 16-bit words
     void captureBlock(int16_t x1, int16_t y1, int16_t x2, int16_t y2, std::span<int16_t> table, size_t startWord);
     void pasteBlock(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord, int verb);
+    // Whether pasteBlock would place this block rather than refuse it, so a
+    // program can say why before the paste is refused.
+    bool blockFits(int16_t x, int16_t y, std::span<const int16_t> table, size_t startWord) const;
 
     // --- draw.cpp: points, lines, boxes, circle, fill, viewport
     void plotPoint(int16_t x, int16_t y, int16_t colour);
@@ -147,7 +151,8 @@ public:
 
     // --- files.cpp: memory images, text record files, one-byte records
     void setMemorySegment(uint16_t segment, std::span<uint8_t> area, uint16_t areaOffset = 0);
-    void loadMemoryImage(const Text& name, std::span<uint8_t> destination);
+    // Returns the header's length field: the number of bytes loaded.
+    uint16_t loadMemoryImage(const Text& name, std::span<uint8_t> destination);
     void saveMemoryImage(const Text& name, uint16_t offset, uint16_t length);
     void openFile(const Text& name, int channel, int recordLength, int mode);
     void bindRecordField(int channel, int width, Text& variable);
@@ -163,6 +168,9 @@ public:
     [[noreturn]] void endProgram();
     [[noreturn]] void stopProgram(SourcePlace where = SourcePlace::here());
     [[noreturn]] void errorReport(const MachineError& error);
+    // Ends the run quietly with the status of a failure (1): for a program
+    // that has told its user why itself.
+    [[noreturn]] void endProgramFailed();
 
     // --- read-only views of the machine's state (pictures in tests, the hosts)
     const IndexedScreen& picture() const { return screen; }
@@ -182,7 +190,8 @@ public:
     // Let machine time run on by ns nanoseconds.
     void passTime(int64_t ns);
 
-    const std::string moduleName;
+    // The running program's; runInside gives an inner program its own for the run.
+    std::string moduleName;
 
 private:
     // The state changes only through the operations above, so that every
@@ -193,6 +202,8 @@ private:
     friend struct HostAccess;
     friend struct MachineInternals;
     friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+    friend RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
+                                const std::string& folder);
 
     // draw.cpp: a colour argument becomes the drawing colour; clipped pixels
     // and rectangles; Bresenham's line.
@@ -224,9 +235,11 @@ private:
     MemorySegment segment;
 
     bool modeSet = false;         // the 320 × 200 picture is shown
+    bool hostEnded = false;       // the host ended the run while a report waited for its key
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began
+    bool frameEnding = false;  // the step of time now passing is the end of a frame
 };
 
 }  // namespace platform

@@ -62,7 +62,8 @@ void Machine::report(const MachineError& error, int extraLineEnds, RunEnd::Kind 
     out.write(hitAnyKey);
     try {
         awaitReportKey();
-    } catch (const RunEnd&) {
+    } catch (const RunEnd& end) {
+        hostEnded = end.kind == RunEnd::closed;
         std::fputc('\n', stderr);
         std::fflush(stderr);
         throw RunEnd{kind};
@@ -75,6 +76,11 @@ void Machine::report(const MachineError& error, int extraLineEnds, RunEnd::Kind 
 void Machine::endProgram() {
     closeAll();
     throw RunEnd{RunEnd::normal};
+}
+
+void Machine::endProgramFailed() {
+    closeAll();
+    throw RunEnd{RunEnd::error};
 }
 
 void Machine::stopProgram(SourcePlace where) {

@@ -1,8 +1,15 @@
 // Running a program: its failures become the error report, and every way of
-// ending becomes a RunOutcome.
+// ending becomes a RunOutcome. An inner run keeps the outer program's machine
+// state aside and gives the inner program a fresh one.
 #include "platform/run_program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -11,11 +18,11 @@ namespace platform {
 namespace {
 
 RunOutcome outcomeOf(RunEnd::Kind kind, std::string message) {
-    return {kind, std::move(message), kind == RunEnd::error ? 1 : 0};
+    return {kind, std::move(message), kind == RunEnd::error ? 1 : 0, {}};
 }
 
 // The failure that stopped the program, or nothing when it ended by itself.
-std::optional<MachineError> runToFailure(Machine& m, void (*program)(Machine&), RunOutcome& ended) {
+std::optional<MachineError> runToFailure(Machine& m, const std::function<void(Machine&)>& program, RunOutcome& ended) {
     try {
         program(m);
         m.endProgram();
@@ -40,15 +47,96 @@ RunOutcome reportFailure(Machine& m, const MachineError& failure) {
         // the report could not be completed (memory ran out in it); the run
         // still ends as the failure it was reporting
     }
-    return outcomeOf(RunEnd::error, failure.message);
+    RunOutcome outcome = outcomeOf(RunEnd::error, failure.message);
+    outcome.detail = failure.detail;
+    return outcome;
 }
+
+RunOutcome runToOutcome(Machine& m, const std::function<void(Machine&)>& program) {
+    RunOutcome outcome = outcomeOf(RunEnd::normal, "");
+    if (std::optional<MachineError> failure = runToFailure(m, program, outcome)) outcome = reportFailure(m, *failure);
+    return outcome;
+}
+
+// The current directory for the life of the object, and the previous one
+// back afterwards (by descriptor, so a renamed path does not matter).
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::string& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (previous_ < 0 || ::chdir(folder.c_str()) != 0) error_ = errno;
+    }
+    ~WorkingFolder() {
+        if (previous_ < 0) return;
+        if (error_ == 0 && ::fchdir(previous_) != 0) std::perror("cannot return to the working directory");
+        ::close(previous_);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+    int error() const { return error_; }
+
+private:
+    int previous_;
+    int error_ = 0;
+};
 
 }  // namespace
 
 RunOutcome runProgram(Machine& m, void (*program)(Machine&)) {
-    RunOutcome outcome = outcomeOf(RunEnd::normal, "");
-    if (std::optional<MachineError> failure = runToFailure(m, program, outcome)) outcome = reportFailure(m, *failure);
+    const RunOutcome outcome = runToOutcome(m, program);
     m.host.programEnded(m);
+    return outcome;
+}
+
+// What an inner run replaces and gives back: the program's side of the
+// machine. Machine time, the key queue and the host's state run on through.
+struct OuterState {
+    IndexedScreen screen;
+    ColourTable colours;
+    GraphicsState graphics;
+    TextState text;
+    std::array<Text, 10> functionKeys;
+    uint32_t randomState;
+    MemorySegment segment;
+    std::string moduleName;
+};
+
+RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
+                     const std::string& folder) {
+    m.discardAll();  // a channel left open by the outer program is no business of the inner one
+    const WorkingFolder inFolder(folder);
+    if (inFolder.error() != 0) {
+        RunOutcome outcome = outcomeOf(RunEnd::error, msg::pathNotFound);
+        outcome.detail = folder + ": " + std::strerror(inFolder.error());
+        return outcome;
+    }
+    const Machine fresh(m.host, moduleName);
+    auto outer = std::make_unique<OuterState>(OuterState{
+        m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys, m.randomState, m.segment, m.moduleName});
+    m.screen = fresh.screen;
+    m.colours = fresh.colours;
+    m.graphics = fresh.graphics;
+    m.text = fresh.text;
+    m.keyboard.functionKeys = fresh.keyboard.functionKeys;
+    m.randomState = fresh.randomState;
+    m.segment = fresh.segment;
+    m.moduleName = moduleName;
+    m.hostEnded = false;
+
+    RunOutcome outcome = runToOutcome(m, program);
+    const bool hostEnded = outcome.kind == RunEnd::closed || m.hostEnded;
+
+    m.discardAll();
+    m.screen = outer->screen;
+    m.colours = outer->colours;
+    m.graphics = outer->graphics;
+    m.text = outer->text;
+    m.keyboard.functionKeys = outer->functionKeys;
+    m.randomState = outer->randomState;
+    m.segment = outer->segment;
+    m.moduleName = outer->moduleName;
+    m.hostEnded = false;
+    m.pictureChanged = true;
+    if (hostEnded) throw RunEnd{RunEnd::closed};
     return outcome;
 }
 

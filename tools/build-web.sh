@@ -14,13 +14,21 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 # Its Python scripts are run by Debian's Python, whatever python3 comes first.
 export EMSDK_PYTHON=/usr/bin/python3
 
-# The native tools that run at build time: the glyph generator, the world
-# compiler (for the demo world) and limner's starter set. A tree that ./test
-# has not set up gets a native build without the tests, as ./run makes it.
+# The native tools that run at build time: the glyph generator, and what each
+# program's launch description needs to make the files the page starts it on
+# (fief's demo world, limner's starter set). A tree that ./test has not set up
+# gets a native build without the tests, as ./run makes it.
+source "$here/tools/launch.sh"
+targets=(make_glyphs)
+for program in $(launch_programs); do
+  [ "$(launch_field "$program" page)" = off ] && continue
+  read -r -a needs <<<"$(launch_field "$program" needs)"
+  targets+=("${needs[@]}")
+done
 if [ ! -f "$here/build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_TESTS=OFF >/dev/null
 fi
-cmake --build "$here/build" -j "$jobs" --target make_glyphs world_demo limner-files >/dev/null
+cmake --build "$here/build" -j "$jobs" --target "${targets[@]}" >/dev/null
 emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release \
   -DSUITE_NATIVE_BUILD="$here/build" >/dev/null
 cmake --build "$here/build-web" -j "$jobs" >/dev/null

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "fief/source/operation_guide.h"
 #include "fief/source/source_text.h"
+#include "fief/source/tile_sheet.h"
 #include "fief/source/world_binary.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "fief/source/world_render.h"
-
 #include "fief/source/world_source.h"
 
 namespace {
@@ -28,7 +29,10 @@ constexpr char usageText[] =
     "       fief-world dump WORLD_DIR SRC_DIR     write a world's files back as a source\n"
     "       fief-world check WORLD_DIR|SRC_DIR    report errors and warnings\n"
     "       fief-world render WORLD_DIR OUT.png [--scale N]\n"
-    "                                             the playfield as the game first shows it\n";
+    "                                             the playfield as the game first shows it\n"
+    "       fief-world ops                        the script operations, as a Markdown table\n"
+    "       fief-world palette BEFORE.png EDITED.png OUT.png\n"
+    "                                             EDITED as a tile sheet with the colour map of BEFORE\n";
 
 int usage(const std::string& why) {
     std::cerr << "fief-world: " << why << "\n" << usageText;
@@ -37,9 +41,29 @@ int usage(const std::string& why) {
 
 std::string prefixed(const fs::path& dir, const std::string& message) { return (dir / message).string(); }
 
+// The findings, one a line with the directory before each place, then their
+// count; true when there was an error among them.
+bool report(std::ostream& out, const fs::path& dir, std::vector<Finding> findings, bool countWhenClean) {
+    int errors = 0, warnings = 0;
+    for (Finding& f : findings) {
+        f.place = prefixed(dir, f.place);
+        out << formatFinding(f) << "\n";
+        (f.error ? errors : warnings) += 1;
+    }
+    if (countWhenClean || errors || warnings)
+        out << dir.string() << ": " << errors << " error" << (errors == 1 ? "" : "s") << ", " << warnings << " warning"
+            << (warnings == 1 ? "" : "s") << "\n";
+    return errors > 0;
+}
+
+// Nothing is written unless the source reads and checks without an error.
 int build(const fs::path& source, const fs::path& out) {
-    const WorldModel world = parseSource(readSourceFiles(source));
-    writeWorldFiles(out, encodeWorld(world));
+    SourceCheck checked = checkSource(readSourceFiles(source));
+    if (report(std::cerr, source, std::move(checked.findings), false)) {
+        std::cerr << "fief-world: " << out.string() << ": nothing written\n";
+        return failed;
+    }
+    writeWorldFiles(out, encodeWorld(checked.world));
     return clean;
 }
 
@@ -49,23 +73,20 @@ int dump(const fs::path& worldDir, const fs::path& source) {
 }
 
 int check(const fs::path& dir) {
-    std::vector<Finding> findings;
-    if (isWorldDirectory(dir)) {
-        findings = checkWorld(decodeWorld(readWorldFiles(dir)));
-    } else {
-        SourceMap where;
-        const WorldModel world = parseSource(readSourceFiles(dir), &where);
-        findings = checkWorld(world, &where);
+    const std::vector<Finding> findings = isWorldDirectory(dir) ? checkWorld(decodeWorld(readWorldFiles(dir)))
+                                                                : checkSource(readSourceFiles(dir)).findings;
+    return report(std::cout, dir, findings, true) ? failed : clean;
+}
+
+// An image editor's copy of a sheet, given back the colour map it dropped.
+int palette(const fs::path& before, const fs::path& edited, const fs::path& out) {
+    try {
+        writeFileReplacing(out, restoreColourMap(readFile(before), readFile(edited), before.string(), edited.string()));
+    } catch (const SourceError& e) {  // its places are the paths given, not inside a source
+        std::cerr << "fief-world: " << e.what() << "\n";
+        return failed;
     }
-    int errors = 0, warnings = 0;
-    for (Finding& f : findings) {
-        f.place = prefixed(dir, f.place);
-        std::cout << formatFinding(f) << "\n";
-        (f.error ? errors : warnings) += 1;
-    }
-    std::cout << dir.string() << ": " << errors << " error" << (errors == 1 ? "" : "s") << ", " << warnings
-              << " warning" << (warnings == 1 ? "" : "s") << "\n";
-    return errors ? failed : clean;
+    return clean;
 }
 
 int render(const fs::path& worldDir, const fs::path& png, int scale) {
@@ -84,6 +105,11 @@ int main(int argc, char** argv) {
         if (command == "build" && operands == 2) return build(first, argv[3]);
         if (command == "dump" && operands == 2) return dump(first, argv[3]);
         if (command == "check" && operands == 1) return check(first);
+        if (command == "palette" && operands == 3) return palette(first, argv[3], argv[4]);
+        if (command == "ops" && operands == 0) {
+            std::cout << operationTable();
+            return clean;
+        }
         if (command == "render" && (operands == 2 || operands == 4)) {
             int scale = 1;
             if (operands == 4) {
@@ -102,7 +128,8 @@ int main(int argc, char** argv) {
         std::cerr << "fief-world: " << e.what() << "\n";
         return failed;
     }
-    return usage(command == "build" || command == "dump" || command == "check" || command == "render"
+    return usage(command == "build" || command == "dump" || command == "check" || command == "render" ||
+                         command == "ops" || command == "palette"
                      ? std::string(command) + ": wrong number of operands"
                      : "unknown subcommand \"" + std::string(command) + "\"");
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the pictures under docs/ from the current build: the demo world
 # as fief-world renders it, the warden's question and the pause screen from a
-# headless play of the demo, rove after a short walk, and limner's editor
-# screen with a frame drawn. Every picture is shown at twice its size.
+# headless play of the demo, rove after a short walk, limner's editor screen
+# with a frame drawn, and mason marking a block. Every picture is shown at twice its size.
 #   tools/make-pictures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,4 +55,13 @@ face='....####....
 } >"$work/limner.keys"
 "$bin/headless" limner --dir "$work/limner" --keys "$work/limner.keys" --out "$work" >/dev/null
 double "$work/limner.png" "$docs/limner.png"
+
+# mason: the demo world's source, a wall picked into pen slot 1, a block being
+# marked in the middle room.
+mkdir "$work/mason" && cp "$here"/worlds/demo/* "$work/mason/"
+printf '%s\n' "right right right right right right right enter" \
+  "right right right right right right right right down down down down down down down down down" \
+  "text:b right right right right down down text:4 idle:1 shot:mason esc" >"$work/mason.keys"
+"$bin/headless" mason --dir "$work/mason" --keys "$work/mason.keys" --out "$work" >/dev/null 2>&1
+double "$work/mason.png" "$docs/mason.png"
 ls -l "$docs"

@@ -4,14 +4,15 @@
 #include <array>
 #include <string>
 
+#include "fief/source/findings.h"
 #include "fief/source/source_map.h"
 
 namespace fief_source {
 
 inline constexpr char itemSourceName[] = "items.txt";
 
-// Items without a line show tile 0. Throws SourceError.
-void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMap* where);
+// Items without a line show tile 0. Each faulty line is an error in `errors`.
+void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMap* where, FileErrors& errors);
 std::string emitItems(const std::array<int16_t, 256>& items);
 
 }  // namespace fief_source

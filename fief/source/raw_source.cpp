@@ -22,11 +22,18 @@ constexpr size_t bytesPerLine = 32;
 
 class RawReader {
 public:
-    RawReader(WorldModel& world, SourceMap* where) : w_(world), where_(where) {}
+    RawReader(WorldModel& world, SourceMap* where, const std::string& file) : file_(file), w_(world), where_(where) {}
 
     void line(const SourceLine& line) {
         line_ = line.number;
-        t_ = tokenize(line, file_);
+        Tokenizer tokens(line, file_);
+        tokens_ = &tokens;
+        t_.clear();
+        while (t_.size() < maxFixedTokens)
+            if (auto t = tokens.next())
+                t_.push_back(std::move(*t));
+            else
+                break;
         if (t_.empty()) return;
         if (where_) where_->rawParts.push_back({file_, line_});
         const std::string& what = word(0);
@@ -45,7 +52,10 @@ public:
             Cell cell;
             for (int p = 0; p < 4; ++p) cell[p] = int16_t(number(3 + p, -32768, 32767));
             setCell(w_.map, x, y, cell);
-            if (where_) where_->cells[mapIndex(0, x, y)] = {file_, line_};
+            if (where_) {
+                where_->cells[mapIndex(0, x, y)] = {file_, line_};
+                where_->legends[mapIndex(0, x, y)] = {};
+            }
         } else if (what == "script") {
             need(4);
             const long n = number(1, 0, fief::scriptCount - 1);
@@ -64,11 +74,11 @@ public:
                 fail("scripts trailing XX … or scripts size N");
             }
         } else {
-            fail("unknown raw part \"" + what + "\"");
+            fail("unknown raw part " + shown(what));
         }
     }
 
-    // What can only be judged once every line is in.
+    // What can only be judged once every line is in (throws SourceError).
     void finish(const WorldModel& w) const {
         for (int f = 0; f < 4; ++f) {
             const ImageRaw& raw = w.images[f];
@@ -88,7 +98,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) const { throw SourceError(file_, line_, what); }
     void need(size_t n) const {
-        if (t_.size() != n) fail("\"" + t_[0].text + "\" takes " + std::to_string(n - 1) + " values");
+        if (t_.size() != n) fail(shown(t_[0].text) + " takes " + std::to_string(n - 1) + " values");
     }
     const std::string& word(size_t i) const {
         if (i >= t_.size()) fail("the line ends early");
@@ -96,22 +106,25 @@ private:
     }
     long number(size_t i, long low, long high) const {
         auto n = parseInteger(word(i), low, high);
-        if (!n) fail("\"" + word(i) + "\" is not a number " + std::to_string(low) + " … " + std::to_string(high));
+        if (!n) fail(shown(word(i)) + " is not a number " + std::to_string(low) + " … " + std::to_string(high));
         return *n;
     }
+    // The bytes from token `from` to the end of the line, read on past the fixed tokens.
     void appendBytes(size_t from, Bytes& out) const {
-        for (size_t i = from; i < t_.size(); ++i) {
-            auto b = parseHexByte(t_[i].text);
-            if (!b) fail("\"" + t_[i].text + "\" is not a byte of two hexadecimal digits");
+        auto add = [&](const Token& t) {
+            auto b = parseHexByte(t.text);
+            if (!b) fail(shown(t.text) + " is not a byte of two hexadecimal digits");
             out.push_back(*b);
-        }
+        };
+        for (size_t i = from; i < t_.size(); ++i) add(t_[i]);
+        while (auto t = tokens_->next()) add(*t);
     }
 
     void image() {
         int f = -1;
         for (int i = 0; i < 4; ++i)
             if (word(1) == imageFileNames[i]) f = i;
-        if (f < 0) fail("\"" + word(1) + "\" is not WORLD.PAL, WORLD.TIL, WORLD.INV or WORLD.000");
+        if (f < 0) fail(shown(word(1)) + " is not WORLD.PAL, WORLD.TIL, WORLD.INV or WORLD.000");
         ImageRaw& raw = w_.images[f];
         const std::string& part = word(2);
         if (part == "header") {
@@ -136,9 +149,12 @@ private:
         }
     }
 
-    const std::string file_ = rawSourceName;
+    static constexpr size_t maxFixedTokens = 8;  // more than any part's fixed fields
+
+    const std::string& file_;
     WorldModel& w_;
     SourceMap* where_;
+    Tokenizer* tokens_ = nullptr;  // the line's tokens after t_
     std::vector<Token> t_;
     int line_ = 0;
 };
@@ -153,10 +169,13 @@ void byteLines(std::string& out, const std::string& prefix, const Bytes& bytes) 
 
 }  // namespace
 
-void parseRaw(std::string_view text, WorldModel& world, SourceMap* where) {
-    RawReader reader(world, where);
-    for (const SourceLine& line : splitLines(text)) reader.line(line);
-    reader.finish(world);
+void parseRaw(std::string_view text, WorldModel& world, SourceMap* where, FileErrors& errors) {
+    RawReader reader(world, where, errors.file());
+    for (const SourceLine& line : Lines(text)) {
+        if (errors.full()) return;
+        errors.line([&] { reader.line(line); });
+    }
+    errors.line([&] { reader.finish(world); });
 }
 
 std::string emitRaw(const WorldModel& w, const std::vector<PlacedCell>& unlisted) {

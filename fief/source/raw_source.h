@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fief/source/findings.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_map.h"
 #include "fief/source/world_model.h"
@@ -14,8 +15,9 @@ namespace fief_source {
 
 inline constexpr char rawSourceName[] = "raw.txt";
 
-// Applies raw.txt to a world whose readable parts are already in. Throws SourceError.
-void parseRaw(std::string_view text, WorldModel& world, SourceMap* where);
+// Applies raw.txt to a world whose readable parts are already in; each faulty
+// line is an error in `errors`.
+void parseRaw(std::string_view text, WorldModel& world, SourceMap* where, FileErrors& errors);
 
 // raw.txt for the parts of `world` that the readable files cannot hold, with
 // the map cells that found no legend character; empty when there are none.

@@ -9,6 +9,7 @@
 #include "fief/source/script_source.h"
 
 #include <map>
+#include <set>
 
 #include "fief/source/source_text.h"
 #include "fief/world_format.h"
@@ -35,7 +36,8 @@ std::optional<int> opcodeOf(std::string_view mnemonic) {
 
 class Assembler {
 public:
-    Assembler(std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where) : scripts_(scripts), where_(where) {
+    Assembler(std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where, const std::string& file)
+        : file_(file), scripts_(scripts), where_(where) {
         names_["bump"] = bumpSignal;
         names_["hit"] = hitSignal;
         for (const fief::KindName& k : fief::kindNames) names_[std::string(k.name)] = k.kind;
@@ -43,42 +45,67 @@ public:
 
     void line(const SourceLine& line) {
         line_ = line.number;
-        const std::vector<Token> tokens = tokenize(line, file_);
-        if (tokens.empty()) return;
-        if (tokens[0].quoted) fail("a line starts with a mnemonic, \"script\", \"define\" or \"byte\"");
-        const std::string& word = tokens[0].text;
-        if (word == "define") return define(tokens);
-        if (word == "script") return startScript(tokens);
-        if (current_ < 0) fail("\"" + word + "\" outside a script (start one with \"script N\")");
-        if (word == "byte") {
-            if (tokens.size() < 2) fail("byte needs at least one value");
-            for (size_t i = 1; i < tokens.size(); ++i) emit(operand(tokens[i]));
-            return;
+        Tokenizer tokens(line, file_);
+        const std::optional<Token> first = tokens.next();
+        if (!first) return;
+        if (first->quoted) fail("a line starts with a mnemonic, \"script\", \"define\" or \"byte\"");
+        const std::string& word = first->text;
+        if (word == "define") return define(rest(tokens, 3));
+        if (word == "script") return startScript(rest(tokens, 2));
+        if (current_ == skipping) return;
+        if (current_ == outside) {
+            current_ = skipping;  // the lines up to the next "script" would all say so
+            fail(shown(word) + " outside a script (start one with \"script N\")");
         }
+        if (word == "byte") return bytes(tokens);
         auto code = opcodeOf(word);
-        if (!code) fail("unknown operation \"" + word + "\"");
+        if (!code) fail("unknown operation " + shown(word));
         const int operands = fief::scriptOps[*code].operands;
-        if (*code == fief::showText) return text(tokens);
-        if (int(tokens.size()) - 1 != operands)
+        if (*code == fief::showText) return text(rest(tokens, 2));
+        const std::vector<Token> t = rest(tokens, size_t(operands) + 1);
+        if (int(t.size()) != operands) {
+            size_t given = t.size();
+            while (tokens.next()) ++given;  // counted, not kept
             fail(word + " takes " + std::to_string(operands) + " operand" + (operands == 1 ? "" : "s") + ", not " +
-                 std::to_string(tokens.size() - 1));
-        emit(uint8_t(*code));
-        for (size_t i = 1; i < tokens.size(); ++i) emit(operand(tokens[i]));
+                 std::to_string(given));
+        }
+        Bytes operation = {uint8_t(*code)};
+        for (const Token& operandToken : t) operation.push_back(operand(operandToken));
+        for (uint8_t b : operation) emit(b);
     }
 
 private:
+    static constexpr int outside = -1, skipping = -2;  // before the first script; after a script's fault
+
     [[noreturn]] void fail(const std::string& what) const { throw SourceError(file_, line_, what); }
 
+    // The tokens after the first, at most `limit` of them.
+    std::vector<Token> rest(Tokenizer& tokens, size_t limit) const {
+        std::vector<Token> out;
+        while (out.size() < limit)
+            if (auto t = tokens.next())
+                out.push_back(std::move(*t));
+            else
+                break;
+        return out;
+    }
+
     void define(const std::vector<Token>& t) {
-        if (t.size() != 3 || t[1].quoted || !isName(t[1].text)) fail("define NAME VALUE");
-        if (names_.count(t[1].text)) fail("\"" + t[1].text + "\" is already a name");
-        names_[t[1].text] = operand(t[2]);
+        if (t.size() != 2 || t[0].quoted || !isName(t[0].text)) {
+            if (!t.empty() && !t[0].quoted && isName(t[0].text)) broken_.insert(t[0].text);
+            fail("define NAME VALUE");
+        }
+        if (names_.count(t[0].text)) fail(shown(t[0].text) + " is already a name");
+        broken_.insert(t[0].text);  // until its value reads
+        names_[t[0].text] = operand(t[1]);
+        broken_.erase(t[0].text);
     }
 
     void startScript(const std::vector<Token>& t) {
-        if (t.size() != 2) fail("script N, with N 0 … 255");
-        auto n = parseInteger(t[1].text, 0, fief::scriptCount - 1);
-        if (!n || t[1].quoted) fail("\"" + t[1].text + "\" is not a script number 0 … 255");
+        current_ = skipping;  // until the header reads
+        if (t.size() != 1) fail("script N, with N 0 … 255");
+        auto n = parseInteger(t[0].text, 0, fief::scriptCount - 1);
+        if (!n || t[0].quoted) fail(shown(t[0].text) + " is not a script number 0 … 255");
         if (seen_[*n]) fail("script " + std::to_string(*n) + " already began on line " + std::to_string(seen_[*n]));
         seen_[*n] = line_;
         current_ = int(*n);
@@ -86,47 +113,67 @@ private:
         if (where_) where_->scriptStart[current_] = line_;
     }
 
+    void bytes(Tokenizer& tokens) {
+        int count = 0;
+        while (auto t = tokens.next()) {
+            emit(operand(*t));
+            ++count;
+        }
+        if (count == 0) fail("byte needs at least one value");
+    }
+
     void text(const std::vector<Token>& t) {
-        if (t.size() != 2 || !t[1].quoted) fail("showText takes one quoted text");
-        if (t[1].text.size() > size_t(fief::showTextLength))
-            fail("the text has " + std::to_string(t[1].text.size()) + " bytes; a dialogue line holds 30");
+        if (t.size() != 1 || !t[0].quoted) fail("showText takes one quoted text");
+        if (t[0].text.size() > size_t(fief::showTextLength))
+            fail("the text has " + std::to_string(t[0].text.size()) + " bytes; a dialogue line holds 30");
         emit(fief::showText);
-        std::string padded = t[1].text;
+        std::string padded = t[0].text;
         padded.resize(fief::showTextLength, ' ');
         for (char c : padded) emit(uint8_t(c));
     }
 
+    // A name whose define was at fault reads as 0: its fault is reported once, at the define.
     uint8_t operand(const Token& t) const {
         if (t.quoted) fail("a quoted text is not an operand here");
         if (auto n = parseInteger(t.text, 0, 255)) return uint8_t(*n);
         auto found = names_.find(t.text);
         if (found != names_.end()) return found->second;
-        if (isName(t.text)) fail("\"" + t.text + "\" is not defined");
-        fail("\"" + t.text + "\" is not a number 0 … 255");
+        if (broken_.count(t.text)) return 0;
+        if (isName(t.text)) fail(shown(t.text) + " is not defined");
+        fail(shown(t.text) + " is not a number 0 … 255");
     }
 
+    // The script's bytes stop at the limit, and so does the reading of the script.
     void emit(uint8_t b) {
         Bytes& s = scripts_[current_];
-        if (s.size() == size_t(maxScriptLength)) fail("the script is longer than 32767 bytes");
+        if (s.size() == size_t(maxScriptLength)) {
+            current_ = skipping;
+            fail("the script is longer than " + std::to_string(maxScriptLength) + " bytes");
+        }
         s.push_back(b);
         if (where_) where_->scriptLines[current_].push_back(line_);
     }
 
-    const std::string file_ = scriptSourceName;
+    const std::string& file_;
     std::array<Bytes, fief::scriptCount>& scripts_;
     SourceMap* where_;
     std::map<std::string, uint8_t> names_;
+    std::set<std::string> broken_;
     std::array<int, fief::scriptCount> seen_{};
-    int current_ = -1;
+    int current_ = outside;
     int line_ = 0;
 };
 
 }  // namespace
 
-void parseScripts(std::string_view text, std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where) {
+void parseScripts(std::string_view text, std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where,
+                  FileErrors& errors) {
     for (Bytes& s : scripts) s.clear();
-    Assembler assembler(scripts, where);
-    for (const SourceLine& line : splitLines(text)) assembler.line(line);
+    Assembler assembler(scripts, where, errors.file());
+    for (const SourceLine& line : Lines(text)) {
+        if (errors.full()) return;
+        errors.line([&] { assembler.line(line); });
+    }
 }
 
 std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts) {

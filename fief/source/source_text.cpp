@@ -19,62 +19,69 @@ int hexDigit(char c) {
 
 }  // namespace
 
-std::vector<Token> tokenize(const SourceLine& source, const std::string& file) {
-    const std::string_view line = source.raw;
-    const int number = source.number;
-    std::vector<Token> tokens;
-    size_t i = 0;
-    while (i < line.size()) {
-        if (isBlank(line[i])) {
-            ++i;
-        } else if (line[i] == '#') {
-            break;
-        } else if (line[i] == '"') {
-            Token t{"", true};
-            ++i;
-            for (;;) {
-                if (i >= line.size()) throw SourceError(file, number, "the quoted text has no closing \"");
-                const char c = line[i++];
-                if (c == '"') break;
-                if (c != '\\') {
-                    t.text += c;
-                    continue;
-                }
-                if (i >= line.size()) throw SourceError(file, number, "the quoted text has no closing \"");
-                const char e = line[i++];
-                if (e == '"' || e == '\\') {
-                    t.text += e;
-                } else if (e == 'x' && i + 1 < line.size() && hexDigit(line[i]) >= 0 && hexDigit(line[i + 1]) >= 0) {
-                    t.text += char(hexDigit(line[i]) * 16 + hexDigit(line[i + 1]));
-                    i += 2;
-                } else {
-                    throw SourceError(file, number, "unknown escape in a quoted text (use \\\", \\\\ or \\xNN)");
-                }
-            }
-            tokens.push_back(std::move(t));
+std::optional<Token> Tokenizer::next() {
+    const std::string_view line = line_.raw;
+    while (pos_ < line.size() && isBlank(line[pos_])) ++pos_;
+    if (pos_ >= line.size() || line[pos_] == '#') return std::nullopt;
+    if (line[pos_] != '"') {
+        const size_t start = pos_;
+        while (pos_ < line.size() && !isBlank(line[pos_]) && line[pos_] != '#' && line[pos_] != '"') ++pos_;
+        return Token{std::string(line.substr(start, pos_ - start)), false};
+    }
+    Token t{"", true};
+    ++pos_;
+    for (;;) {
+        if (pos_ >= line.size()) throw SourceError(file_, line_.number, "the quoted text has no closing \"");
+        const char c = line[pos_++];
+        if (c == '"') break;
+        if (c != '\\') {
+            t.text += c;
+            continue;
+        }
+        if (pos_ >= line.size()) throw SourceError(file_, line_.number, "the quoted text has no closing \"");
+        const char e = line[pos_++];
+        if (e == '"' || e == '\\') {
+            t.text += e;
+        } else if (e == 'x' && pos_ + 1 < line.size() && hexDigit(line[pos_]) >= 0 && hexDigit(line[pos_ + 1]) >= 0) {
+            t.text += char(hexDigit(line[pos_]) * 16 + hexDigit(line[pos_ + 1]));
+            pos_ += 2;
         } else {
-            const size_t start = i;
-            while (i < line.size() && !isBlank(line[i]) && line[i] != '#' && line[i] != '"') ++i;
-            tokens.push_back({std::string(line.substr(start, i - start)), false});
+            throw SourceError(file_, line_.number, "unknown escape in a quoted text (use \\\", \\\\ or \\xNN)");
         }
     }
-    return tokens;
+    return t;
 }
 
-std::vector<SourceLine> splitLines(std::string_view text) {
-    std::vector<SourceLine> lines;
-    size_t start = 0;
-    int number = 1;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view raw = text.substr(start, end - start);
-        if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-        lines.push_back({number, raw});
-        start = end + 1;
-        ++number;
+std::vector<Token> tokenize(const SourceLine& line, const std::string& file, size_t limit) {
+    Tokenizer tokens(line, file);
+    std::vector<Token> out;
+    while (out.size() < limit)
+        if (auto t = tokens.next())
+            out.push_back(std::move(*t));
+        else
+            break;
+    return out;
+}
+
+void Lines::iterator::cut() {
+    if (start_ >= text_.size()) {
+        start_ = next_ = text_.size();
+        return;
     }
-    return lines;
+    size_t end = text_.find('\n', start_);
+    if (end == std::string_view::npos) end = text_.size();
+    std::string_view raw = text_.substr(start_, end - start_);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    line_ = {number_, raw};
+    next_ = end + 1;
+}
+
+std::string shown(std::string_view input) {
+    constexpr size_t shownBytes = 24;
+    if (input.size() <= shownBytes) return quoteText(input);
+    std::string out = quoteText(input.substr(0, shownBytes));
+    out.insert(out.size() - 1, "…");
+    return out;
 }
 
 std::string quoteText(std::string_view bytes) {

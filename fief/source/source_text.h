@@ -12,11 +12,17 @@
 
 namespace fief_source {
 
-// A source that cannot be built; what() reads "FILE:LINE: what is wrong", or
-// "FILE: what is wrong" for line 0 (the file as a whole).
+// A fault of a source file at one line, or of the file as a whole at line 0.
+// what() reads "FILE:LINE: what is wrong", or "FILE: what is wrong" for line 0.
 struct SourceError : std::runtime_error {
     SourceError(const std::string& file, int line, const std::string& what)
-        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what) {}
+        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
+          file(file),
+          line(line),
+          message(what) {}
+    std::string file;
+    int line;
+    std::string message;  // the fault without its place
 };
 
 struct Token {
@@ -29,12 +35,60 @@ struct SourceLine {
     std::string_view raw;  // the line as written, without its line end
 };
 
-// The lines of a file, every one kept, so that grids can be read by line.
-std::vector<SourceLine> splitLines(std::string_view text);
+// The lines of a text, every one kept (so that grids can be read by line), cut
+// one at a time as a loop asks for them.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {}
+    class iterator {
+    public:
+        iterator(std::string_view text, size_t start, int number) : text_(text), start_(start), number_(number) {
+            cut();
+        }
+        const SourceLine& operator*() const { return line_; }
+        iterator& operator++() {
+            start_ = next_;
+            ++number_;
+            cut();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return start_ != other.start_; }
 
-// The tokens of a line, without its comment. Throws SourceError for an
-// unterminated quote or a bad escape.
-std::vector<Token> tokenize(const SourceLine& line, const std::string& file);
+    private:
+        void cut();
+        std::string_view text_;
+        size_t start_, next_ = 0;
+        int number_;
+        SourceLine line_;
+    };
+    iterator begin() const { return {text_, 0, 1}; }
+    iterator end() const { return {text_, text_.size(), 0}; }
+
+private:
+    std::string_view text_;
+};
+
+// The tokens of a line one at a time, without its comment, so that a reader
+// can stop inside a long line. next() throws SourceError for an unterminated
+// quote or a bad escape.
+class Tokenizer {
+public:
+    Tokenizer(const SourceLine& line, const std::string& file) : line_(line), file_(file) {}
+    std::optional<Token> next();
+
+private:
+    SourceLine line_;
+    const std::string& file_;
+    size_t pos_ = 0;
+};
+
+// The first `limit` tokens of a line (a reader that knows how many it takes
+// asks for one more, to see that there are too many).
+std::vector<Token> tokenize(const SourceLine& line, const std::string& file, size_t limit = 64);
+
+// Input repeated in a message: in quotes, non-printing bytes escaped, and cut
+// after 24 bytes, so that a long or hostile token gives a short, safe line.
+std::string shown(std::string_view input);
 
 // Bytes of a text written in quotes: printable ASCII except the quote and the
 // backslash as they are, those two and every other byte escaped.

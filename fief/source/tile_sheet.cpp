@@ -1,44 +1,18 @@
-// Indexed PNG reading and writing with libpng's own error handling: its errors
-// jump back here, where only plain buffers made before the jump point live.
+// The tile sheet through the one PNG module: the sheet's layout of tiles and
+// its colour map as the world palette.
 #include "fief/source/tile_sheet.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
+#include <map>
 #include <vector>
 
 #include "fief/source/source_text.h"
+#include "platform/png_image.h"
 
 namespace fief_source {
 
 namespace {
-
-struct PngIo {
-    const Bytes* in = nullptr;
-    size_t pos = 0;
-    Bytes* out = nullptr;
-    char message[256] = "";
-};
-
-void onError(png_structp png, png_const_charp text) {
-    auto* io = static_cast<PngIo*>(png_get_error_ptr(png));
-    std::snprintf(io->message, sizeof io->message, "%s", text);
-    png_longjmp(png, 1);
-}
-void onWarning(png_structp, png_const_charp) {}
-
-void readBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
-    if (io->in->size() - io->pos < length) png_error(png, "the file ends inside the picture");
-    std::memcpy(data, io->in->data() + io->pos, length);
-    io->pos += length;
-}
-void writeBytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* io = static_cast<PngIo*>(png_get_io_ptr(png));
-    io->out->insert(io->out->end(), data, data + length);
-}
-void flushNothing(png_structp) {}
 
 // Sheet pixel (x, y) belongs to tile 16 · (y / 10) + x / 10 at its pixel (x mod 10, y mod 10).
 size_t tileByteOf(int x, int y) {
@@ -49,89 +23,109 @@ size_t tileByteOf(int x, int y) {
 }  // namespace
 
 Bytes encodeTileSheet(const TileSheet& sheet) {
-    Bytes out;
-    PngIo io;
-    io.out = &out;
     std::vector<uint8_t> rows(sheetSize * sheetSize);
     for (int y = 0; y < sheetSize; ++y)
         for (int x = 0; x < sheetSize; ++x) rows[y * sheetSize + x] = sheet.pixels[tileByteOf(x, y)];
-    std::vector<png_bytep> rowPointers(sheetSize);
-    for (int y = 0; y < sheetSize; ++y) rowPointers[y] = rows.data() + y * sheetSize;
-    std::array<png_color, 256> colours{};
+    std::vector<platform::PngColour> colours(256);
     for (int n = 0; n < 256; ++n) {
         auto component = [&](int c) { return widenComponent(std::clamp<int>(sheet.palette[n + 256 * c], 0, 63)); };
         colours[n] = {component(0), component(1), component(2)};
     }
-
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        throw SourceError("tiles.png", 0, "cannot encode the PNG: out of memory");
+    try {
+        return platform::encodeIndexedPng(sheetSize, sheetSize, rows, colours);
+    } catch (const platform::PngError& error) {
+        throw SourceError("tiles.png", 0, std::string("cannot encode the PNG: ") + error.what());
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw SourceError("tiles.png", 0, std::string("cannot encode the PNG: ") + io.message);
-    }
-    png_set_write_fn(png, &io, writeBytes, flushNothing);
-    png_set_IHDR(png, info, sheetSize, sheetSize, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours.data(), 256);
-    png_write_info(png, info);
-    png_write_image(png, rowPointers.data());
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
 }
 
 TileSheet decodeTileSheet(const Bytes& file, const std::string& name) {
-    PngIo io;
-    io.in = &file;
+    // The sheet's kind and size are checked on the header, before any row is decoded.
+    auto checkHeader = [&](const platform::PngHeader& header) {
+        if (!header.indexed)
+            throw SourceError(name, 0, "not an indexed-colour PNG (the tile sheet's palette is the world palette)");
+        if (header.width != sheetSize || header.height != sheetSize)
+            throw SourceError(name, 0,
+                              "the sheet is " + std::to_string(header.width) + " × " + std::to_string(header.height) +
+                                  " pixels, not 160 × 160");
+    };
+    platform::PngImage image;
+    try {
+        image = platform::decodePng(file, platform::PngPixels::indicesWhereHeld, checkHeader);
+    } catch (const platform::PngError& error) {
+        const std::string what = error.what();
+        throw SourceError(name, 0, what == "not a PNG file" ? what : "cannot read the PNG: " + what);
+    }
     TileSheet sheet;
-    std::vector<uint8_t> rows(sheetSize * sheetSize);
-    std::vector<png_bytep> rowPointers(sheetSize);
-    for (int y = 0; y < sheetSize; ++y) rowPointers[y] = rows.data() + y * sheetSize;
-    std::string refusal;  // set before a jump-free exit
-
-    if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) throw SourceError(name, 0, "not a PNG file");
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &io, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        throw SourceError(name, 0, "cannot read the PNG: out of memory");
+    sheet.paletteEntries = int(std::min<size_t>(image.palette.size(), 256));
+    for (int n = 0; n < sheet.paletteEntries; ++n) {
+        sheet.palette[n] = narrowComponent(image.palette[n].red);
+        sheet.palette[n + 256] = narrowComponent(image.palette[n].green);
+        sheet.palette[n + 512] = narrowComponent(image.palette[n].blue);
     }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        throw SourceError(name, 0, std::string("cannot read the PNG: ") + io.message);
-    }
-    png_set_read_fn(png, &io, readBytes);
-    png_read_info(png, info);
-    png_uint_32 width = 0, height = 0;
-    int depth = 0, colourType = 0;
-    png_get_IHDR(png, info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
-    png_colorp colours = nullptr;
-    int colourCount = 0;
-    if (colourType != PNG_COLOR_TYPE_PALETTE || !png_get_PLTE(png, info, &colours, &colourCount)) {
-        refusal = "not an indexed-colour PNG (the tile sheet's palette is the world palette)";
-    } else if (width != sheetSize || height != sheetSize) {
-        refusal = "the sheet is " + std::to_string(width) + " × " + std::to_string(height) + " pixels, not 160 × 160";
-    } else {
-        for (int n = 0; n < colourCount && n < 256; ++n) {
-            sheet.palette[n] = narrowComponent(colours[n].red);
-            sheet.palette[n + 256] = narrowComponent(colours[n].green);
-            sheet.palette[n + 512] = narrowComponent(colours[n].blue);
-        }
-        if (depth < 8) png_set_packing(png);
-        png_set_interlace_handling(png);
-        png_read_update_info(png, info);
-        png_read_image(png, rowPointers.data());
-        png_read_end(png, nullptr);
-    }
-    png_destroy_read_struct(&png, &info, nullptr);
-    if (!refusal.empty()) throw SourceError(name, 0, refusal);
     for (int y = 0; y < sheetSize; ++y)
-        for (int x = 0; x < sheetSize; ++x) sheet.pixels[tileByteOf(x, y)] = rows[y * sheetSize + x];
+        for (int x = 0; x < sheetSize; ++x) sheet.pixels[tileByteOf(x, y)] = image.pixels[y * sheetSize + x];
     return sheet;
+}
+
+Bytes restoreColourMap(const Bytes& before, const Bytes& edited, const std::string& beforeName,
+                       const std::string& editedName) {
+    auto sheetSized = [](const std::string& name) {
+        return [&name](const platform::PngHeader& header) {
+            if (header.width != sheetSize || header.height != sheetSize)
+                throw SourceError(name, 0,
+                                  "the sheet is " + std::to_string(header.width) + " × " +
+                                      std::to_string(header.height) + " pixels, not 160 × 160");
+        };
+    };
+    auto decode = [&](const Bytes& file, const std::string& name, platform::PngPixels want) {
+        try {
+            return platform::decodePng(file, want, sheetSized(name));
+        } catch (const platform::PngError& error) {
+            const std::string what = error.what();
+            throw SourceError(name, 0, what == "not a PNG file" ? what : "cannot read the PNG: " + what);
+        }
+    };
+    const platform::PngImage original = decode(before, beforeName, platform::PngPixels::indicesWhereHeld);
+    if (!original.asIndices)
+        throw SourceError(beforeName, 0, "not an indexed-colour PNG, so it has no colour map to give");
+    const platform::PngImage changed = decode(edited, editedName, platform::PngPixels::colours);
+
+    std::map<std::array<uint8_t, 3>, uint8_t> firstEntry;
+    for (size_t n = original.palette.size(); n-- > 0;) {
+        const platform::PngColour& c = original.palette[n];
+        firstEntry[{c.red, c.green, c.blue}] = uint8_t(n);
+    }
+    std::vector<uint8_t> indices(sheetSize * sheetSize);
+    size_t missing = 0, firstMissing = 0;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const std::array<uint8_t, 3> colour = {changed.pixels[3 * i], changed.pixels[3 * i + 1],
+                                               changed.pixels[3 * i + 2]};
+        const uint8_t was = original.pixels[i];
+        const platform::PngColour& old = original.palette[was];
+        if (std::array<uint8_t, 3>{old.red, old.green, old.blue} == colour) {
+            indices[i] = was;
+        } else if (auto found = firstEntry.find(colour); found != firstEntry.end()) {
+            indices[i] = found->second;
+        } else if (missing++ == 0) {
+            firstMissing = i;
+        }
+    }
+    if (missing) {
+        const int x = int(firstMissing % sheetSize), y = int(firstMissing / sheetSize);
+        const uint8_t* c = &changed.pixels[3 * firstMissing];
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c[0], c[1], c[2]);
+        throw SourceError(editedName, 0,
+                          "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of tile " +
+                              std::to_string(sheetTiles * (y / fief::cellPixels) + x / fief::cellPixels) +
+                              " has the colour " + hex + ", which the colour map of " + beforeName +
+                              " lacks (so have " + std::to_string(missing - 1) + " more pixels)");
+    }
+    try {
+        return platform::encodeIndexedPng(sheetSize, sheetSize, indices, original.palette);
+    } catch (const platform::PngError& error) {
+        throw SourceError(editedName, 0, std::string("cannot encode the PNG: ") + error.what());
+    }
 }
 
 }  // namespace fief_source

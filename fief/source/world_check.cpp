@@ -2,20 +2,26 @@
 // source it was built from give the same findings, only placed differently.
 #include "fief/source/world_check.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 
+#include "fief/fief_state.h"
 #include "fief/source/map_source.h"
+#include "fief/source/source_text.h"
+#include "fief/world.h"
 #include "fief/world_format.h"
 
 namespace fief_source {
 
 namespace {
 
-constexpr int maxActorCells = fief::actorEntries - 2;  // 19: entries 1 … 20 less the player's own cell
-constexpr int exitPortal = 100;                        // portal argA above this is an exit, equal is floor
-constexpr int pcLimit = 10000;                         // actorPc stops growing here
 constexpr int legendCapacity = 94;
-constexpr int playerX = 1, playerY = 1;
+constexpr int playerX = fief::playerStartX, playerY = fief::playerStartY;
+// The colours the game draws with itself: its frames and text, and the four
+// ranges of eight that cycle every frame.
+constexpr int gameColour = 223, cyclingFirst = 224, cyclingGroup = 8;
 
 std::string cellName(int x, int y) { return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 bool inRange(int v, int low, int high) { return v >= low && v <= high; }
@@ -26,12 +32,13 @@ public:
     Checker(const WorldModel& w, const SourceMap* where) : w_(w), where_(where) {}
 
     std::vector<Finding> run() {
-        images();
-        palette();
-        tiles();
-        items();
+        images();  // a file that fails to load has no table to judge
+        if (loads_[paletteFile]) palette();
+        if (where_) sheetPalette(where_->paletteEntries);
+        if (loads_[tileFile]) tiles();
+        if (loads_[itemFile]) items();
         registerActors();
-        map();
+        if (loads_[mapFile]) map();
         for (int m = 0; m < fief::scriptCount; ++m) script(m);
         scriptFile();
         if (where_)
@@ -75,19 +82,22 @@ private:
             const size_t table = tableBytes[f];
             if (raw.wholeFile) {
                 error(place, name, "the file is shorter than a memory-image header: loading it fails");
+                loads_[f] = false;
                 continue;
             }
             const size_t length = raw.length.value_or(uint16_t(table));
             const size_t body = raw.bodyCut.value_or(table + raw.trailing.size());
-            if (length > table)
+            if (length > table) {
                 error(place, name,
                       "the length field says " + std::to_string(length) + " bytes; the table holds " +
-                          std::to_string(table));
-            else if (length > body)
+                          std::to_string(table) + ": loading it fails");
+                loads_[f] = false;
+            } else if (length > body) {
                 error(place, name,
                       "the file ends " + std::to_string(body) + " bytes after its header, before the " +
                           std::to_string(length) + " bytes its length field gives: loading it fails");
-            else if (length < table)
+                loads_[f] = false;
+            } else if (length < table)
                 warn(place, name,
                      "the length field fills only " + std::to_string(length) + " of the table's " +
                          std::to_string(table) + " bytes; the rest stays 0");
@@ -107,6 +117,27 @@ private:
                       "the component " + std::to_string(w_.palette[i]) + " lies outside 0 … 63");
     }
 
+    // A colour map an image editor cut short leaves the world's last colours
+    // black, among them those the game draws with itself.
+    void sheetPalette(int entries) {
+        if (entries >= 256) return;
+        std::string lost;
+        if (entries <= gameColour)
+            lost = "colour " + std::to_string(gameColour) +
+                   " (the frames and text of the pause screen and the dialogue box)";
+        std::string ranges;
+        for (int first = cyclingFirst; first < 256; first += cyclingGroup)
+            if (first + cyclingGroup > entries)
+                ranges += (ranges.empty() ? "" : ", ") + std::to_string(first) + "–" +
+                          std::to_string(first + cyclingGroup - 1);
+        lost += (lost.empty() ? "" : " and ") + std::string("the cycling colours ") + ranges +
+                " (moving water and lava, the pause screen's bars)";
+        warn(tileSourceName, "",
+             "the colour map holds " + std::to_string(entries) + " entries, not 256: colours " +
+                 std::to_string(entries) + " … 255 are black in the world, among them " + lost +
+                 "; an image editor dropped the entries no pixel used (see Editing the tile sheet in the README)");
+    }
+
     void tiles() {
         for (int n = 0; n < fief::tileCount; ++n)
             if (w_.tileHeader[n][0] != tileWidthBits || w_.tileHeader[n][1] != tileHeight)
@@ -122,22 +153,23 @@ private:
                       "tile " + std::to_string(w_.items[n]) + " lies outside 0 … 255");
     }
 
-    // The registration fief makes, so that actor numbers in scripts can be judged.
+    // fief's own registration, on the world as loaded, so that actor numbers
+    // in scripts are judged as the engine will number them.
     void registerActors() {
-        entryScript_.push_back(0);  // entry 0, the player
+        auto s = std::make_unique<fief::FiefState>();
+        s->worldMap = w_.map;
+        fief::placePlayerAtStart(*s);
+        fief::registerActors(*s);
+        for (int n = 0; n <= s->actorCount; ++n) entryScript_.push_back(n == 0 ? 0 : s->actorScript[n]);
+        // Cells that are still actor cells and no entry's own were left out: the tables were full.
+        std::set<std::pair<int, int>> registered;
+        for (int n = 0; n <= s->actorCount; ++n) registered.insert({s->actorX[n], s->actorY[n]});
         for (int x = 0; x < fief::playfieldColumns; ++x)
-            for (int y = 0; y < fief::playfieldRows; ++y) {
-                const Cell c = cellAt(w_.map, x, y);
-                if (x == playerX && y == playerY) {
-                    entryScript_.push_back(0);
-                } else if (c[0] == fief::actor) {
-                    ++actorCells_;
-                    if (actorCells_ == maxActorCells + 1)
-                        error(cellPlace(x, y), cellName(x, y),
-                              "actor cell 20 besides the player: fief's actor tables hold 19");
-                    entryScript_.push_back(c[2]);
-                }
-            }
+            for (int y = 0; y < fief::playfieldRows; ++y)
+                if (s->worldMap[mapIndex(fief::kindPlane, x, y)] == fief::actor && !registered.count({x, y}))
+                    error(cellPlace(x, y), cellName(x, y),
+                          "an actor cell beyond the " + std::to_string(fief::maxActorCells) +
+                              " besides the player that fief's actor tables hold: it is never registered");
     }
 
     void map() {
@@ -148,6 +180,7 @@ private:
                 distinct.insert(c);
                 cell(x, y, c);
             }
+        countRingFaults();
         if (cellAt(w_.map, playerX, playerY)[0] == fief::actor)
             warn(cellPlace(playerX, playerY), cellName(playerX, playerY),
                  "an actor cell under the player's start is never registered; it comes back as a plain "
@@ -159,49 +192,88 @@ private:
                      "dump writes the rest as raw cells");
     }
 
-    void cell(int x, int y, const Cell& c) {
-        const std::string place = cellPlace(x, y), name = cellName(x, y);
-        const int kind = c[0], argA = c[2], argB = c[3];
-        if (onRing(x, y) && kind != fief::wall) {
-            const std::string_view kindName = fief::nameOfKind(kind);
-            error(place, name,
-                  "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) +
-                      ", not wall: projectiles cross anything below kind 7, and a mover drawn on the ring ends "
-                      "the game with an error");
+    // The place of a fault of the cell's values: in a source whose grid drew
+    // the cell with a legend character, the legend line, once for all its cells.
+    struct ValuePlace {
+        std::string place, subject;
+        int legendLine = 0;
+    };
+    ValuePlace valuePlace(int x, int y) const {
+        if (where_) {
+            const int i = mapIndex(0, x, y);
+            if (const Place& legend = where_->legends[i]; legend.line > 0)
+                return {at(legend), "legend " + shown(std::string_view(&where_->legendChars[i], 1)), legend.line};
         }
-        if (!inRange(c[1], 0, 255)) error(place, name, "tile " + std::to_string(c[1]) + " lies outside 0 … 255");
+        return {cellPlace(x, y), cellName(x, y)};
+    }
+
+    void cell(int x, int y, const Cell& c) {
+        const int kind = c[0], argA = c[2], argB = c[3];
+        if (onRing(x, y) && kind != fief::wall) ringFault(x, y, kind);
+        const ValuePlace at = valuePlace(x, y);
+        auto fault = [&](bool isError, const std::string& message) {
+            if (!at.legendLine || legendFaults_.insert({at.legendLine, message}).second)
+                add(isError, at.place, at.subject, message);
+        };
+        auto tileArgument = [&](int tile) {
+            if (!inRange(tile, 0, 255)) fault(true, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
+        };
+        if (!inRange(c[1], 0, 255)) fault(true, "tile " + std::to_string(c[1]) + " lies outside 0 … 255");
         switch (kind) {
             case fief::transform:
             case fief::breakable:
-            case fief::pushable: tileArgument(place, name, argB); break;
+            case fief::pushable: tileArgument(argB); break;
             case fief::pickup:
             case fief::lock:
-                if (!inRange(argA, 0, 255))
-                    error(place, name, "item " + std::to_string(argA) + " lies outside 0 … 255");
-                tileArgument(place, name, argB);
+                if (!inRange(argA, 0, 255)) fault(true, "item " + std::to_string(argA) + " lies outside 0 … 255");
+                tileArgument(argB);
                 break;
             case fief::actor:
                 if (onRing(x, y)) break;
                 if (!inRange(argA, 0, 255)) {
-                    error(place, name, "script " + std::to_string(argA) + " lies outside 0 … 255");
+                    fault(true, "script " + std::to_string(argA) + " lies outside 0 … 255");
                 } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
-                    warn(place, name, "the actor's script " + std::to_string(argA) + " is empty");
+                    fault(false, "the actor's script " + std::to_string(argA) + " is empty");
                 }
-                tileArgument(place, name, argB);
+                tileArgument(argB);
                 break;
             case fief::portal:
-                if (argA < exitPortal &&
+                if (argA < fief::exitPortal &&
                     !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
-                    warn(place, name,
-                         "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
-                             ") lies outside the map's playfield, so it never carries the player");
+                    fault(false, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
+                                     ") lies outside the map's playfield, so it never carries the player");
                 break;
             default: break;
         }
     }
 
-    void tileArgument(const std::string& place, const std::string& name, int tile) {
-        if (!inRange(tile, 0, 255)) error(place, name, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
+    // A ring cell that is not a wall, once for each legend character that puts
+    // one there: at its first such cell, with the count of the others.
+    void ringFault(int x, int y, int kind) {
+        const std::string_view kindName = fief::nameOfKind(kind);
+        const std::string what =
+            "a ring cell of kind " + (kindName.empty() ? std::to_string(kind) : std::string(kindName)) + ", not wall";
+        const std::string why =
+            ": projectiles cross anything below kind 7, and a mover drawn on the ring ends the game with an error";
+        const ValuePlace legend = valuePlace(x, y);
+        if (legend.legendLine) {
+            auto [seen, first] = ringFaults_.insert({legend.legendLine, {findings_.size(), 0, legend.subject}});
+            if (!first) {
+                ++seen->second.more;
+                return;
+            }
+        }
+        error(cellPlace(x, y), cellName(x, y), what + why);
+    }
+
+    void countRingFaults() {
+        for (const auto& [line, fault] : ringFaults_) {
+            if (fault.more == 0) continue;
+            std::string& message = findings_[fault.finding].message;
+            message.insert(message.find(": projectiles"), " (so are " + std::to_string(fault.more) + " more ring cell" +
+                                                              (fault.more == 1 ? "" : "s") + " of " + fault.subject +
+                                                              ")");
+        }
     }
 
     // Label values the byte scan of fief's label search finds, switched off or on.
@@ -218,9 +290,10 @@ private:
         const std::set<int> labels = labelsOf(s);
         const int actorCount = int(entryScript_.size()) - 1;
         auto subject = [&](size_t p) { return "script " + std::to_string(m) + ", position " + std::to_string(p + 1); };
-        if (s.size() > size_t(pcLimit))
-            warn(scriptPlace(m, pcLimit), subject(pcLimit - 1),
-                 "the script is longer than 10000 bytes; an actor's position stops at byte 10000");
+        if (s.size() > size_t(fief::lastGrowingPc))
+            warn(scriptPlace(m, fief::lastGrowingPc), subject(fief::lastGrowingPc - 1),
+                 "the script is longer than " + std::to_string(fief::lastGrowingPc) +
+                     " bytes; an actor's position stops at that byte");
         size_t p = 0;
         while (p < s.size()) {
             const int code = s[p];
@@ -277,7 +350,7 @@ private:
                                   ") is not a map cell (x 0 … 32, y 0 … 20)");
                     break;
                 case fief::placePlayer:
-                    if (operand(1) < fief::playfieldColumns && operand(2) >= fief::playfieldRows)
+                    if (operand(1) < fief::turnExitColumn && operand(2) >= fief::playfieldRows)
                         error(place, name,
                               "row " + std::to_string(operand(2)) +
                                   " is not on the playfield (0 … 19): the player would be drawn off the screen");
@@ -327,16 +400,46 @@ private:
     const WorldModel& w_;
     const SourceMap* where_;
     std::vector<Finding> findings_;
-    std::vector<int> entryScript_;  // script of each registered entry; 0 for the player's
-    int actorCells_ = 0;
+    struct RingFault {
+        size_t finding;  // the first cell's, in findings_
+        int more;
+        std::string subject;  // the legend character's
+    };
+    std::array<bool, 4> loads_ = {true, true, true, true};  // by ImageFile
+    std::map<int, RingFault> ringFaults_;                   // by legend line
+    std::set<std::pair<int, std::string>> legendFaults_;    // (legend line, message), each reported once
+    std::vector<int> entryScript_;                          // script of each registered entry; 0 for the player's
 };
 
 }  // namespace
 
 std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) { return Checker(world, where).run(); }
 
-std::string formatFinding(const Finding& f) {
-    return f.place + (f.error ? ": error: " : ": warning: ") + (f.subject.empty() ? "" : f.subject + ": ") + f.message;
+bool SourceCheck::hasErrors() const {
+    for (const Finding& f : findings)
+        if (f.error) return true;
+    return false;
+}
+
+SourceCheck checkSource(const SourceFiles& files) {
+    SourceCheck result;
+    SourceMap where;
+    result.world = parseSource(files, &where, result.findings);
+    std::set<std::string> faulty;
+    for (const Finding& f : result.findings) faulty.insert(f.place.substr(0, f.place.find(':')));
+    if (faulty.count(mapSourceName)) return result;
+    for (Finding& f : checkWorld(result.world, &where))
+        if (!faulty.count(f.place.substr(0, f.place.find(':')))) result.findings.push_back(std::move(f));
+    // In the order of the files and their lines, as an author goes through them.
+    auto order = [](const Finding& f) {
+        const size_t colon = f.place.find(':');
+        const std::string file = f.place.substr(0, colon);
+        const auto rank = std::find(sourceFileNames.begin(), sourceFileNames.end(), file) - sourceFileNames.begin();
+        return std::pair(rank, colon == std::string::npos ? 0 : std::stoi(f.place.substr(colon + 1)));
+    };
+    std::stable_sort(result.findings.begin(), result.findings.end(),
+                     [&](const Finding& a, const Finding& b) { return order(a) < order(b); });
+    return result;
 }
 
 }  // namespace fief_source

@@ -5,22 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "fief/source/findings.h"
 #include "fief/source/source_map.h"
 #include "fief/source/world_model.h"
+#include "fief/source/world_source.h"
 
 namespace fief_source {
-
-struct Finding {
-    bool error = false;
-    std::string place;    // "map.txt:7" or "WORLD.000"
-    std::string subject;  // "cell (3, 4)", "script 2, position 9", … or empty
-    std::string message;
-};
 
 // With a source map the places are source files and lines, else world files.
 std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where = nullptr);
 
-// "PLACE: error: SUBJECT: MESSAGE"
-std::string formatFinding(const Finding& f);
+// A source read and checked in one pass, as check and build do: the faults of
+// its files, then the findings of the world they give. Findings placed in a
+// file with faults are left out, and all of them when the map has faults
+// (every check reads the map), since they would judge what the reading made
+// of a broken line.
+struct SourceCheck {
+    WorldModel world;
+    std::vector<Finding> findings;
+    bool hasErrors() const;
+};
+SourceCheck checkSource(const SourceFiles& files);
 
 }  // namespace fief_source

@@ -1,9 +1,6 @@
 // File access for fief-world's subcommands.
 #include "fief/source/world_dirs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +11,7 @@
 #include "fief/source/map_source.h"
 #include "fief/source/raw_source.h"
 #include "fief/source/script_source.h"
+#include "platform/file_writer.h"
 
 namespace fief_source {
 
@@ -24,10 +22,24 @@ namespace {
 // Far beyond any world file or source; a device or a stray huge file is not one.
 constexpr size_t maxFileBytes = 64u << 20;
 
-const std::array<const char*, 5> sourceNames = {tileSourceName, mapSourceName, itemSourceName, scriptSourceName,
-                                                rawSourceName};
-
 std::string reason() { return std::strerror(errno); }
+
+// Through the one writer, all files together: every file is checked and
+// written aside before the first one takes its name.
+void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, const Bytes*>>& files) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the directory: " + ec.message());
+    std::vector<platform::FileContents> contents;
+    for (const auto& [name, bytes] : files) contents.push_back({(dir / name).string(), *bytes});
+    try {
+        platform::writeWholeFiles(contents);
+    } catch (const platform::WriteError& error) {
+        throw FileError(error.file + ": cannot write: " + error.reason);
+    }
+}
+
+}  // namespace
 
 Bytes readFile(const fs::path& path) {
     std::error_code ec;
@@ -46,60 +58,6 @@ Bytes readFile(const fs::path& path) {
     if (bytes.size() > maxFileBytes) throw FileError(path.string() + ": larger than 64 MiB");
     return bytes;
 }
-
-// Writes a temporary file in the target's directory and returns its name.
-fs::path writeTemporary(const fs::path& target, const Bytes& bytes) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0) throw FileError(target.string() + ": cannot write: " + reason());
-    const fs::path temporary(name.data());
-    const mode_t mask = ::umask(0);  // mkstemp makes the file private; give it the usual permissions
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const std::string why = reason();
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            throw FileError(target.string() + ": cannot write: " + why);
-        }
-        done += size_t(n);
-    }
-    if (::close(fd) != 0) {
-        const std::string why = reason();
-        ::unlink(temporary.c_str());
-        throw FileError(target.string() + ": cannot write: " + why);
-    }
-    return temporary;
-}
-
-// All files are written first; only then is each renamed over its target.
-void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, const Bytes*>>& files) {
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the directory: " + ec.message());
-    std::vector<std::pair<fs::path, fs::path>> done;  // temporary, target
-    try {
-        for (const auto& [name, bytes] : files) done.push_back({writeTemporary(dir / name, *bytes), dir / name});
-    } catch (...) {
-        for (const auto& [temporary, target] : done) ::unlink(temporary.c_str());
-        throw;
-    }
-    for (size_t i = 0; i < done.size(); ++i) {
-        if (std::rename(done[i].first.c_str(), done[i].second.c_str()) != 0) {
-            const std::string why = reason();
-            for (size_t j = i; j < done.size(); ++j) ::unlink(done[j].first.c_str());
-            throw FileError(done[i].second.string() + ": cannot write: " + why);
-        }
-    }
-}
-
-}  // namespace
 
 bool isWorldDirectory(const fs::path& dir) {
     std::error_code ec;
@@ -125,14 +83,14 @@ SourceFiles readSourceFiles(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw FileError(dir.string() + ": not a directory");
     SourceFiles files;
-    for (const char* name : sourceNames)
+    for (const char* name : sourceFileNames)
         if (fs::exists(dir / name, ec)) files[name] = readFile(dir / name);
     return files;
 }
 
 void writeNewSourceFiles(const fs::path& dir, const SourceFiles& files) {
     std::error_code ec;
-    for (const char* name : sourceNames)
+    for (const char* name : sourceFileNames)
         if (fs::exists(dir / name, ec))
             throw FileError((dir / name).string() +
                             ": already exists; dump writes only into a directory without sources");

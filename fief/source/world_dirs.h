@@ -1,6 +1,6 @@
-// Reading and writing world directories and source directories. Writes go to
-// temporary files beside their targets that are renamed into place only when
-// every file is written, so an error leaves nothing half-written behind.
+// Reading and writing world directories and source directories. The files of
+// one write are saved together by the one file writer: an error while writing
+// leaves every file as it was.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +16,9 @@ struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A regular file of at most 64 MiB, whole.
+Bytes readFile(const std::filesystem::path& path);
+
 bool isWorldDirectory(const std::filesystem::path& dir);  // holds WORLD.000
 
 WorldFiles readWorldFiles(const std::filesystem::path& dir);
@@ -28,7 +31,7 @@ SourceFiles readSourceFiles(const std::filesystem::path& dir);
 // overwrites what an author wrote.
 void writeNewSourceFiles(const std::filesystem::path& dir, const SourceFiles& files);
 
-// Writes `bytes` to `path` through a temporary file and a rename.
+// Writes `bytes` to `path` whole, through the one file writer.
 void writeFileReplacing(const std::filesystem::path& path, const Bytes& bytes);
 
 }  // namespace fief_source

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fief/fief_state.h"
+#include "fief/world_format.h"
 
 namespace fief_source {
 
@@ -17,23 +17,25 @@ using Bytes = std::vector<uint8_t>;
 
 // The four memory-image files, in the order fief loads them (WORLD.SCR comes third).
 enum ImageFile : int { paletteFile = 0, tileFile = 1, itemFile = 2, mapFile = 3 };
-inline constexpr std::array<const char*, 4> imageFileNames = {"WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.000"};
-inline constexpr char scriptFileName[] = "WORLD.SCR";
+inline constexpr std::array<const char*, 4> imageFileNames = {fief::paletteFileName, fief::tileFileName,
+                                                              fief::itemFileName, fief::mapFileName};
+using fief::itemWords;
+using fief::mapIndex;
+using fief::maxScriptLength;
+using fief::paletteWords;
+using fief::scriptFileName;
 
-inline constexpr int paletteWords = 768;
 inline constexpr int pixelsPerTile = fief::cellPixels * fief::cellPixels;  // 100
-inline constexpr int tileBytes = 4 + pixelsPerTile;                        // 104
-inline constexpr int itemWords = 256;
+inline constexpr int tileBytes = 2 * fief::tileWords;                      // 104: width, height, pixels
 inline constexpr std::array<size_t, 4> tableBytes = {2 * paletteWords, size_t(fief::tileCount) * tileBytes,
                                                      2 * itemWords, 2 * fief::mapWords};
 
 // The header fief-world writes: the memory-image mark, and segment and offset
 // 0, which no reader looks at.
-inline constexpr uint8_t imageMark = 0xFD;
-inline constexpr int imageHeaderBytes = 7;
+inline constexpr uint8_t imageMark = fief::memoryImageMark;
+inline constexpr int imageHeaderBytes = fief::memoryImageHeaderBytes;
 inline constexpr uint16_t defaultSegment = 0, defaultOffset = 0;
 inline constexpr int tileWidthBits = 8 * fief::cellPixels, tileHeight = fief::cellPixels;  // 80, 10
-inline constexpr int maxScriptLength = 32767;  // a longer length field reads as negative
 
 // What a memory-image file holds besides its table, when it is not the plain
 // header followed by exactly the table.
@@ -70,8 +72,5 @@ struct WorldModel {
     }
     bool operator==(const WorldModel&) const = default;
 };
-
-// Word of plane p at map cell (x, y), x in −1 … 32, y in −1 … 20.
-inline int mapIndex(int plane, int x, int y) { return (x + 1) + fief::mapColumns * (y + 1) + fief::planeWords * plane; }
 
 }  // namespace fief_source

@@ -2,7 +2,6 @@
 // the world's directory for the start-up and back afterwards.
 #include "fief/source/world_render.h"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +15,7 @@
 #include "host/headless/headless_host.h"
 #include "platform/error.h"
 #include "platform/machine.h"
+#include "platform/png_image.h"
 
 namespace fief_source {
 
@@ -37,32 +37,6 @@ struct WorkingDirectory {
     std::filesystem::path previous;
 };
 
-Bytes encodeRgb(const std::vector<uint32_t>& rgb, int scale) {
-    const int width = platform::screenWidth * scale, height = platform::screenHeight * scale;
-    std::vector<uint8_t> pixels(size_t(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t p = rgb[(y / scale) * platform::screenWidth + x / scale];
-            uint8_t* out = &pixels[(size_t(y) * width + x) * 3];
-            out[0] = uint8_t(p >> 16);
-            out[1] = uint8_t(p >> 8);
-            out[2] = uint8_t(p);
-        }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(width);
-    image.height = png_uint_32(height);
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr))
-        throw std::runtime_error(std::string("cannot encode the PNG: ") + image.message);
-    Bytes png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr))
-        throw std::runtime_error(std::string("cannot encode the PNG: ") + image.message);
-    png.resize(size);
-    return png;
-}
-
 }  // namespace
 
 Bytes renderWorld(const std::filesystem::path& dir, int scale) {
@@ -78,7 +52,11 @@ Bytes renderWorld(const std::filesystem::path& dir, int scale) {
     }
     std::vector<uint32_t> rgb(platform::screenWidth * platform::screenHeight);
     host::pictureToRgb(m, rgb.data());
-    return encodeRgb(rgb, scale);
+    try {
+        return platform::encodeRgbPng(platform::screenWidth, platform::screenHeight, rgb, scale);
+    } catch (const platform::PngError& error) {
+        throw std::runtime_error(std::string("cannot encode the PNG: ") + error.what());
+    }
 }
 
 }  // namespace fief_source

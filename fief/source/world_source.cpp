@@ -13,10 +13,12 @@ namespace fief_source {
 
 namespace {
 
-const Bytes& required(const SourceFiles& files, const std::string& name) {
+// The file's bytes, or nothing with an error when the source lacks it.
+const Bytes* required(const SourceFiles& files, const std::string& name, std::vector<Finding>& errors) {
     auto found = files.find(name);
-    if (found == files.end()) throw SourceError(name, 0, "missing from the world source");
-    return found->second;
+    if (found != files.end()) return &found->second;
+    FileErrors(name, errors).add(SourceError(name, 0, "missing from the world source"));
+    return nullptr;
 }
 
 std::string_view textOf(const Bytes& b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
@@ -24,15 +26,45 @@ Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 }  // namespace
 
-WorldModel parseSource(const SourceFiles& files, SourceMap* where) {
+WorldModel parseSource(const SourceFiles& files, SourceMap* where, std::vector<Finding>& errors) {
     WorldModel w;
-    const TileSheet sheet = decodeTileSheet(required(files, tileSourceName), tileSourceName);
-    w.palette = sheet.palette;
-    w.tilePixels = sheet.pixels;
-    parseMap(textOf(required(files, mapSourceName)), w.map, where);
-    parseItems(textOf(required(files, itemSourceName)), w.items, where);
-    parseScripts(textOf(required(files, scriptSourceName)), w.scripts, where);
-    if (auto raw = files.find(rawSourceName); raw != files.end()) parseRaw(textOf(raw->second), w, where);
+    if (const Bytes* png = required(files, tileSourceName, errors)) {
+        FileErrors(tileSourceName, errors).line([&] {
+            const TileSheet sheet = decodeTileSheet(*png, tileSourceName);
+            w.palette = sheet.palette;
+            w.tilePixels = sheet.pixels;
+            if (where) where->paletteEntries = sheet.paletteEntries;
+        });
+    }
+    if (const Bytes* map = required(files, mapSourceName, errors)) {
+        FileErrors mapErrors(mapSourceName, errors);
+        parseMap(textOf(*map), w.map, where, mapErrors);
+    }
+    if (const Bytes* items = required(files, itemSourceName, errors)) {
+        FileErrors itemErrors(itemSourceName, errors);
+        parseItems(textOf(*items), w.items, where, itemErrors);
+    }
+    if (const Bytes* scripts = required(files, scriptSourceName, errors)) {
+        FileErrors scriptErrors(scriptSourceName, errors);
+        parseScripts(textOf(*scripts), w.scripts, where, scriptErrors);
+    }
+    if (auto raw = files.find(rawSourceName); raw != files.end()) {
+        FileErrors rawErrors(rawSourceName, errors);
+        parseRaw(textOf(raw->second), w, where, rawErrors);
+    }
+    return w;
+}
+
+WorldModel parseSource(const SourceFiles& files, SourceMap* where) {
+    std::vector<Finding> errors;
+    WorldModel w = parseSource(files, where, errors);
+    if (!errors.empty()) {
+        const Finding& first = errors.front();
+        const size_t colon = first.place.find(':');
+        const std::string file = first.place.substr(0, colon);
+        const int line = colon == std::string::npos ? 0 : std::stoi(first.place.substr(colon + 1));
+        throw SourceError(file, line, first.message);
+    }
     return w;
 }
 

@@ -4,23 +4,27 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/timing.h"
+
 namespace host {
 
 namespace {
 
-// Machine time ahead of real time by no more than this is not slept off yet:
+// Machine time ahead of real time by no more than this is not waited off yet:
 // timePassed follows every step of machine time, some as short as one
-// colour-port write, and a sleep for each would oversleep every one of them.
+// colour-port write, and a wait for each would oversleep every one of them.
 constexpr int64_t slackNs = 2'000'000;
 
 // A lag of real time behind machine time of a few presentations (or of
-// sleeps that woke late) is made up by the next sleeps, so that waits keep
+// waits that woke late) is made up by the next waits, so that waits keep
 // their length; a longer one is forgiven.
 constexpr int64_t forgivenLagNs = 10'000'000;
 
-// A long wait is slept in slices of at most this, with the window's events
-// pumped in between, so that keys are queued and a close is seen at once.
-constexpr int64_t sliceNs = 10'000'000;
+// A step at least this long is a wait the program drew its picture for: an
+// empty key poll, a modal screen's turn, an animation's pause. Shorter ones
+// come in the middle of drawing (an actor without a script costs a frame
+// 1.5 ms; a colour-port write 30 µs).
+constexpr int64_t completingWaitNs = platform::emptyPollNs;
 
 }  // namespace
 
@@ -31,34 +35,43 @@ Pacer::Pacer(Hooks hooks, int64_t refreshNs) : hooks_(std::move(hooks)), refresh
     lastPumpNs_ = now;
 }
 
-void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged) {
+void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged, bool frameEnds) {
     int64_t now = hooks_.now();
     // Real time ran ahead before this step began (slow drawing, a stalled
     // process): start again from here rather than rushing through the coming
     // waits to catch up. The step itself is still waited in full.
     if (now - (previousMachineNs_ + offsetNs_) > forgivenLagNs) offsetNs_ = now - previousMachineNs_;
+    const bool complete = frameEnds || machineTimeNs - previousMachineNs_ >= completingWaitNs;
     previousMachineNs_ = machineTimeNs;
 
+    // Drawing that goes on for long between waits still hears the window.
     if (now - lastPumpNs_ >= refreshNs_) {
         lastPumpNs_ = now;
         hooks_.pumpEvents();
     }
+    if (!pictureChanged)
+        unshownSinceNs_ = -1;  // shown, or found to be as shown
+    else if (unshownSinceNs_ < 0)
+        unshownSinceNs_ = now;
     for (;;) {
-        presentIfDue(now, pictureChanged);
-        int64_t ahead = machineTimeNs + offsetNs_ - now;
+        // A picture changed during a completing wait (the window uncovered) is
+        // as complete as the one the wait began with.
+        const bool due = pictureChanged && (complete || now - unshownSinceNs_ >= longestUnshownNs);
+        if (due && now - lastPresentNs_ >= refreshNs_) present(now, pictureChanged);
+        const int64_t ahead = machineTimeNs + offsetNs_ - now;
         if (ahead <= slackNs) return;
-        int64_t nap = std::min(ahead, sliceNs);
-        if (pictureChanged) nap = std::min(nap, lastPresentNs_ + refreshNs_ - now);
-        hooks_.sleep(nap);
-        hooks_.pumpEvents();
+        // A presentation held back by the refresh interval is made during the wait.
+        const int64_t nap = pictureChanged && due ? std::min(ahead, lastPresentNs_ + refreshNs_ - now) : ahead;
+        hooks_.wait(nap);
         now = hooks_.now();
         lastPumpNs_ = now;
+        if (pictureChanged && unshownSinceNs_ < 0) unshownSinceNs_ = now;
     }
 }
 
-void Pacer::presentIfDue(int64_t now, bool& pictureChanged) {
-    if (!pictureChanged || now - lastPresentNs_ < refreshNs_) return;
+void Pacer::present(int64_t now, bool& pictureChanged) {
     pictureChanged = false;
+    unshownSinceNs_ = -1;
     lastPresentNs_ = now;
     hooks_.present();
 }

@@ -1,5 +1,5 @@
 // Brings real time in line with the machine's time and decides when the
-// picture is presented. Free of SDL: the clock, the sleep, the presentation and
+// picture is presented. Free of SDL: the clock, the wait, the presentation and
 // the event pump are passed in, so the rules can be tested on a fake clock.
 #pragma once
 
@@ -11,26 +11,34 @@ namespace host {
 class Pacer {
 public:
     struct Hooks {
-        std::function<int64_t()> now;        // a monotonic clock, nanoseconds
-        std::function<void(int64_t)> sleep;  // sleep this many nanoseconds
-        std::function<void()> present;       // show the picture as it stands
-        std::function<void()> pumpEvents;    // let the window answer; may throw
+        std::function<int64_t()> now;       // a monotonic clock, nanoseconds
+        std::function<void(int64_t)> wait;  // let up to this many nanoseconds pass, or less
+                                            // when the window's events came (answered); may throw
+        std::function<void()> present;      // show the picture as it stands
+        std::function<void()> pumpEvents;   // answer the window's events now; may throw
     };
 
     // refreshNs: the display's refresh interval, the shortest time between
     // two presentations. Machine time starts at 0 now, as a machine's does.
     Pacer(Hooks hooks, int64_t refreshNs);
 
-    // Machine time is now machineTimeNs. Presents when pictureChanged (and
-    // clears it) at most once per refresh interval, and sleeps while machine
-    // time is ahead of real time.
-    void timePassed(int64_t machineTimeNs, bool& pictureChanged);
+    // Machine time is now machineTimeNs, and frameEnds when the step is what
+    // is left of a frame (the frame's wait, however short). Waits while machine
+    // time is ahead of real time. A changed picture (pictureChanged, cleared
+    // then) is presented where it is complete: when a wait begins (the end of
+    // a frame, or a wait as long as an empty key poll or longer); and, while a
+    // program draws for long without such a wait, every longestUnshownNs.
+    // Never more often than once per refresh interval.
+    void timePassed(int64_t machineTimeNs, bool& pictureChanged, bool frameEnds);
 
     // The display's refresh interval became known (the window opened).
     void setRefreshInterval(int64_t refreshNs) { refreshNs_ = refreshNs; }
 
+    // The longest a changed picture goes unshown while drawing goes on.
+    static constexpr int64_t longestUnshownNs = 50'000'000;
+
 private:
-    void presentIfDue(int64_t now, bool& pictureChanged);
+    void present(int64_t now, bool& pictureChanged);
 
     Hooks hooks_;
     int64_t refreshNs_;
@@ -38,6 +46,7 @@ private:
     int64_t previousMachineNs_ = 0;  // machine time at the last call
     int64_t lastPresentNs_ = 0;
     int64_t lastPumpNs_ = 0;
+    int64_t unshownSinceNs_ = -1;  // when a change was first seen unshown; -1: none
 };
 
 }  // namespace host

@@ -1,13 +1,9 @@
 // Encoding snapshots and writing them so that every failure is reported.
 #include "host/headless/snapshot.h"
 
-#include <png.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "host/common/picture.h"
+#include "platform/file_writer.h"
+#include "platform/png_image.h"
 
 namespace host {
 
@@ -15,15 +11,13 @@ namespace {
 
 constexpr int pixelCount = platform::screenWidth * platform::screenHeight;
 
+// Through the one writer: a snapshot replaces an earlier one whole.
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) throw SnapshotError("cannot write " + path.string() + ": " + std::strerror(errno));
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written) {
-        const int error = written ? errno : writeError;
-        std::remove(path.c_str());
-        throw SnapshotError("cannot write " + path.string() + ": " + std::strerror(error));
+    try {
+        platform::writeWholeFile(path.string(), bytes);
+    } catch (const platform::WriteError& error) {
+        const std::string failed = error.file == path.string() ? "" : " (" + error.file + ")";
+        throw SnapshotError("cannot write " + path.string() + failed + ": " + error.reason);
     }
 }
 
@@ -38,27 +32,11 @@ std::vector<uint8_t> rawSnapshot(const platform::Machine& m) {
 std::vector<uint8_t> pngSnapshot(const platform::Machine& m) {
     std::vector<uint32_t> rgb(pixelCount);
     pictureToRgb(m, rgb.data());
-    std::vector<uint8_t> pixels;
-    pixels.reserve(pixelCount * 3);
-    for (uint32_t p : rgb) {
-        pixels.push_back(uint8_t(p >> 16));
-        pixels.push_back(uint8_t(p >> 8));
-        pixels.push_back(uint8_t(p));
+    try {
+        return platform::encodeRgbPng(platform::screenWidth, platform::screenHeight, rgb);
+    } catch (const platform::PngError& error) {
+        throw SnapshotError(std::string("cannot encode PNG: ") + error.what());
     }
-
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = platform::screenWidth;
-    image.height = platform::screenHeight;
-    image.format = PNG_FORMAT_RGB;
-    png_alloc_size_t size = 0;
-    if (!png_image_write_get_memory_size(image, size, 0, pixels.data(), 0, nullptr))
-        throw SnapshotError(std::string("cannot encode PNG: ") + image.message);
-    std::vector<uint8_t> png(size);
-    if (!png_image_write_to_memory(&image, png.data(), &size, 0, pixels.data(), 0, nullptr))
-        throw SnapshotError(std::string("cannot encode PNG: ") + image.message);
-    png.resize(size);
-    return png;
 }
 
 void writeSnapshot(const platform::Machine& m, const std::filesystem::path& dir, const std::string& name) {

@@ -96,17 +96,17 @@ void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* o
     }
 }
 
-std::vector<PictureScaler::RowSpan> PictureScaler::rowsShowing(const std::vector<bool>& changed) const {
-    std::vector<RowSpan> spans;
+std::span<const PictureScaler::RowSpan> PictureScaler::rowsShowing(const ChangedRows& changed) {
+    size_t count = 0;
     for (int y = 0; y < height(); ++y) {
         const Tap& t = rows_[y];
         if (!changed[t.source] && !(t.nextWeight != 0 && changed[t.source + 1])) continue;
-        if (!spans.empty() && spans.back().end == y)
-            spans.back().end = y + 1;
+        if (count > 0 && spans_[count - 1].end == y)
+            spans_[count - 1].end = y + 1;
         else
-            spans.push_back({y, y + 1});
+            spans_[count++] = {y, y + 1};
     }
-    return spans;
+    return {spans_.data(), count};
 }
 
 }  // namespace host

@@ -3,11 +3,14 @@
 // renderer is already at the window's size and is copied one to one.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "host/sdl/picture_fit.h"
+#include "platform/machine.h"
 
 namespace host {
 
@@ -34,9 +37,12 @@ public:
     // window row rows.first): what the rest of out holds is left as it is.
     void scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords);
 
-    // The window rows that show any of the picture rows marked in `changed`
-    // (one entry a picture row), as the fewest spans, top to bottom.
-    std::vector<RowSpan> rowsShowing(const std::vector<bool>& changed) const;
+    // One entry a picture row.
+    using ChangedRows = std::array<bool, platform::screenHeight>;
+
+    // The window rows that show any of the picture rows marked in `changed`,
+    // as the fewest spans, top to bottom; valid until the next call.
+    std::span<const RowSpan> rowsShowing(const ChangedRows& changed);
 
 private:
     // What the spread of a row makes of one picture pixel: this many window
@@ -53,6 +59,9 @@ private:
     std::vector<Run> columnRuns_;     // one a picture pixel
     int repeat_ = 0;                  // window pixels a picture pixel when the width is a multiple, else 0
     std::vector<uint32_t> wideRows_;  // each picture row spread to width() words
+    // Room for rowsShowing's answer: spans are apart, so each holds a changed
+    // picture row of its own.
+    std::array<RowSpan, platform::screenHeight> spans_{};
 };
 
 }  // namespace host

@@ -98,17 +98,9 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
     return p;
 }
 
-// The picture reaches the renderer already at its size in the window, so the
-// renderer only copies it one to one. SDL's software renderer, writing straight
-// into the window's own pixels (shared memory under X11), does that for the
-// cost of a copy; OpenGL without a graphics card (Mesa's software rasteriser,
-// as under Xvfb) spends several times as much on it, and with a card the copy
-// shows the same picture. A window without pixels of its own gets SDL's first
-// renderer that works.
-SDL_Renderer* createRenderer(SDL_Window* window) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE)) return renderer;
-    return SDL_CreateRenderer(window, -1, 0);
+// Pixels the picture's 0xRRGGBB words are written into as they are.
+bool holdsRgbWords(const SDL_PixelFormat* f) {
+    return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0x00FF00 && f->Bmask == 0x0000FF;
 }
 
 }  // namespace
@@ -117,7 +109,7 @@ SdlHost::SdlHost()
     : rgb_(platform::screenWidth * platform::screenHeight),
       shownRgb_(rgb_.size()),
       pacer_({.now = steadyNowNs,
-              .sleep = [](int64_t ns) { std::this_thread::sleep_for(std::chrono::nanoseconds(ns)); },
+              .wait = [this](int64_t ns) { waitForEvents(ns); },
               .present = [this] { present(); },
               .pumpEvents = [this] { pumpEvents(); }},
              1'000'000'000 / fallbackRefreshHz) {}
@@ -147,7 +139,7 @@ void SdlHost::timePassed(platform::Machine& m) {
     // not compare the picture at every write.
     if (changed && !redrawDue_ && machineNs - lastStepNs_ >= unchangedCheckStepNs && shown_.matches(m)) changed = false;
     lastStepNs_ = machineNs;
-    pacer_.timePassed(machineNs, changed);
+    pacer_.timePassed(machineNs, changed, platform::HostAccess::frameEnds(m));
 }
 
 double SdlHost::timeOfDay() {
@@ -181,13 +173,15 @@ void SdlHost::openWindow(const platform::Machine& m) {
     SDL_Rect desktop;
     if (SDL_GetDisplayUsableBounds(0, &desktop) == 0)
         scale = std::clamp(std::min(desktop.w / displayWidth, desktop.h / displayHeight), 1, windowScale);
+    // The picture is scaled in plain code straight into the window's own
+    // pixels (shared memory under X11), and only the rows that changed are
+    // sent. Without this SDL would put an OpenGL texture behind the window's
+    // pixels, which Mesa's software rasteriser (as under Xvfb) copies at several
+    // times the cost, and with a graphics card shows the same picture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * displayWidth,
                                scale * displayHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_) renderer_ = createRenderer(window_);
-    if (renderer_)
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     scale * displayWidth, scale * displayHeight);
-    if (!texture_) {
+    if (!window_ || !SDL_GetWindowSurface(window_)) {
         std::fprintf(stderr, "%s: the window could not be opened: %s\n", title.c_str(), SDL_GetError());
         closeWindow();
         throw platform::RunEnd{platform::RunEnd::error};
@@ -199,12 +193,10 @@ void SdlHost::openWindow(const platform::Machine& m) {
 }
 
 void SdlHost::closeWindow() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (converted_) SDL_FreeSurface(converted_);
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    texture_ = nullptr;
-    renderer_ = nullptr;
+    converted_ = nullptr;
     window_ = nullptr;
 }
 
@@ -212,6 +204,18 @@ void SdlHost::pumpEvents() {
     if (!window_) return;
     lastPumpNs_ = steadyNowNs();
     SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+}
+
+void SdlHost::waitForEvents(int64_t ns) {
+    if (!window_) return std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    // Whole milliseconds, rounded up: a wait cut short would come back for
+    // the rest at once, and again.
+    SDL_Event event;
+    const bool arrived = SDL_WaitEventTimeout(&event, int((ns + 999'999) / 1'000'000)) != 0;
+    lastPumpNs_ = steadyNowNs();
+    if (!arrived) return;
+    handle(event);
     while (SDL_PollEvent(&event)) handle(event);
 }
 
@@ -242,60 +246,60 @@ void SdlHost::present() {
     if (!window_) return;
     const platform::Machine& m = *machine_;
     if (!redrawDue_ && shown_.matches(m)) return;
+    // A new size gives the window new pixels, holding nothing yet.
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = window ? scalingTarget(window) : nullptr;
+    if (!target) return;  // no pixels to draw into: the last picture stays, and redrawDue_ with it
     shown_.remember(m);
-    bool whole = redrawDue_;
+    const bool whole = redrawDue_ || window != drawnSurface_ || window->w != drawnWidth_ || window->h != drawnHeight_;
     redrawDue_ = false;
-    int width, height;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    Placement p = fitPicture(std::max(width, 1), std::max(height, 1), view_);
-    const SDL_Texture* before = texture_;
-    if (!fitTexture(p.width, p.height)) return;
-    whole = whole || texture_ != before;  // a new texture holds nothing yet
-    // Scaled here rather than by the renderer: the texture is copied one to
-    // one, which even a software renderer does at the cost of a plain copy.
+    drawnSurface_ = window;
+    drawnWidth_ = window->w;
+    drawnHeight_ = window->h;
+    const Placement p = fitPicture(std::max(window->w, 1), std::max(window->h, 1), view_);
+    scaler_.setSize(p.width, p.height);
     // Only the window rows showing a picture row whose colours changed are
     // scaled again; a cycled colour or a moved actor touches a few rows.
     pictureToRgb(m, rgb_.data());
-    std::vector<bool> changed(platform::screenHeight, whole);
-    for (int y = 0; y < platform::screenHeight && !whole; ++y) {
+    PictureScaler::ChangedRows changed;
+    for (int y = 0; y < platform::screenHeight; ++y) {
         const size_t at = size_t(y) * platform::screenWidth;
-        changed[y] = std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
+        changed[y] = whole || std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
     }
     std::swap(rgb_, shownRgb_);
+    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+    const int pitchWords = target->pitch / int(sizeof(uint32_t));
+    int count = 0;
     for (const PictureScaler::RowSpan& rows : scaler_.rowsShowing(changed)) {
-        SDL_Rect area{0, rows.first, p.width, rows.end - rows.first};
-        void* pixels;
-        int pitch;
-        if (SDL_LockTexture(texture_, &area, &pixels, &pitch) != 0) {
-            redrawDue_ = true;  // what the texture holds is no longer known
-            return;
-        }
-        scaler_.scaleRows(shownRgb_.data(), rows, static_cast<uint32_t*>(pixels), pitch / int(sizeof(uint32_t)));
-        SDL_UnlockTexture(texture_);
+        uint32_t* out = static_cast<uint32_t*>(target->pixels) + size_t(p.y + rows.first) * pitchWords + p.x;
+        scaler_.scaleRows(shownRgb_.data(), rows, out, pitchWords);
+        sent_[count++] = {p.x, p.y + rows.first, p.width, rows.end - rows.first};
     }
-    SDL_Rect target{p.x, p.y, p.width, p.height};
-    // Black bars where the picture leaves room; a picture filling the window
-    // covers every pixel, and clearing them first would cost as much as the copy.
-    if (p.width != width || p.height != height) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
+    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+    if (target != window)
+        for (int i = 0; i < count; ++i) SDL_BlitSurface(target, &sent_[i], window, &sent_[i]);
+    if (whole) {
+        // Black bars where the picture leaves room; a picture filling the
+        // window covers every pixel and has none.
+        const SDL_Rect bars[] = {{0, 0, window->w, p.y},
+                                 {0, p.y + p.height, window->w, window->h - p.y - p.height},
+                                 {0, p.y, p.x, p.height},
+                                 {p.x + p.width, p.y, window->w - p.x - p.width, p.height}};
+        for (const SDL_Rect& bar : bars)
+            if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, SDL_MapRGB(window->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window_);
+    } else if (count > 0) {
+        SDL_UpdateWindowSurfaceRects(window_, sent_.data(), count);
     }
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
 }
 
-bool SdlHost::fitTexture(int width, int height) {
-    int textureWidth, textureHeight;
-    SDL_QueryTexture(texture_, nullptr, nullptr, &textureWidth, &textureHeight);
-    if (textureWidth != width || textureHeight != height) {
-        SDL_Texture* texture =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (!texture) return false;  // larger than the renderer allows: the last picture stays
-        SDL_DestroyTexture(texture_);
-        texture_ = texture;
+SDL_Surface* SdlHost::scalingTarget(SDL_Surface* window) {
+    if (holdsRgbWords(window->format)) return window;
+    if (!converted_ || converted_->w != window->w || converted_->h != window->h) {
+        if (converted_) SDL_FreeSurface(converted_);
+        converted_ = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
     }
-    scaler_.setSize(width, height);
-    return true;
+    return converted_;
 }
 
 void SdlHost::togglePictureView() {

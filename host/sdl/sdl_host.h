@@ -2,6 +2,8 @@
 // window's keys, and real time kept in line with the machine's time.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -15,8 +17,7 @@
 #include "platform/machine.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace host {
@@ -39,24 +40,28 @@ private:
     void openWindow(const platform::Machine& m);
     void closeWindow();
     void pumpEvents();
+    void waitForEvents(int64_t ns);  // the pacer's wait: events answered as they come
     void handle(const SDL_Event& event);
     void present();
-    bool fitTexture(int width, int height);  // the texture at the size the picture is shown at
+    // The window's own pixels, or where to scale when they are not 0xRRGGBB words.
+    SDL_Surface* scalingTarget(SDL_Surface* window);
     void toggleFullscreen();
     void togglePictureView();
 
     platform::Machine* machine_ = nullptr;  // the machine being paced
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::vector<uint32_t> rgb_;       // the picture through the colour table
-    std::vector<uint32_t> shownRgb_;  // the same, as the texture holds it
+    SDL_Surface* converted_ = nullptr;  // 0xRRGGBB words at the window's size, for windows of other pixels
+    std::vector<uint32_t> rgb_;         // the picture through the colour table
+    std::vector<uint32_t> shownRgb_;    // the same, as the window shows it
+    std::array<SDL_Rect, platform::screenHeight> sent_{};  // the rectangles a presentation sends
     PictureScaler scaler_;
     PictureView view_ = PictureView::periodAspect;  // for this run only
     ShownPicture shown_;                            // what the window shows
     int64_t lastPumpNs_ = 0;                        // steady clock, when the window's events were last taken
     int64_t lastStepNs_ = 0;                        // machine time at the last timePassed
     bool redrawDue_ = true;                         // the window itself needs drawing (opened, exposed, resized)
+    const SDL_Surface* drawnSurface_ = nullptr;     // the window's pixels as last drawn into, and their size
+    int drawnWidth_ = 0, drawnHeight_ = 0;
     KeyReader keys_;
     Pacer pacer_;
 };

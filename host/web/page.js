@@ -14,20 +14,19 @@
 // Module.suitePage is what the machine's host (web_host.cpp) calls.
 
 (() => {
-  const programs = [
-    { name: 'fief', about: 'the tile-world game, on its demo world or on a world you open' },
-    { name: 'limner', about: 'the sprite editor, on the set of files this browser keeps' },
-    { name: 'rove', about: 'a walk through a random 61 × 61 maze, with a command line' },
-  ];
-
-  // The five files of a fief world, and the three of limner's set, by the
-  // names the programs open (in any case, as on the disk).
-  const worldFiles = ['WORLD.PAL', 'WORLD.TIL', 'WORLD.INV', 'WORLD.SCR', 'WORLD.000'];
-  const limnerFiles = ['SPRITES.NEW', 'PALETTE.NEW', 'VEXLOG.NEW'];
-  // The folders of the runs in the module's file system: the demo world
-  // (fetched from the site), a world the person opened, and limner's set,
+  // Each program's launch description (programs.js, made from its
+  // launch.txt): its line in the list, its files by the names it opens (in
+  // any case, as on the disk), what it starts on (`page`: files of the site,
+  // or files kept in the browser's storage, beginning with a set from the
+  // site) and what the page offers for it (`offer`: open the person's own
+  // files, or upload and download the stored ones).
+  const programs = window.suitePrograms;
+  const programNamed = (name) => programs.find((p) => p.name === name);
+  // The folders of the runs in the module's file system: the site's files
+  // (fetched at the first run), the person's own files, and a stored set,
   // mounted on the browser's own storage so that it outlives the page.
-  const demoFolder = '/worlds/demo', openedFolder = '/worlds/opened', limnerFolder = '/limner';
+  const siteFolder = (p) => `/${p.site}`, openedFolder = (p) => `/opened/${p.name}`, storedFolder = (p) => `/${p.name}`;
+  const stored = programs.filter((p) => p.page === 'stored');
 
   const width = 320, height = 200;
   // The picture is shown at the 4 : 3 of the period display.
@@ -77,7 +76,7 @@
     hasPicture: false,
     squarePixels: false,      // the view Ctrl+Alt+A chose for this run
     program: '',              // the program of the last run
-    unsaved: false,           // limner took keys since it last saved
+    unsaved: false,           // a program on a stored set (limner) took keys since it last saved
 
     countsQuietPolls: settings.quiet,
     wake: null,               // ends the machine's sleep early: a key came
@@ -121,7 +120,7 @@
     },
     takeKeyEvent() {
       const e = this.keyQueue.shift();
-      if (e && this.program === 'limner') this.unsaved = true;
+      if (e && programNamed(this.program)?.page === 'stored') this.unsaved = true;
       return e;
     },
     // The report's key wait without a picture: keys typed before its prompt
@@ -302,7 +301,7 @@
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {}).then(focus);
     screenEl.hidden = true;
     listEl.hidden = false;
-    document.title = 'fief · limner · rove';
+    document.title = programs.map((p) => p.name).join(' · ');
     focus();
   }
 
@@ -331,8 +330,8 @@
     console.log(text);
   };
 
-  // Runs `name` in `folder` (its own empty folder when none is given); fief
-  // plays the demo world and limner works on the stored set unless told otherwise.
+  // Runs `name` in `folder`; without one, on what its description starts it on
+  // (fief the demo world, limner the stored set), else in an empty folder of its own.
   async function run(name, folder) {
     if (page.state === 'running') return;
     page.state = 'running';
@@ -343,7 +342,8 @@
     showScreen(name);
     let end;
     try {
-      if (!folder) folder = name === 'fief' ? await demoWorld() : name === 'limner' ? await limnerSet() : `/run/${name}`;
+      const p = programNamed(name);
+      if (!folder) folder = p?.page === 'site' ? await siteFiles(p) : p?.page === 'stored' ? await storedSet(p) : `/run/${name}`;
       Module.FS.mkdirTree(folder);
       Module.FS.chdir(folder);
       end = await Module.ccall('suite_run', 'string', ['string', 'number', 'string', 'number'],
@@ -352,7 +352,7 @@
       end = `refused: the page failed (${error})`;
     }
     page.lastEnd = end;
-    if (name === 'limner') await store.persistNow();
+    if (programNamed(name)?.page === 'stored') await store.persistNow();
     // A scripted run, or one that could not start, keeps its picture and its
     // end line on the page; any key or a click then returns to the list.
     if (settings.keys !== null || end.startsWith('refused')) {
@@ -396,8 +396,8 @@
         keys.textContent = essentialKeys[p.name];
         item.append(keys);
       }
-      if (p.name === 'fief') item.append(worldPicker());
-      if (p.name === 'limner') item.append(limnerShelf());
+      if (p.offer === 'open') item.append(opener(p));
+      if (p.offer === 'upload') item.append(shelf(p));
       list.append(item);
     }
   }
@@ -430,13 +430,14 @@
     return new Uint8Array(await response.arrayBuffer());
   }
 
-  // The demo world, packaged with the page, fetched at its first game.
-  async function demoWorld() {
-    if (!findFile(demoFolder, worldFiles[worldFiles.length - 1])) {
-      const files = await Promise.all(worldFiles.map((name) => fetchBytes(`worlds/demo/${name}`)));
-      worldFiles.forEach((name, i) => putFile(demoFolder, name, files[i]));
+  // The files packaged with the page (fief's demo world), fetched at the first run.
+  async function siteFiles(p) {
+    const folder = siteFolder(p);
+    if (!findFile(folder, p.files[p.files.length - 1])) {
+      const files = await Promise.all(p.files.map((name) => fetchBytes(`${p.site}/${name}`)));
+      p.files.forEach((name, i) => putFile(folder, name, files[i]));
     }
-    return demoFolder;
+    return folder;
   }
 
   // Picked or dropped files sorted by the names a program opens; null with a
@@ -460,36 +461,37 @@
     return byName;
   }
 
-  // A world of the person's own: the five files, read whole before fief starts.
-  async function openWorld(fileList) {
-    const files = sortFiles(fileList, worldFiles, 'a world', true);
+  // Files of the person's own (a fief world): all of them, read whole before the program starts.
+  async function openFiles(p, fileList) {
+    const files = sortFiles(fileList, p.files, p.noun, true);
     if (!files) return;
-    const bytes = await Promise.all(worldFiles.map(async (n) => new Uint8Array(await files.get(n).arrayBuffer())));
-    if (Module.FS.analyzePath(openedFolder).exists)
-      for (const n of Module.FS.readdir(openedFolder)) if (n !== '.' && n !== '..') Module.FS.unlink(`${openedFolder}/${n}`);
-    worldFiles.forEach((name, i) => putFile(openedFolder, name, bytes[i]));
+    const bytes = await Promise.all(p.files.map(async (n) => new Uint8Array(await files.get(n).arrayBuffer())));
+    const folder = openedFolder(p);
+    if (Module.FS.analyzePath(folder).exists)
+      for (const n of Module.FS.readdir(folder)) if (n !== '.' && n !== '..') Module.FS.unlink(`${folder}/${n}`);
+    p.files.forEach((name, i) => putFile(folder, name, bytes[i]));
     say('');
-    run('fief', openedFolder);
+    run(p.name, folder);
   }
 
-  function worldPicker() {
+  function opener(p) {
     const label = document.createElement('label');
-    label.textContent = 'Open a world (its five files WORLD.PAL, .TIL, .INV, .SCR and .000 together, or drop them on this page): ';
+    label.textContent = `Open ${p.noun} (its files ${p.files.join(', ')} together, or drop them on this page): `;
     const input = document.createElement('input');
     input.type = 'file';
     input.multiple = true;
-    input.id = 'world-files';
+    input.id = `${p.name}-files`;
     input.addEventListener('change', () => {
       const files = [...input.files];
       input.value = '';
-      openWorld(files);
+      openFiles(p, files);
     });
     label.append(input);
     return label;
   }
 
-  // limner's set in the browser's storage (IndexedDB through the module's
-  // IDBFS). The module's file system holds the set while the page is open;
+  // The stored sets (limner's) in the browser's storage (IndexedDB through the
+  // module's IDBFS), one folder a program. The module's file system holds the set while the page is open;
   // the storage takes it whole at every fsync of a save (the module's fsync
   // there is a sync of the mount) and again after every file closed or
   // renamed in the folder. A save that the storage refuses loses nothing: the set in the
@@ -500,27 +502,34 @@
     pending: null,
     failure: '',
     async mount() {
-      Module.FS.mkdirTree(limnerFolder);
-      Module.FS.mount(Module.IDBFS, {}, limnerFolder);
+      const folders = stored.map(storedFolder);
+      for (const folder of folders) {
+        Module.FS.mkdirTree(folder);
+        Module.FS.mount(Module.IDBFS, {}, folder);
+      }
       await this.sync(true);
       // A save cut short (the page closed between writing and renaming) left
       // its temporary file; the file it was to replace is whole.
-      for (const name of Module.FS.readdir(limnerFolder))
-        if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(`${limnerFolder}/${name}`);
+      for (const folder of folders)
+        for (const name of Module.FS.readdir(folder))
+          if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(`${folder}/${name}`);
       this.ready = true;
       // Written through at each file the programs close or rename there.
       const fs = Module.FS, close = fs.close, rename = fs.rename;
       // The programs name their files relative to the folder they run in.
-      const inFolder = (path) => (path.startsWith('/') ? path : `${fs.cwd()}/${path}`).startsWith(`${limnerFolder}/`);
+      const inStore = (path) => {
+        const absolute = path.startsWith('/') ? path : `${fs.cwd()}/${path}`;
+        return folders.some((folder) => absolute.startsWith(`${folder}/`));
+      };
       fs.close = (stream) => {
         const path = stream.path;
         close(stream);
-        if (path && inFolder(path)) this.persistSoon();
+        if (path && inStore(path)) this.persistSoon();
       };
       fs.rename = (from, to) => {
         rename(from, to);
-        if (inFolder(String(to))) {
-          page.unsaved = false;  // limner's saves end in a rename
+        if (inStore(String(to))) {
+          page.unsaved = false;  // a stored set's saves (limner's) end in a rename
           this.persistSoon();
         }
       };
@@ -538,7 +547,7 @@
         this.failure = '';
         ++page.stores;
       } catch (error) {
-        this.failure = `The browser did not store limner's files (${error}); they are still in this page: download them to keep them.`;
+        this.failure = `The browser did not store ${stored.map((p) => `${p.name}'s`).join(' or ')} files (${error}); they are still in this page: download them to keep them.`;
         say(this.failure);
       }
     },
@@ -549,21 +558,22 @@
     },
   };
 
-  // The stored set, or the starter set when the browser keeps none of its files.
-  async function limnerSet() {
-    if (!store.ready) throw new Error('the browser\'s storage for limner is not available');
-    if (!limnerFiles.some((n) => findFile(limnerFolder, n))) {
-      const files = await Promise.all(limnerFiles.map((n) => fetchBytes(`limner-starter/${n}`)));
-      limnerFiles.forEach((name, i) => putFile(limnerFolder, name, files[i]));
+  // The stored set, or the site's starter set when the browser keeps none of its files.
+  async function storedSet(p) {
+    if (!store.ready) throw new Error(`the browser's storage for ${p.name} is not available`);
+    const folder = storedFolder(p);
+    if (!p.files.some((n) => findFile(folder, n))) {
+      const files = await Promise.all(p.files.map((n) => fetchBytes(`${p.site}/${n}`)));
+      p.files.forEach((name, i) => putFile(folder, name, files[i]));
       await store.persistNow();
     }
-    return limnerFolder;
+    return folder;
   }
 
-  function download(name) {
-    const path = store.ready && findFile(limnerFolder, name);
+  function download(p, name) {
+    const path = store.ready && findFile(storedFolder(p), name);
     if (!path) {
-      say(`There is no ${name} yet: limner makes its files at its first start.`);
+      say(`There is no ${name} yet: ${p.name} makes its files at its first start.`);
       return;
     }
     const link = document.createElement('a');
@@ -575,32 +585,32 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
-  // Files of limner's set from the person's disk: one, two or all three,
+  // Files of a stored set (limner's) from the person's disk: any of them,
   // replacing the stored ones of the same names.
-  async function uploadLimner(fileList) {
-    const files = sortFiles(fileList, limnerFiles, 'limner', false);
+  async function upload(p, fileList) {
+    const files = sortFiles(fileList, p.files, p.name, false);
     if (!files) return;
     if (!store.ready) {
-      say('The browser\'s storage for limner is not available.');
+      say(`The browser's storage for ${p.name} is not available.`);
       return;
     }
     const entries = await Promise.all([...files].map(async ([n, f]) => [n, new Uint8Array(await f.arrayBuffer())]));
-    for (const [name, bytes] of entries) putFile(limnerFolder, name, bytes);
+    for (const [name, bytes] of entries) putFile(storedFolder(p), name, bytes);
     await store.persistNow();
-    if (!store.failure) say(`limner's ${entries.map(([n]) => n).join(', ')} replaced.`);
+    if (!store.failure) say(`${p.name}'s ${entries.map(([n]) => n).join(', ')} replaced.`);
   }
 
-  function limnerShelf() {
+  function shelf(p) {
     const shelf = document.createElement('div');
     shelf.className = 'shelf';
     shelf.append('Download: ');
-    for (const name of limnerFiles) {
+    for (const name of p.files) {
       const button = document.createElement('button');
       button.type = 'button';
       button.className = 'small';
       button.dataset.download = name;
       button.textContent = name;
-      button.addEventListener('click', () => download(name));
+      button.addEventListener('click', () => download(p, name));
       shelf.append(button, ' ');
     }
     const label = document.createElement('label');
@@ -608,18 +618,19 @@
     const input = document.createElement('input');
     input.type = 'file';
     input.multiple = true;
-    input.id = 'limner-files';
+    input.id = `${p.name}-files`;
     input.addEventListener('change', () => {
       const files = [...input.files];
       input.value = '';
-      uploadLimner(files);
+      upload(p, files);
     });
     label.append(input);
     shelf.append(label);
     return shelf;
   }
 
-  // Files dropped on the list: a world's five open it, limner's replace its set.
+  // Files dropped on the list: a stored set's replace those of the set (limner's),
+  // others open a program on them (a fief world's five).
   // Never the browser's own handling, which would leave the page for the file.
   function onDrop(e) {
     e.preventDefault();
@@ -627,8 +638,11 @@
     if (page.state !== 'list') return;
     const files = [...e.dataTransfer.files];
     if (files.length === 0) return;
-    if (files.every((f) => limnerFiles.includes(f.name.toUpperCase()))) uploadLimner(files);
-    else openWorld(files);
+    const holds = (p) => files.every((f) => p.files.includes(f.name.toUpperCase()));
+    const uploaded = programs.find((p) => p.offer === 'upload' && holds(p));
+    const opened = programs.filter((p) => p.offer === 'open');
+    if (uploaded) upload(uploaded, files);
+    else if (opened.length > 0) openFiles(opened.find(holds) ?? opened[0], files);
   }
 
   window.addEventListener('keydown', onKeyDown, { capture: true });
@@ -667,7 +681,7 @@
       try {
         await store.mount();
       } catch (error) {
-        say(`The browser keeps no files for limner here (${error}).`);
+        say(`The browser keeps no files for ${stored.map((p) => p.name).join(' or ')} here (${error}).`);
       }
       $('loading').hidden = true;
       buildList();

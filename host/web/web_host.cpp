@@ -19,38 +19,16 @@ namespace {
 
 constexpr int pixelCount = platform::screenWidth * platform::screenHeight;
 
-// Machine time ahead of real time by no more than this is not slept off yet:
-// timePassed follows every step of machine time, some as short as one
-// colour-port write.
-constexpr int64_t slackNs = 2'000'000;
-
-// A lag of real time behind machine time longer than this (a stalled tab, a
-// slow presentation) is forgiven rather than rushed through.
-constexpr int64_t forgivenLagNs = 10'000'000;
-
-// A step of machine time this long is a wait (a frame's wait for its period,
-// an empty key poll, a counted pause).
-constexpr int64_t waitStepNs = 5'000'000;
-
-// The picture is presented where it is complete: at the start of a wait that
-// is not a key poll (fief's frame, after its colour step; a modal screen's
-// colour turn), or at an empty poll of a program that has no such waits
-// (none for this long of machine time: rove, limner).
-constexpr int64_t framedWithinNs = 100'000'000;
-
-// At most one presentation in this long of machine time: each costs the
-// browser a frame of its own (about 2.5 ms of CPU with software compositing),
-// and fief's frames are 40 ms apart. A key taken since the last presentation
-// is answered at the next presentation point, whenever it comes.
-constexpr int64_t presentGapNs = 35'000'000;
-
-// Drawing that goes on this long without a wait is still shown as it goes.
-constexpr int64_t drawingShownNs = 50'000'000;
+// At most one presentation a frame of fief's: each costs the browser a frame
+// of its own (2.5 to 4.5 ms of CPU with software compositing, measured). The
+// pacer presents where the picture is complete, never within this of the
+// last presentation: a little less than a frame, so that frames that end a
+// little early are shown all the same.
+constexpr int64_t presentIntervalNs = platform::framePeriodNs * 7 / 8;
 
 // Empty polls that change nothing on screen run ahead of real time by up to
-// this, slept off in one sleep that a key ends at once; empty polls that do
-// change it (a blinking cursor) by up to one presentation gap.
-constexpr int64_t idleLeadNs = 1'000'000'000;
+// this, slept in one sleep that a key ends at once.
+constexpr int64_t runAheadIdleNs = 1'000'000'000;
 
 int64_t nowNs() { return int64_t(emscripten_get_now() * 1e6); }
 
@@ -97,9 +75,18 @@ EM_JS(double, pageTimeOfDay, (), {
 });
 
 WebHost::WebHost(WebSettings settings)
-    : settings_(std::move(settings)), rgba_(4 * pixelCount), countQuietPolls_(pageCountsQuietPolls()) {
-    offsetNs_ = nowNs();  // machine time 0 is now
-}
+    : settings_(std::move(settings)),
+      rgba_(4 * pixelCount),
+      countQuietPolls_(pageCountsQuietPolls()),
+      pacer_({.now = nowNs,
+              .wait =
+                  [this](int64_t ns) {
+                      pageSleep(double(std::max<int64_t>(1, ns / 1'000'000)));
+                      takePageKeys();
+                  },
+              .present = [this] { present(); },
+              .pumpEvents = [this] { takePageKeys(); }},
+             presentIntervalNs) {}
 
 void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
@@ -125,40 +112,42 @@ void WebHost::keyWanted(platform::Machine& m) {
 
 void WebHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    const int64_t machineNs = platform::HostAccess::machineTimeNs(m);
-    const int64_t step = machineNs - previousMachineNs_;
-    const int64_t now = nowNs();
-    if (now - (previousMachineNs_ + offsetNs_) > forgivenLagNs) offsetNs_ = now - previousMachineNs_;
-    previousMachineNs_ = machineNs;
-    const bool emptyPoll = pollWasEmpty_ && step == platform::emptyPollNs;
-    pollWasEmpty_ = false;
-
-    const bool wait = step >= waitStepNs;
-    if (wait) lastWaitNs_ = machineNs;
-    if (wait && !emptyPoll) lastFrameWaitNs_ = machineNs;
-    const bool presentPoint = wait && (!emptyPoll || machineNs - lastFrameWaitNs_ >= framedWithinNs);
-    bool& changed = platform::HostAccess::pictureChanged(m);
-    const int64_t sincePresent = machineNs - lastPresentNs_;
-    if (changed && ((presentPoint && (sincePresent >= presentGapNs || keyTaken_)) ||
-                    (sincePresent >= drawingShownNs && machineNs - lastWaitNs_ >= drawingShownNs)))
-        present();
-
-    const int64_t ahead = machineNs + offsetNs_ - now;
-    if (ahead > (!emptyPoll ? slackNs : changed ? presentGapNs : idleLeadNs)) sleepAhead(ahead, emptyPoll);
+    if (runAhead(m)) return;
+    pacer_.timePassed(platform::HostAccess::machineTimeNs(m) - unpacedNs_, platform::HostAccess::pictureChanged(m),
+                      platform::HostAccess::frameEnds(m));
 }
 
-// Sleeps until real time catches up with machine time, taking the keys that
-// come meanwhile. Ahead by empty polls alone, the machine answers a key at
-// once: its lead is forgiven. Any other wait keeps its length.
-void WebHost::sleepAhead(int64_t aheadNs, bool polls) {
-    const int64_t until = nowNs() + aheadNs;
-    for (int64_t left = aheadNs; left > 0; left = until - nowNs()) {
-        if (!pageSleep(double(std::max<int64_t>(1, left / 1'000'000)))) return;
-        if (takePageKeys() && polls) {
-            offsetNs_ = nowNs() - previousMachineNs_;
-            return;
-        }
+// Empty polls run ahead of real time without waking the browser: by up to
+// runAheadIdleNs while they change nothing on screen (rove waiting for a key),
+// by up to a frame of fief's when they do (limner's blinking colour).
+// Their time is slept here in one sleep, which a key ends at once, and never
+// reaches the pacer; the step after them (or the last of them) goes to the
+// pacer, which presents what they drew and waits that step. True: the step
+// was taken care of here.
+bool WebHost::runAhead(platform::Machine& m) {
+    const bool emptyPoll = pollWasEmpty_ && !platform::HostAccess::frameEnds(m);
+    pollWasEmpty_ = false;
+    if (emptyPoll) {
+        if (aheadNs_ == 0) aheadSinceNs_ = nowNs();
+        aheadNs_ += platform::emptyPollNs;
+        changedAhead_ |= platform::HostAccess::pictureChanged(m);
+        if (aheadNs_ < (changedAhead_ ? platform::framePeriodNs : runAheadIdleNs)) return true;
     }
+    if (aheadNs_ == 0) return false;
+    // The last poll's own step is left to the pacer, unless a key came: then
+    // the machine answers it at once.
+    const int64_t own = emptyPoll ? platform::emptyPollNs : 0;
+    const bool key = sleepUntil(aheadSinceNs_ + aheadNs_ - own);
+    unpacedNs_ += aheadNs_ - (key ? 0 : own);
+    aheadNs_ = 0;
+    changedAhead_ = false;
+    return false;
+}
+
+bool WebHost::sleepUntil(int64_t realNs) {
+    for (int64_t left = realNs - nowNs(); left > 0; left = realNs - nowNs())
+        if (pageSleep(double(std::max<int64_t>(1, left / 1'000'000))) && takePageKeys()) return true;
+    return false;
 }
 
 double WebHost::timeOfDay() { return settings_.clock ? *settings_.clock : pageTimeOfDay(); }
@@ -185,7 +174,7 @@ bool WebHost::takePageKeys() {
         if (settings_.script || !machine_) continue;
         BrowserKeyEvent e{code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
         deliverKeyEvent(keys_, e, *machine_);
-        any = keyTaken_ = true;
+        any = true;
     }
     return any;
 }
@@ -194,13 +183,10 @@ bool WebHost::takePageKeys() {
 // nothing did.
 void WebHost::present() {
     if (!machine_) return;
-    platform::Machine& m = *machine_;
-    platform::HostAccess::pictureChanged(m) = false;
-    lastPresentNs_ = previousMachineNs_;
+    const platform::Machine& m = *machine_;
     const PictureRect rect = changes_.changed(m);
     if (rect.empty()) return;
     changes_.shown(m);
-    keyTaken_ = false;
     rectToRgba(m, rect, rgba_.data());
     pageShowPicture(rgba_.data(), rect.x, rect.y, rect.width, rect.height);
 }

@@ -10,6 +10,7 @@
 
 #include "host/common/key_feeder.h"
 #include "host/common/key_reader.h"
+#include "host/common/pacer.h"
 #include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -33,8 +34,9 @@ public:
     void programEnded(platform::Machine& m) override;
 
 private:
-    bool takePageKeys();  // whether any key came
-    void sleepAhead(int64_t aheadNs, bool idle);
+    bool takePageKeys();              // whether any key came
+    bool sleepUntil(int64_t realNs);  // whether a key ended the sleep early
+    bool runAhead(platform::Machine& m);
     void present();
 
     WebSettings settings_;
@@ -45,15 +47,15 @@ private:
     // poll: done only when the page asks for it.
     bool countQuietPolls_ = false;
     KeyReader keys_;
+    Pacer pacer_;
 
-    // Real time = machine time + offset_, while machine time keeps up.
-    int64_t offsetNs_ = 0;
-    int64_t previousMachineNs_ = 0;
-    // Machine time of the last presentation, the last wait, the last wait that
-    // was not a key poll.
-    int64_t lastPresentNs_ = INT64_MIN / 2, lastWaitNs_ = 0, lastFrameWaitNs_ = INT64_MIN / 2;
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
-    bool keyTaken_ = false;      // a key went to the machine since the last presentation
+    // Empty polls run ahead of real time: the real time the first of them
+    // began, the machine time they took, whether any changed the picture.
+    int64_t aheadSinceNs_ = 0, aheadNs_ = 0;
+    bool changedAhead_ = false;
+    // Machine time the pacer never hears of: run-ahead polls, slept here.
+    int64_t unpacedNs_ = 0;
 };
 
 }  // namespace host

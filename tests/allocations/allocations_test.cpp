@@ -18,6 +18,7 @@
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "limner/limner.h"
+#include "mason/mason.h"
 #include "platform/run_program.h"
 #include "rove/rove.h"
 #include "support/scratch_directory.h"
@@ -39,10 +40,16 @@ const Program programs[] = {
     {"fief", fief::moduleName, fief::runFief, nullptr},
     {"rove", rove::moduleName, rove::runRove, "right right right down down down text:abc bksp left up idle:20"},
     {"limner", limner::moduleName, limner::runLimner, "right right down text:2 space down left pgdn pgup idle:20"},
+    // mason's editing: plots, a draw-mode stroke, a fill, a block copied and
+    // pasted, undo and redo, the cursor's jumps, the status bar and the cycling
+    {"mason", mason::moduleName, mason::runMason,
+     "right enter right right down space text:d down down right text:d text:2 text:f text:b right down text:c "
+     "left text:v text:u text:r text:u bksp text:b text:b bksp end pgdn home pgup tab tab text:w text:w idle:20"},
 };
 
 // The program's working directory: a copy of the demo world for fief, the
-// starter sprite set for limner, empty for rove.
+// starter sprite set for limner, empty for rove and mason (which starts it
+// with the demo world's source).
 struct WorkingDirectory {
     testing_support::ScratchDirectory dir;
     explicit WorkingDirectory(const Program& p) {

@@ -37,7 +37,7 @@ cp -r "$work/cut" "$work/cut.before"
 # --- fief-world
 expect "build of a missing source" 1 "fief-world: $work/none: not a directory" "$work/out1" \
   "$fw" build "$work/none" "$work/out1"
-expect "build of a source without map.txt" 1 "fief-world: $work/nomap/map.txt: missing from the world source" \
+expect "build of a source without map.txt" 1 "$work/nomap/map.txt: error: missing from the world source" \
   "$work/out2" "$fw" build "$work/nomap" "$work/out2"
 expect "check of a missing folder" 1 "fief-world: $work/none: not a directory" - "$fw" check "$work/none"
 expect "dump of a world without WORLD.SCR" 1 \
@@ -52,11 +52,23 @@ expect "render of a cut tile file" 1 "fief-world: $work/cut: fief refuses the wo
 cp -r "$demo_source" "$work/endless" && ln -sf /dev/zero "$work/endless/items.txt"
 expect "check of a source with an endless file" 1 "fief-world: $work/endless/items.txt: larger than 64 MiB" - \
   "$fw" check "$work/endless"
-# dump keeps what the readable sources cannot hold as raw parts, and build gives it back.
+# A 40 MB script line is read only up to the script's limit, within a bound on
+# memory that reading the whole line first would pass many times over (not
+# under AddressSanitizer, which reserves far more address space).
+cp -r "$demo_source" "$work/longline"
+{ printf 'script 99\n    byte'; yes ' 1' | head -n 20000000 | tr -d '\n'; echo; } >>"$work/longline/scripts.txt"
+if ! grep -q __asan_init "$fw"; then
+  expect "check of a 40 MB script line" 1 "scripts.txt:$(( $(wc -l <"$demo_source/scripts.txt") + 2 )): error: \
+the script is longer than 32767 bytes" - bash -c 'ulimit -v 400000 && exec "$0" check "$1"' "$fw" "$work/longline"
+fi
+
+# dump keeps what the readable sources cannot hold as raw parts; build refuses
+# the error among them, as check does, and writes nothing.
 expect "dump of a cut tile file" 0 "" - "$fw" dump "$work/cut" "$work/cutsrc"
 grep -q "^image WORLD.TIL" "$work/cutsrc/raw.txt" 2>/dev/null || fail "dump of a cut tile file: no raw part for it"
-expect "build of that dump" 0 "" - "$fw" build "$work/cutsrc" "$work/cutback"
-cmp -s "$work/cut/WORLD.TIL" "$work/cutback/WORLD.TIL" || fail "the cut tile file did not come back byte for byte"
+expect "build of that dump" 1 \
+  "$work/cutsrc/raw.txt: error: WORLD.TIL: the file ends 93 bytes after its header, before the 26624 bytes" \
+  "$work/cutback" "$fw" build "$work/cutsrc" "$work/cutback"
 unchanged "fief-world on a cut world" "$work/cut.before" "$work/cut"
 
 # --- the headless runner

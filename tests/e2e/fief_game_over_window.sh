@@ -13,7 +13,7 @@ cleanup() { xvfb_stop; rm -rf "$work"; }
 fail() { echo "fief_game_over_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
 
 # --- the tests' tiny world, with an item to pick up below the player's start
-"$bin/fief_tiny_world" "$work" || fail "no world written"
+"$bin/fief-world" build "$here/tiny_world" "$work" || fail "no world built"
 # patch FILE WORD VALUE: sets 16-bit word number WORD behind a memory image's header
 patch() {
   local bytes

@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "fief_headless: $*" >&2; exit 1; }
 
 mkdir "$work/world" "$work/out"
-"$bin/fief_tiny_world" "$work/world" || fail "no world written"
+"$bin/fief-world" build "$(dirname "$0")/tiny_world" "$work/world" || fail "no world built"
 cat >"$work/keys" <<'KEYS'
 right right right
 shot:pushed

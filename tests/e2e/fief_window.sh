@@ -11,7 +11,7 @@ cleanup() { xvfb_stop; rm -rf "$work"; }
 
 fail() { echo "fief_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
 
-"$bin/fief_tiny_world" "$work" || fail "no world written"
+"$bin/fief-world" build "$here/tiny_world" "$work" || fail "no world built"
 xvfb_start || fail "no Xvfb"
 trap cleanup EXIT
 cd "$work" || fail "no work directory"

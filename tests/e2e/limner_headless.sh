@@ -40,12 +40,15 @@ cmp -s "$work/starter/PALETTE.NEW" "$sprites/PALETTE.NEW" || fail "the palette c
 "$bin/limner-files" export "$sprites" "$work/sheet.png" || fail "export failed"
 [ "$(identify -format '%w %h' "$work/sheet.png")" = "48 612" ] || fail "the sheet has the wrong size"
 cp "$sprites/SPRITES.NEW" "$work/before.new"
-"$bin/limner-files" import "$sprites" "$work/sheet.png" || fail "import of the exported sheet failed"
+"$bin/limner-files" import "$sprites" "$work/sheet.png" >"$work/said" || fail "import of the exported sheet failed"
 cmp -s "$work/before.new" "$sprites/SPRITES.NEW" || fail "an unchanged sheet changed the bank"
+[ "$(cat "$work/said")" = "limner-files: wrote $sprites/SPRITES.NEW: 0 of 204 frames changed" ] ||
+  fail "the import said: $(cat "$work/said")"
 
 # A pixel of colour 1 drawn into frame 1 of page 0 at (1, 0) reaches its slot.
 convert "$work/sheet.png" -fill '#0000AA' -draw 'point 13,0' "$work/drawn.png"
-"$bin/limner-files" import "$sprites" "$work/drawn.png" || fail "import of a drawn sheet failed"
+"$bin/limner-files" import "$sprites" "$work/drawn.png" >"$work/said" || fail "import of a drawn sheet failed"
+grep -q ": 1 of 204 frames changed$" "$work/said" || fail "the import said: $(cat "$work/said")"
 [ "$(byte "$sprites/SPRITES.NEW" "$(slot_pixel 1 1 0)")" = 1 ] || fail "the drawn pixel is not in slot 1"
 
 # A colour the editor does not have, and a sheet of the wrong size, are refused and write nothing.

@@ -168,11 +168,32 @@ TEST(DialogueBox, OperationsInsideTheBox) {
              EXPECT_EQ(t.s.actorY[0], 1);
              EXPECT_EQ(fief::cellKind(t.s, 4, 20), fief::wall);
          }},
-        {"placePlayer onto another mover is refused", "placePlayer 20 10",
-         [](ActorWorld& w) { w.actor(20, 10, "", 2); },
+        {"placePlayer onto an actor is refused", "placePlayer 20 10", [](ActorWorld& w) { w.actor(20, 10, "", 2); },
          [](Talk& t) {
              EXPECT_EQ(t.s.actorX[0], 1);
              EXPECT_EQ(cellAt(t.s, 20, 10)[1], actorTile);
+         }},
+        {"placePlayer onto the live projectile is refused", "placePlayer 4 8",
+         [](ActorWorld& w) { w.actor(3, 8, "launchShot 3 5", 2); },  // an earlier entry: the shot stands at (4, 8)
+         [](Talk& t) {
+             EXPECT_EQ(t.s.actorX[0], 1);
+             EXPECT_EQ(cellAt(t.s, 4, 8), (CellValues{fief::actor, fief::actorShotTile, 5, 0}));
+         }},
+        {"placePlayer onto a kind-11 cell nobody stands on", "placePlayer 4 3",
+         [](ActorWorld& w) { w.actor(4, 3, "vanish 11 20 7 0", 2); },  // an earlier entry leaves such a cell
+         [](Talk& t) {
+             EXPECT_EQ(t.s.actorX[0], 4);
+             EXPECT_EQ(t.s.actorY[0], 3);
+             EXPECT_EQ(t.s.actorCarried[0], (CellValues{fief::actor, 20, 7, 0}));
+             EXPECT_EQ(t.shownTile(4, 3), fief::playerTile);
+         }},
+        {"placePlayer onto an actor without a script", "placePlayer 4 3",
+         [](ActorWorld& w) {
+             put(w.s, 4, 3, {fief::actor, 20, 0, 0});
+         },
+         [](Talk& t) {
+             EXPECT_EQ(t.s.actorX[0], 4);
+             EXPECT_EQ(t.s.actorCarried[0], (CellValues{fief::actor, 20, 2, 0}));
          }},
         {"addToItem to 0 keeps the item readied", "addToItem 7 98 5",
          [](ActorWorld& w) {
@@ -219,6 +240,18 @@ TEST(DialogueBox, OperationsInsideTheBox) {
         EXPECT_TRUE(t.host.keys.empty());
         c.check(t);
     }
+}
+
+// A long run without a key wait that ends by a leaving operation is the
+// script's own: the box closes by it, with no note.
+TEST(DialogueBox, ALongFiniteRunEndsByItsLeavingOperation) {
+    Talk t("showText 'a' label 1 addToItem 7 99 2 label 3 label 4 goToLabel 1 label 2 stepRight", {"x"});
+    t.s.itemCount[7] = 1000;
+    testing::internal::CaptureStderr();
+    t.turns(2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(t.s.itemCount[7], 0);
+    EXPECT_EQ(t.s.actorX[t.e], ax + 1);
 }
 
 // Scripts that never leave the box, or end inside it: the box closes after

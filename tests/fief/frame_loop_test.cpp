@@ -1,5 +1,5 @@
-// One frame: the key table, the player's column of the cell kinds, the
-// movement carried from frame to frame, and the cells drawn.
+// One frame: the key table, the player's column of the cell kinds and the
+// movement carried from frame to frame.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -217,47 +217,6 @@ TEST(Keys, EscapeStopsInTheMiddleOfTheFrame) {
     EXPECT_EQ(ended, platform::RunEnd::stop);
     EXPECT_EQ(g.s.palettePhase, 0);  // the frame went no further
     EXPECT_EQ(cellAt(g.s, 1, 1)[kindPlane], actor);
-}
-
-TEST(Drawing, ACellShowsItsTileByTheLowEightBitsOfTheTileNumber) {
-    Game g;
-    put(g.s, 7, 8, {floor, 258, 0, 0});
-    put(g.s, 31, 19, {floor, 99, 0, 0});
-    g.start();
-    EXPECT_EQ(g.shownTile(7, 8), 2);
-    EXPECT_EQ(g.shownTile(31, 19), 99);
-    EXPECT_EQ(g.m.picture()[70 + 80 * 320], 2);  // top-left pixel at (10x, 10y)
-    EXPECT_EQ(g.m.picture()[79 + 89 * 320], 2);
-    EXPECT_EQ(g.m.picture()[80 + 89 * 320], fief_testing::floorTile);
-}
-
-TEST(Drawing, AMoverOnTheRingEndsTheRunNamingTheCellAndTheMover) {
-    Game g;
-    put(g.s, -1, 1, {floor, 1, 0, 0});  // a ring that does not stop the player
-    g.start();
-    g.frame(left);
-    try {
-        g.frame(left);
-        FAIL() << "the player was drawn off the screen";
-    } catch (const platform::MachineError& error) {
-        EXPECT_EQ(error.message, platform::msg::illegalFunctionCall);
-        EXPECT_NE(error.detail.find("WORLD.000"), std::string::npos) << error.detail;
-        EXPECT_NE(error.detail.find("(-1, 1)"), std::string::npos) << error.detail;
-        EXPECT_NE(error.detail.find("the player"), std::string::npos) << error.detail;
-    }
-}
-
-TEST(Drawing, AnEmptyTileEndsTheRunNamingTheTileFile) {
-    Game g;
-    put(g.s, 3, 3, {floor, 77, 0, 0});
-    g.s.tileImages[tileStart(77)] = 0;  // a width of 0
-    try {
-        g.start();
-        FAIL() << "an empty tile was drawn";
-    } catch (const platform::MachineError& error) {
-        EXPECT_EQ(error.message, platform::msg::illegalFunctionCall);
-        EXPECT_NE(error.detail.find("WORLD.TIL: tile 77"), std::string::npos) << error.detail;
-    }
 }
 
 }  // namespace

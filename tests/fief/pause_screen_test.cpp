@@ -119,15 +119,17 @@ TEST(PauseScreen, Texts) {
     EXPECT_TRUE(rowShows(shown, 12, textColumn, "Press Enter to ready an item"));
 }
 
-// The count stands left-aligned in a field of three; the icon lies in the two
-// blanks after "Ready:".
+// The count stands left-aligned in a field of three, without the blank a
+// number's text has in front, and with the sign of a negative one; the icon
+// lies in the two blanks after "Ready:".
 TEST(PauseScreen, ReadyLine) {
     struct Case {
         int16_t count;
         const char* shown;
     };
-    for (const Case& c : {Case{7, "x7      Enter:change"}, Case{42, "x42     Enter:change"},
-                          Case{1234, "x123    Enter:change"}, Case{-5, "x-5     Enter:change"}}) {
+    for (const Case& c :
+         {Case{7, "x7      Enter:change"}, Case{42, "x42     Enter:change"}, Case{1234, "x123    Enter:change"},
+          Case{-5, "x-5     Enter:change"}, Case{-20, "x-20    Enter:change"}, Case{0, "x0      Enter:change"}}) {
         SCOPED_TRACE(c.count);
         Pause p;
         p.s.itemCount[0] = 5;

@@ -13,7 +13,7 @@
 
 #include "fief/fief.h"
 #include "fief/fief_state.h"
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/script_machine.h"
 #include "fief/world.h"
 #include "fief/world_format.h"

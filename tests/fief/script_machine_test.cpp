@@ -268,10 +268,6 @@ TEST(ActorTurn, MapAndItemOperations) {
          [](ActorWorld& w, int) {
              EXPECT_EQ(cellAt(w.s, 1, 1), (CellValues{fief::actor, fief::playerTile, 1, 0}));
          }},
-        {"setCell on the ring is stored, not drawn", "setCell 32 5 0 77 0 0", nullptr,
-         [](ActorWorld& w, int) {
-             EXPECT_EQ(cellAt(w.s, 32, 5), (CellValues{0, 77, 0, 0}));
-         }},
         {"setCell outside the map", "setCell 40 5 0 77 0 0", nullptr,
          [](ActorWorld& w, int) { EXPECT_EQ(cellKind(w.s, 40, 5), fief::wall); }},
         {"replaceCells in columns 0 to 29", "replaceCells 6 60 0 61 5 6",
@@ -408,6 +404,34 @@ TEST(ActorTurn, MapAndItemOperations) {
     }
 }
 
+// setCell draws the cell it changed, on the ring too: column 32 is pasted at
+// x = 320 and row 20 at y = 200, which the machine refuses. Inside the box
+// nothing is drawn, so there the ring changes quietly.
+TEST(ActorTurn, SetCellOnTheRingChangesTheCellAndItsPasteIsRefused) {
+    struct Case {
+        int x, y;
+    };
+    for (const Case c : {Case{32, 5}, Case{5, 20}, Case{32, 20}}) {
+        const std::string cell = "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        SCOPED_TRACE(cell);
+        const std::string setCell = "setCell " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0 77 0 0";
+        ActorWorld turn;
+        turn.actor(ax, ay, setCell);
+        turn.start();
+        const platform::MachineError error = testing_support::failureOf([&] { turn.turns(); });
+        EXPECT_EQ(error.message, platform::msg::illegalFunctionCall);
+        EXPECT_TRUE(error.detail.starts_with("cell " + cell + " lies off the screen")) << error.detail;
+        EXPECT_EQ(cellAt(turn.s, c.x, c.y), (CellValues{0, 77, 0, 0}));
+
+        ActorWorld box;
+        box.actor(ax, ay, "showText 'ring' " + setCell + " stepRight");
+        box.start();
+        box.host.keys = {"x"};
+        EXPECT_EQ(testing_support::errorOf([&] { box.turns(); }), "no error");
+        EXPECT_EQ(cellAt(box.s, c.x, c.y), (CellValues{0, 77, 0, 0}));
+    }
+}
+
 TEST(ActorTurn, LaunchShotWaitsForTheLiveProjectile) {
     ActorWorld w;
     w.actor(ax, ay, "launchShot 3 9 launchShot 2 9");
@@ -537,6 +561,47 @@ TEST(ActorTurn, PlacePlayerExitLetsTheLaterActorsAct) {
     w.turns();
     EXPECT_EQ(w.s.exitRequested, 1);
     EXPECT_EQ(w.s.actorY[w.entryAt(7, 6)], 6);
+}
+
+// A finite turn of continuing operations ends in its own frame however long
+// it runs: a countdown at four steps a pass, from 255 and from 32767.
+TEST(ActorTurn, ALongFiniteTurnEndsInItsFrame) {
+    for (int16_t from : {int16_t(255), int16_t(32767)}) {
+        SCOPED_TRACE(from);
+        ActorWorld w;
+        w.actor(ax, ay, "label 1 addToItem 7 99 2 label 3 label 4 goToLabel 1 label 2 stepRight");
+        w.start();
+        w.s.itemCount[7] = from;
+        const int e = w.entryAt(ax, ay);
+        testing::internal::CaptureStderr();
+        w.turns();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(w.s.itemCount[7], 0);
+        EXPECT_EQ(w.s.actorX[e], ax + 1);
+    }
+}
+
+// A search repeated within a turn has the turn's answer; the next turn, and
+// every step in the box, search the map as it is then.
+TEST(ActorTurn, IfCellFoundSeesTheMapAsItIsAtEachTurnAndEachBoxStep) {
+    ActorWorld w;
+    w.actor(ax, ay,
+            "label 1 ifCellFound 4 9 5 ifCellFound 4 9 5 goToLabel 2 label 2 stepLeft goToLabel 1 label 5 stepRight");
+    w.actor(20, ay, "setCell 3 3 4 9 0 0 waitForSignal", 2);  // a later entry: it writes after the first search
+    w.start();
+    const int e = w.entryAt(ax, ay);
+    w.turns();
+    EXPECT_EQ(w.s.actorX[e], ax - 1);
+    w.turns();
+    EXPECT_EQ(w.s.actorX[e], ax);
+
+    ActorWorld box;
+    box.actor(ax, ay,
+              "showText 'a' ifCellFound 4 9 5 setCell 3 3 4 9 0 0 ifCellFound 4 9 6 stepLeft label 6 stepRight");
+    box.start();
+    box.host.keys = {"x"};
+    box.turns(2);
+    EXPECT_EQ(box.s.actorX[box.entryAt(ax + 1, ay)], ax + 1);
 }
 
 // Untrusted scripts: a turn that never ends, operands cut off by the script's

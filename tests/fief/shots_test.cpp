@@ -105,17 +105,56 @@ TEST(Firing, AHitOnThePlayersCellCostsHealthAndSignalsItsRegisteredEntry) {
     EXPECT_EQ(cellAt(g.s, 2, 1), (CellValues{floor, fief_testing::floorTile, 0, 0}));
 }
 
-TEST(Firing, OnlyARegisteredMoverOnTheCellIsSignalled) {
+// A kind-11 cell rings the entry its argA names, whoever stands on it: one a
+// script wrote, one naming an actor that stands elsewhere, a live projectile.
+// Only an argA that names no registered entry rings nobody.
+TEST(Signals, AKindElevenCellSignalsTheEntryItsArgANamesWhoeverStandsThere) {
+    struct Case {
+        const char* what;
+        int16_t argA;
+        int signalled;  // 0: nobody
+    };
+    const Case cases[] = {
+        {"naming an actor that stands elsewhere", 2, 2},
+        {"naming the player's registered entry", 1, 1},
+        {"naming the last entry", 3, 3},
+        {"naming an entry beyond actorCount", 4, 0},
+        {"naming entry 0", 0, 0},
+        {"naming a negative entry", -1, 0},
+        {"naming an entry beyond the tables", 300, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool bump : {true, false}) {
+            Game g;
+            put(g.s, 10, 10, {actor, 30, 0, 0});  // entry 2, the player's cell being entry 1
+            put(g.s, 12, 12, {actor, 30, 0, 0});  // entry 3
+            g.start();
+            decltype(g.s.actorSignal) expected{};
+            if (c.signalled) expected[c.signalled] = bump ? 1 : 2;
+            if (bump) {
+                put(g.s, 2, 1, {actor, 31, c.argA, 0});
+                g.frame(platform::keys::extendedKey(platform::keys::cursorRight));
+                EXPECT_EQ(g.player(), std::pair(1, 1));
+            } else {
+                put(g.s, 4, 1, {actor, 31, c.argA, 0});
+                g.frame(fireRight);
+                EXPECT_EQ(g.s.shotCount, 0);
+            }
+            EXPECT_EQ(g.s.actorSignal, expected) << (bump ? "bumped" : "hit");
+        }
+    }
+}
+
+TEST(Signals, APlayerBumpingALiveProjectileRingsTheEntryItsDamageNames) {
     Game g;
     put(g.s, 10, 10, {actor, 30, 0, 0});  // entry 2
+    put(g.s, 12, 12, {actor, 30, 0, 0});  // entry 3
     g.start();
-    put(g.s, 4, 1, {actor, 31, 2, 0});    // a kind-11 cell naming entry 2, which stands elsewhere
-    put(g.s, 1, 3, {actor, 31, 300, 0});  // one naming no entry at all
-    g.frame(fireRight);
-    g.frame(fireDown);
-    EXPECT_EQ(g.s.shotCount, 0);
-    EXPECT_EQ(g.s.actorSignal, (decltype(g.s.actorSignal){}));
-    EXPECT_EQ(g.s.itemCount[ammunitionItem], 38);
+    addShot(g.m, g.s, 2, 1, 0, 1, actorShotTile, 3);
+    g.frame(platform::keys::extendedKey(platform::keys::cursorRight));
+    EXPECT_EQ(g.player(), std::pair(1, 1));
+    EXPECT_EQ(g.s.actorSignal[3], 1);
 }
 
 }  // namespace

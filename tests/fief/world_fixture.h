@@ -15,6 +15,7 @@
 #include "fief/fief.h"
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/world.h"
 #include "support/test_host.h"
 

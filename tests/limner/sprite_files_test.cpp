@@ -280,6 +280,7 @@ struct BadFilesCase {
     const char* name;  // the file replaced or, with no contents, removed
     std::string contents;
     const char* message;
+    const char* detail = nullptr;  // checked where given
 };
 
 void PrintTo(const BadFilesCase& c, std::ostream* os) { *os << c.what; }
@@ -297,7 +298,11 @@ TEST_P(BadFiles, EndTheStartWithTheirReport) {
     testing_support::ScreenFixture f;
     LimnerState s;
     s.frameBank.fill(0x1234);
-    EXPECT_EQ(testing_support::errorOf([&] { limner::loadEditorFiles(f.m, s); }), c.message) << c.what;
+    const platform::MachineError error = testing_support::failureOf([&] { limner::loadEditorFiles(f.m, s); });
+    EXPECT_EQ(error.message, c.message) << c.what;
+    if (c.detail) {
+        EXPECT_EQ(error.detail, c.detail);
+    }
     if (std::string(c.name) == "SPRITES.NEW") {
         EXPECT_TRUE(std::all_of(s.frameBank.begin(), s.frameBank.end(), [](int16_t w) { return w == 0x1234; }))
             << c.what << ": a refused bank leaves the table as it was";
@@ -310,9 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadFilesCase{"no bank", "SPRITES.NEW", "", "File not found"},
                       BadFilesCase{"no palette", "PALETTE.NEW", "", "File not found"},
                       BadFilesCase{"no modes", "VEXLOG.NEW", "", "File not found"},
-                      BadFilesCase{"a body one byte short", "SPRITES.NEW", memoryImage(31415), "Illegal function call"},
+                      BadFilesCase{"a body one byte short", "SPRITES.NEW", memoryImage(31415), "Illegal function call",
+                                   "SPRITES.NEW: its header gives a body of 31415 bytes; a frame bank is 31416"},
                       BadFilesCase{"a body one byte long", "SPRITES.NEW", memoryImage(31417), "Illegal function call"},
-                      BadFilesCase{"a header only", "SPRITES.NEW", std::string("\xFD\0\0", 3), "Illegal function call"},
+                      BadFilesCase{"less than a header", "SPRITES.NEW", std::string("\xFD\0\0", 3),
+                                   "Input past end of file",
+                                   "SPRITES.NEW: the file holds 3 bytes, less than its 7-byte header"},
                       BadFilesCase{"one record of 44", "PALETTE.NEW", "1,2,3\r\n", "Input past end of file"},
                       BadFilesCase{"two modes of 204", "VEXLOG.NEW", "0\r\n1\r\n", "Input past end of file"},
                       BadFilesCase{"a bank cut short of its length field", "SPRITES.NEW",

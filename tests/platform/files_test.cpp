@@ -276,6 +276,17 @@ TEST_F(FilesTest, AReadOnlyFileOrADirectoryIsNotReplaced) {
     EXPECT_EQ(listing(), (std::set<std::string>{"PALETTE.NEW", "SPRITES.NEW"}));
 }
 
+// A save through a link whose target cannot be made names both: the file as
+// the program spelled it, and the file that failed.
+TEST_F(FilesTest, AFailedSaveNamesTheFileThatFailed) {
+    fs::create_symlink("gone/SPRITES.NEW", "SPRITES.NEW");
+    Bytes table(3);
+    m.setMemorySegment(0, table, 0);
+    const MachineError error = failureOf([&] { m.saveMemoryImage("SPRITES.NEW", 0, 3); });
+    EXPECT_EQ(error.message, platform::msg::pathNotFound);
+    EXPECT_EQ(error.detail, "SPRITES.NEW (gone/SPRITES.NEW): No such file or directory");
+}
+
 TEST_F(FilesTest, OutputNeverClosedLeavesTheOldFile) {
     write("PALETTE.NEW", "old");
     {

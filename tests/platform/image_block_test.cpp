@@ -145,6 +145,7 @@ TEST_F(ImageBlockTest, BlockMustEndInsideTheViewport) {
         const platform::IndexedScreen before = m.picture();
         const std::string error = errorOf([&] { m.pasteBlock(c.x, c.y, tile, 0, platform::pastePset); });
         EXPECT_EQ(error, c.fits ? "no error" : msg::illegalFunctionCall) << c.x << "," << c.y;
+        EXPECT_EQ(m.blockFits(c.x, c.y, tile, 0), c.fits) << c.x << "," << c.y;
         if (!c.fits) {
             EXPECT_EQ(m.picture(), before) << c.x << "," << c.y;
         }
@@ -184,6 +185,9 @@ TEST_F(ImageBlockTest, MalformedBlocksAndVerbsAreRefusedUnread) {
         const platform::IndexedScreen before = m.picture();
         EXPECT_EQ(errorOf([&] { m.pasteBlock(0, 0, c.table, c.start, c.verb); }), msg::illegalFunctionCall) << c.what;
         EXPECT_EQ(m.picture(), before) << c.what;
+        if (c.verb == platform::pastePset) {
+            EXPECT_FALSE(m.blockFits(0, 0, c.table, c.start)) << c.what;
+        }
     }
 }
 
@@ -216,6 +220,7 @@ TEST_F(ImageBlockTest, EmptyBlocksArePlacedByTheFarCornerRuleAndDrawNothing) {
         HostAccess::pictureChanged(m) = false;
         const std::string error = errorOf([&] { m.pasteBlock(c.x, c.y, c.table, 0, platform::pasteXor); });
         EXPECT_EQ(error, c.placed ? "no error" : msg::illegalFunctionCall) << c.what;
+        EXPECT_EQ(m.blockFits(c.x, c.y, c.table, 0), c.placed) << c.what;
         EXPECT_EQ(m.picture(), before) << c.what;
         EXPECT_FALSE(HostAccess::pictureChanged(m)) << c.what;
         const std::pair<int, int> last{m.graphicsState().lastX, m.graphicsState().lastY};

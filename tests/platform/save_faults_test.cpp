@@ -265,23 +265,46 @@ std::string saveInChildWithoutPrivileges(const fs::path& folder) {
     return said;
 }
 
-TEST(SaveFaults, ASaveIntoAFolderWithoutWritePermissionReportsPermissionDeniedAndLosesNoFile) {
-    testing_support::ScratchDirectory scratch;
-    const fs::path folder = scratch.path() / "locked";
-    fs::create_directory(folder);
-    const std::map<std::string, std::string> old = placeOldFiles(folder);
-    // The child must reach the folder as nobody, but not write into it.
-    fs::permissions(scratch.path(), fs::perms(0755));
-    fs::permissions(folder, fs::perms(0555));
+// A folder the saving user may not write: files the user may not write
+// either stop the save at the first of them; files the user may write are
+// written in place (the save ends normally, reaching the report's key wait
+// only by running out of program: "report: " with no message).
+TEST(SaveFaults, ASaveIntoAFolderWithoutWritePermissionWritesOnlyTheFilesTheUserMayWrite) {
+    struct Case {
+        const char* what;
+        bool filesAreTheUsers;
+    };
+    for (const Case c : {Case{"files of another user", false}, Case{"files of the saving user", true}}) {
+        SCOPED_TRACE(c.what);
+        const bool asRoot = geteuid() == 0;            // then the child saves as nobody
+        if (!asRoot && !c.filesAreTheUsers) continue;  // only root can give a file to another user
+        testing_support::ScratchDirectory scratch;
+        const fs::path folder = scratch.path() / "locked";
+        fs::create_directory(folder);
+        const std::map<std::string, std::string> old = placeOldFiles(folder);
+        if (asRoot && c.filesAreTheUsers) {
+            for (const char* name : saveOrder) ASSERT_EQ(chown((folder / name).c_str(), nobody, nobody), 0);
+        }
+        // The child must reach the folder as nobody, but not write into it.
+        fs::permissions(scratch.path(), fs::perms(0755));
+        fs::permissions(folder, fs::perms(0555));
 
-    testing::internal::CaptureStderr();
-    const std::string said = saveInChildWithoutPrivileges(folder);
-    testing::internal::GetCapturedStderr();
-    fs::permissions(folder, fs::perms(0755));  // so that the scratch directory can be removed
+        testing::internal::CaptureStderr();
+        const std::string said = saveInChildWithoutPrivileges(folder);
+        testing::internal::GetCapturedStderr();
+        fs::permissions(folder, fs::perms(0755));  // so that the scratch directory can be removed
 
-    if (said.rfind("report: ", 0) != 0) GTEST_SKIP() << "the save could not be run without privileges: " << said;
-    EXPECT_EQ(said, std::string("report: ") + msg::permissionDenied);
-    expectReplacedWholeOrNotAtAll(folder, saveOrder[0], old);
+        if (said.rfind("report: ", 0) != 0) GTEST_SKIP() << "the save could not be run without privileges: " << said;
+        if (c.filesAreTheUsers) {
+            EXPECT_EQ(said, "report: ");
+            const std::map<std::string, std::string> saved = savedFiles();
+            for (const char* name : saveOrder) EXPECT_TRUE(contentsOf(folder / name) == saved.at(name)) << name;
+            EXPECT_EQ(namesIn(folder), std::set<std::string>(saveOrder.begin(), saveOrder.end()));
+        } else {
+            EXPECT_EQ(said, std::string("report: ") + msg::permissionDenied);
+            expectReplacedWholeOrNotAtAll(folder, saveOrder[0], old);
+        }
+    }
 }
 
 // A file the saving user may not write is not replaced, even in a folder

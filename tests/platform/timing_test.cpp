@@ -2,6 +2,8 @@
 // pacing of frames, and when the picture counts as changed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "support/test_host.h"
 
 namespace {
@@ -66,6 +68,40 @@ TEST_F(TimingTest, FramesArePaddedToTheirPeriodWithoutCatchingUp) {
     EXPECT_EQ(HostAccess::machineTimeNs(m), overran) << "an overrun frame is not padded";
     m.paceFrame();
     EXPECT_EQ(HostAccess::machineTimeNs(m), overran + platform::framePeriodNs) << "and the next frame owes nothing";
+}
+
+// The host is told where a frame ends, also when an overrun frame leaves
+// nothing to wait: that is where its picture is complete.
+TEST(FrameEndTest, TheHostHearsOfEveryFrameEndAndOfNoOtherStep) {
+    struct Step {
+        int64_t ns;
+        bool frameEnds;
+        bool operator==(const Step&) const = default;
+    };
+    struct RecordingHost : testing_support::TestHost {
+        std::vector<Step> steps;
+        int64_t last = 0;
+        void timePassed(platform::Machine& m) override {
+            steps.push_back({HostAccess::machineTimeNs(m) - last, HostAccess::frameEnds(m)});
+            last = HostAccess::machineTimeNs(m);
+        }
+    } host;
+    host.idleAllowed = 10;
+    platform::Machine m(host, "TEST    ");
+    m.countLoop(2);
+    m.paceFrame();
+    m.countLoop(10 * platform::framePeriodNs / iterationNs);
+    m.paceFrame();  // overran: nothing left of it
+    m.pollKey();
+    const std::vector<Step> expected = {{2 * iterationNs, false},
+                                        {platform::framePeriodNs - 2 * iterationNs, true},
+                                        {10 * platform::framePeriodNs, false},
+                                        {0, true},
+                                        {emptyPollNs, false}};
+    ASSERT_EQ(host.steps.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_TRUE(host.steps[i] == expected[i])
+            << "step " << i << ": " << host.steps[i].ns << " ns, frame end " << host.steps[i].frameEnds;
 }
 
 TEST_F(TimingTest, OnlyWritesMarkThePictureChanged) {

@@ -326,13 +326,14 @@ class FiefTest(PageTest):
         with tempfile.TemporaryDirectory() as work:
             world = os.path.join(work, "world")
             os.mkdir(world)
-            subprocess.run([os.path.join(BIN, "fief_tiny_world"), world], check=True, timeout=60)
+            tiny = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "tiny_world")
+            subprocess.run([os.path.join(BIN, "fief-world"), "build", tiny, world], check=True, timeout=60)
             # Files copied from other systems often come with lower-case names.
             for name in os.listdir(world):
                 os.rename(os.path.join(world, name), os.path.join(world, name.lower()))
             files = [os.path.join(world, n) for n in sorted(os.listdir(world))]
             script = "right right shot:pushed right"
-            for how, give in [("picked", lambda page: page.set_files("#world-files", files)),
+            for how, give in [("picked", lambda page: page.set_files("#fief-files", files)),
                               ("dropped", lambda page: page.drop(files))]:
                 with self.subTest(how=how):
                     page = self.open(clock=500, keys=script, idle=0)
@@ -358,7 +359,7 @@ class FiefTest(PageTest):
     def test_an_incomplete_world_is_refused_before_fief_starts(self):
         page = self.open()
         demo = demo_world()
-        page.set_files("#world-files", [os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")])
+        page.set_files("#fief-files", [os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")])
         notice = page.wait_for("document.getElementById('notice').textContent", "the notice")
         self.assertIn("missing: WORLD.INV, WORLD.SCR", notice)
         self.assertEqual(page.evaluate("suitePage.state"), "list")
@@ -374,7 +375,7 @@ class FiefTest(PageTest):
             page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
             page.press("esc")
             page.wait_for("suitePage.state === 'list'", "the program list")
-            page.set_files("#world-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
+            page.set_files("#fief-files", [os.path.join(world, n) for n in sorted(os.listdir(world))])
             # The report comes before the picture: it is on the page's text panel.
             text = page.wait_for("suitePage.state === 'running' && document.getElementById('terminal').textContent"
                                  ".includes('Hit any key to return to system') && "

@@ -1,8 +1,10 @@
-// Pacing on a fake clock: sleeps while machine time is ahead, forgives real
-// time running ahead, presents changed pictures at most once per refresh, and
-// keeps the window's events flowing through long waits.
+// Pacing on a fake clock: waits while machine time is ahead, forgives real
+// time running ahead, presents a changed picture where it is complete (a
+// frame's end, a wait) at most once per refresh, and still every 50 ms through
+// long drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/common/pacer.h"
@@ -11,133 +13,190 @@ namespace {
 
 constexpr int64_t ms = 1'000'000;
 constexpr int64_t refresh = 16 * ms;
+constexpr int64_t portWrite = 30'000;
 
 struct PacerTest : ::testing::Test {
-    int64_t clock = 1000 * ms;  // real time, advanced only by sleeps and by the tests
-    std::vector<int64_t> sleeps;
+    int64_t clock = 1000 * ms;  // real time, advanced only by waits and by the tests
+    std::vector<int64_t> waits;
     std::vector<int64_t> presentedAt;
     int pumps = 0;
-    std::function<void()> onPump = [] {};
+    int64_t eventAt = -1;                   // real time of a window event (a key, an expose) in a wait
+    std::function<void()> onEvent = [] {};  // what the event does
     bool pictureChanged = false;
     int64_t machineTime = 0;
 
     host::Pacer pacer{{.now = [this] { return clock; },
-                       .sleep = [this](int64_t ns) { sleeps.push_back(ns), clock += ns; },
+                       .wait =
+                           [this](int64_t ns) {
+                               waits.push_back(ns);
+                               if (eventAt < 0 || eventAt > clock + ns) return void(clock += ns);
+                               clock = std::max(clock, eventAt);  // the wait ends with the event
+                               eventAt = -1;
+                               onEvent();
+                           },
                        .present = [this] { presentedAt.push_back(clock); },
-                       .pumpEvents = [this] { ++pumps, onPump(); }},
+                       .pumpEvents = [this] { ++pumps; }},
                       refresh};
 
-    void pass(int64_t ns) {
+    void pass(int64_t ns, bool frameEnds = false) {
         machineTime += ns;
-        pacer.timePassed(machineTime, pictureChanged);
+        pacer.timePassed(machineTime, pictureChanged, frameEnds);
     }
-    int64_t slept() const {
+    int64_t waited() const {
         int64_t total = 0;
-        for (int64_t s : sleeps) total += s;
+        for (int64_t s : waits) total += s;
         return total;
+    }
+    // One frame of the tile game: a changed cell, the colour step's 128 port
+    // writes, each changing the picture, then what is left of 40 ms.
+    void frame() {
+        const int64_t start = machineTime;
+        pictureChanged = true;
+        for (int i = 0; i < 128; ++i) {
+            pictureChanged = true;
+            pass(portWrite);
+        }
+        pass(start + 40 * ms - machineTime, true);
     }
 };
 
-TEST_F(PacerTest, LongWaitSleepsItsLengthInSlicesWithEventsBetween) {
+TEST_F(PacerTest, LongWaitIsOneWaitOnTheWindowsEventsThatAKeyDoesNotShorten) {
     pass(35 * ms);  // the very first wait of a run counts too
-    EXPECT_EQ(slept(), 35 * ms);
-    EXPECT_GE(sleeps.size(), 4u);  // never one blind 35 ms sleep
-    for (int64_t s : sleeps) EXPECT_LE(s, 10 * ms);
-    EXPECT_GE(pumps, int(sleeps.size()));
+    EXPECT_EQ(waits, std::vector<int64_t>{35 * ms});
+    waits.clear();
+    eventAt = clock + 5 * ms;
+    pass(35 * ms);
+    EXPECT_EQ(waits, (std::vector<int64_t>{35 * ms, 30 * ms}));
+    EXPECT_EQ(clock, 1070 * ms);
 }
 
-TEST_F(PacerTest, ManySmallStepsSleepOnlyWhenAheadBySomeMilliseconds) {
+TEST_F(PacerTest, ManySmallStepsWaitOnlyWhenAheadBySomeMilliseconds) {
     pass(0);
-    for (int i = 0; i < 60; ++i) pass(30'000);  // 1.8 ms of colour-port writes
-    EXPECT_TRUE(sleeps.empty());
-    for (int i = 0; i < 1000 - 60; ++i) pass(30'000);
-    EXPECT_NEAR(double(slept()), 30.0 * ms, 2.0 * ms);  // 1000 writes: 30 ms in all
+    for (int i = 0; i < 60; ++i) pass(portWrite);  // 1.8 ms of colour-port writes
+    EXPECT_TRUE(waits.empty());
+    for (int i = 0; i < 1000 - 60; ++i) pass(portWrite);
+    EXPECT_NEAR(double(waited()), 30.0 * ms, 2.0 * ms);  // 1000 writes: 30 ms in all
 }
 
 TEST_F(PacerTest, RealTimeRunningAheadBuildsNoDebt) {
     pass(0);
     clock += 1000 * ms;  // a long stall, or slow drawing without waits
     pass(10 * ms);
-    EXPECT_EQ(slept(), 10 * ms);  // the next wait is slept in full, not skipped
+    EXPECT_EQ(waited(), 10 * ms);  // the next wait is waited in full, not skipped
 }
 
 TEST_F(PacerTest, SmallLagIsMadeUpSoOvershootsDoNotAddUp) {
     pass(0);
-    clock += 6 * ms;  // a presentation, or a sleep that woke late
+    clock += 6 * ms;  // a presentation, or a wait that woke late
     pass(10 * ms);
-    EXPECT_EQ(slept(), 4 * ms);
+    EXPECT_EQ(waited(), 4 * ms);
 }
 
-TEST_F(PacerTest, PresentsOnlyWhenThePictureChanged) {
-    pass(0);
+TEST_F(PacerTest, OneFramePresentedOnceWhenItsWaitBeginsAndNotBefore) {
+    for (int f = 0; f < 10; ++f) {
+        const size_t before = presentedAt.size();
+        const int64_t start = machineTime;
+        pictureChanged = true;
+        for (int i = 0; i < 128; ++i) {
+            pictureChanged = true;
+            pass(portWrite);
+            ASSERT_EQ(presentedAt.size(), before) << "frame " << f << ": shown half-way through its colour step";
+        }
+        const int64_t waitBegins = clock;
+        pass(start + 40 * ms - machineTime, true);
+        ASSERT_EQ(presentedAt.size(), before + 1) << "frame " << f;
+        EXPECT_EQ(presentedAt.back(), waitBegins) << "frame " << f;
+        EXPECT_FALSE(pictureChanged);
+    }
+}
+
+// Where the picture is complete, by the length of the step that begins there.
+TEST_F(PacerTest, WaitsAsLongAsAnEmptyPollPresentAndShorterStepsDoNot) {
+    struct Case {
+        const char* what;
+        int64_t step;
+        bool frameEnds, presents;
+    };
+    const Case cases[] = {
+        {"an empty key poll", 10 * ms, false, true},           {"a modal screen's turn", 35 * ms, false, true},
+        {"an actor without a script", 1500'000, false, false}, {"a colour-port write", portWrite, false, false},
+        {"the end of a frame that overran", 0, true, true},    {"the short end of a long frame", 1 * ms, true, true},
+    };
+    for (const Case& c : cases) {
+        clock += 100 * ms;  // long after the last presentation
+        pass(0);            // and nothing left owing
+        presentedAt.clear();
+        pictureChanged = true;
+        pass(c.step, c.frameEnds);
+        EXPECT_EQ(!presentedAt.empty(), c.presents) << c.what;
+        pictureChanged = false;
+    }
+}
+
+TEST_F(PacerTest, AnUnchangedPictureIsNeverPresented) {
+    for (int i = 0; i < 5; ++i) pass(40 * ms, true);
     pass(100 * ms);
     EXPECT_TRUE(presentedAt.empty());
-
-    pictureChanged = true;
-    pass(0);
-    EXPECT_EQ(presentedAt.size(), 1u);
-    EXPECT_FALSE(pictureChanged);
 }
 
-TEST_F(PacerTest, PresentsAtMostOncePerRefresh) {
+TEST_F(PacerTest, LongDrawingWithoutWaitsIsShownEveryFiftyMilliseconds) {
     pass(0);
-    pictureChanged = true;
-    pass(0);
-    ASSERT_EQ(presentedAt.size(), 1u);
+    // A slow modal screen: drawing whose steps are short and whose real time
+    // runs ahead of them.
+    for (int i = 0; i < 400; ++i) {
+        pictureChanged = true;
+        clock += 1 * ms;
+        pass(portWrite);
+    }
+    ASSERT_GE(presentedAt.size(), 7u);
+    EXPECT_GE(presentedAt[0] - (1000 * ms + 1 * ms), host::Pacer::longestUnshownNs);
+    for (size_t i = 1; i < presentedAt.size(); ++i)
+        EXPECT_NEAR(double(presentedAt[i] - presentedAt[i - 1]), double(host::Pacer::longestUnshownNs), 1.0 * ms);
+    EXPECT_GT(pumps, 20) << "the window is heard during the drawing";
+}
 
-    // Drawing goes on without waits: the next presentation waits for the refresh.
-    clock += 5 * ms;
+TEST_F(PacerTest, ACompletePictureTooSoonAfterTheLastIsShownInItsWait) {
+    pass(0);
     pictureChanged = true;
-    pass(0);
-    EXPECT_EQ(presentedAt.size(), 1u);
-    EXPECT_TRUE(pictureChanged);
-    clock += 11 * ms;
-    pass(0);
-    EXPECT_EQ(presentedAt.size(), 2u);
+    pass(10 * ms);  // shown at once
+    ASSERT_EQ(presentedAt.size(), 1u);
+    pictureChanged = true;
+    pass(20 * ms);  // 10 ms after: shown 6 ms into this wait
+    ASSERT_EQ(presentedAt.size(), 2u);
     EXPECT_EQ(presentedAt[1] - presentedAt[0], refresh);
-}
+    EXPECT_EQ(waited(), 30 * ms) << "the wait keeps its length";
 
-TEST_F(PacerTest, ChangedPictureIsShownBeforeAndDuringALongWait) {
-    pass(0);
+    // Too soon, with no wait to hold it: shown in the next wait.
     pictureChanged = true;
-    int64_t start = clock;
-    pass(1000 * ms);  // the error report's pause
-    ASSERT_FALSE(presentedAt.empty());
-    EXPECT_EQ(presentedAt[0], start);
-
-    // A change that arrives just after a presentation is shown one refresh later,
-    // not after the wait.
-    presentedAt.clear();
-    sleeps.clear();
-    pass(0);
-    clock += 1 * ms;
-    pictureChanged = true;
-    pass(0);  // too soon after the last
-    int64_t changedAt = clock;
-    pass(200 * ms);
-    ASSERT_EQ(presentedAt.size(), 1u);
-    EXPECT_LE(presentedAt[0] - changedAt, refresh);
+    pass(1 * ms, true);  // a long frame's short end, 14 ms after the last
+    EXPECT_EQ(presentedAt.size(), 2u);
+    pass(10 * ms);
+    ASSERT_EQ(presentedAt.size(), 3u);
+    EXPECT_EQ(presentedAt[2] - presentedAt[1], refresh);
 }
 
 TEST_F(PacerTest, WindowUncoveredDuringAWaitIsRedrawnThen) {
     pass(0);
-    int turn = 0;
-    onPump = [&] {
-        if (++turn == 3) pictureChanged = true;  // an expose event
-    };
+    eventAt = clock + 100 * ms;
+    onEvent = [&] { pictureChanged = true; };  // an expose event
+    const int64_t start = clock;
     pass(300 * ms);
-    ASSERT_EQ(presentedAt.size(), 1u);
-    EXPECT_LT(presentedAt[0], clock - 200 * ms);
+    EXPECT_EQ(presentedAt, std::vector<int64_t>{start + 100 * ms});
+    EXPECT_EQ(clock, start + 300 * ms);
 }
 
-TEST_F(PacerTest, CloseDuringALongWaitEndsItAtOnce) {
+TEST_F(PacerTest, TwentyFiveFramesASecondAreTwentyFivePresentations) {
+    for (int f = 0; f < 25; ++f) frame();
+    EXPECT_EQ(presentedAt.size(), 25u);
+    EXPECT_NEAR(double(clock - 1000 * ms), 1000.0 * ms, 2.0 * ms);
+}
+
+TEST_F(PacerTest, CloseDuringALongWaitEndsIt) {
     pass(0);
     struct Closed {};
-    onPump = [&] {
-        if (pumps == 3) throw Closed{};
-    };
+    eventAt = clock + 5 * ms;
+    onEvent = [&] { throw Closed{}; };
     EXPECT_THROW(pass(1000 * ms), Closed);
-    EXPECT_LE(slept(), 30 * ms);
 }
 
 }  // namespace

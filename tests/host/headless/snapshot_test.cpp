@@ -3,12 +3,12 @@
 #include "host/headless/snapshot.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "host/common/picture.h"
+#include "platform/png_image.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
@@ -47,14 +47,12 @@ TEST_F(SnapshotFixture, FilesHoldTheRawBytesAndAPngOfTheVisibleColours) {
     const std::vector<uint8_t> raw{std::istreambuf_iterator<char>(rawFile), {}};
     EXPECT_EQ(raw, host::rawSnapshot(m));
 
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "shot.png").c_str())) << image.message;
-    image.format = PNG_FORMAT_RGB;
-    ASSERT_EQ(image.width, 320u);
-    ASSERT_EQ(image.height, 200u);
-    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) << image.message;
+    std::ifstream pngFile(dir / "shot.png", std::ios::binary);
+    const std::vector<uint8_t> png{std::istreambuf_iterator<char>(pngFile), {}};
+    const platform::PngImage image = platform::decodePng(png, platform::PngPixels::colours);
+    ASSERT_EQ(image.header.width, 320u);
+    ASSERT_EQ(image.header.height, 200u);
+    const std::vector<uint8_t>& rgb = image.pixels;
     auto pixel = [&](int x, int y) {
         const uint8_t* p = &rgb[3 * (y * 320 + x)];
         return std::vector<int>{p[0], p[1], p[2]};

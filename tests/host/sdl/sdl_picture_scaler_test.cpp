@@ -128,7 +128,7 @@ TEST(PictureScaler, RowsShowingChangedPictureRowsAreAllThatMixThem) {
     for (const Case& c : cases) {
         host::PictureScaler scaler;
         scaler.setSize(c.width, c.height);
-        std::vector<bool> changed(platform::screenHeight, false);
+        host::PictureScaler::ChangedRows changed{};
         for (int y : c.changed) changed[y] = true;
         std::vector<bool> shown(c.height, false);
         int previousEnd = -1;

@@ -8,7 +8,8 @@
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "fief/world_format.h"
-#include "world_fixture.h"
+#include "platform/png_image.h"
+#include "world_source_fixture.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ const Case cases[] = {
      [](WorldModel& w) {
          for (int i = 0; i < 19; ++i) setCell(w.map, 10 + i, 8, {fief::actor, 20, 1, 1});
      },
-     "WORLD.000: error: cell (28, 8): actor cell 20 besides the player"},
+     "WORLD.000: error: cell (28, 8): an actor cell beyond the 19 besides the player"},
     {"a tile out of range",
      [](WorldModel& w) {
          setCell(w.map, 3, 3, {fief::floor, 256, 0, 0});
@@ -179,6 +180,94 @@ TEST(WorldCheck, SourcesArePlacedByFileAndLine) {
                   "carries",
                   "raw.txt:2: warning: a raw part (the readable files cannot hold it; dump writes these)",
               }));
+}
+
+std::vector<std::string> sourceFindingsOf(const SourceFiles& files) {
+    std::vector<std::string> lines;
+    for (const Finding& f : checkSource(files).findings) lines.push_back(formatFinding(f));
+    return lines;
+}
+
+// A source whose legend line `from` is replaced by `to`.
+SourceFiles withLegendLine(const std::string& from, const std::string& to, int* line = nullptr) {
+    SourceFiles files = emitSource(plainWorld());
+    std::string map = textOf(files["map.txt"]);
+    const size_t at = map.find(from);
+    map.replace(at, from.size(), to);
+    if (line) *line = int(std::count(map.begin(), map.begin() + at, '\n')) + 1;
+    files["map.txt"] = bytesOf(map);
+    return files;
+}
+
+// A fault of a legend line's values is one finding at that line, however many
+// cells use it; a legend character on the ring is one finding at its first
+// ring cell, counting the others.
+TEST(WorldCheck, ALegendLineIsJudgedOnce) {
+    int line = 0;
+    const SourceFiles tile = withLegendLine("\".\" floor 1 0 0", "\".\" floor 300 0 0", &line);
+    EXPECT_EQ(sourceFindingsOf(tile), std::vector<std::string>{"map.txt:" + std::to_string(line) +
+                                                               ": error: legend \".\": tile 300 lies outside 0 … 255"});
+    const SourceFiles ring = withLegendLine("\"#\" wall 2 0 0", "\"#\" barrier 2 0 0");
+    const std::string grid = textOf(ring.at("map.txt"));
+    const int firstGridLine = int(std::count(grid.begin(), grid.begin() + grid.find("grid\n"), '\n')) + 2;
+    EXPECT_EQ(sourceFindingsOf(ring),
+              std::vector<std::string>{"map.txt:" + std::to_string(firstGridLine) +
+                                       ": error: cell (-1, -1): a ring cell of kind barrier, not wall (so are 107 "
+                                       "more ring cells of legend \"#\"): projectiles cross anything below kind 7, "
+                                       "and a mover drawn on the ring ends the game with an error"});
+}
+
+// The check leaves out what it would say about a file that did not read: all
+// of it when the map did not, the findings of that file otherwise.
+TEST(WorldCheck, FilesThatDidNotReadAreNotJudged) {
+    SourceFiles files = withLegendLine("\".\" floor 1 0 0", "\".\" flor 300 0 0");
+    files["scripts.txt"] = bytesOf("script 1\n    goToLabel 9\n");
+    std::vector<std::string> found = sourceFindingsOf(files);
+    ASSERT_EQ(found.size(), 1u) << testing::PrintToString(found);
+    EXPECT_NE(found[0].find("error: unknown cell kind \"flor\""), std::string::npos) << found[0];
+
+    files = emitSource(plainWorld());
+    files["scripts.txt"] = bytesOf("script 1\n    goToLabel 9\n    jump\nscript 2\n    label 1\n");
+    files["items.txt"] = bytesOf("7 999\n");
+    EXPECT_EQ(sourceFindingsOf(files), (std::vector<std::string>{
+                                           "items.txt:1: error: item 7: tile 999 lies outside 0 … 255",
+                                           "scripts.txt:3: error: unknown operation \"jump\"",
+                                       }));
+}
+
+// A sheet whose colour map an editor cut short: the warning names the game's
+// own colours that turn black, and only those.
+TEST(WorldCheck, ACutColourMapIsWarnedOfWithTheColoursItBlackens) {
+    const struct {
+        int entries;
+        std::string lost;  // "" for no warning
+    } cases[] = {
+        {256, ""},
+        {255, "colours 255 … 255 are black in the world, among them the cycling colours 248–255 ("},
+        {232, "colours 232 … 255 are black in the world, among them the cycling colours 232–239, 240–247, 248–255 ("},
+        {224,
+         "colours 224 … 255 are black in the world, among them the cycling colours 224–231, 232–239, 240–247, "
+         "248–255 ("},
+        {59,
+         "colours 59 … 255 are black in the world, among them colour 223 (the frames and text of the pause "
+         "screen and the dialogue box) and the cycling colours 224–231, 232–239, 240–247, 248–255 ("},
+    };
+    for (const auto& c : cases) {
+        SourceFiles files = emitSource(plainWorld());
+        std::vector<uint8_t> indices(160 * 160);
+        for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % c.entries);
+        files["tiles.png"] =
+            platform::encodeIndexedPng(160, 160, indices, std::vector<platform::PngColour>(size_t(c.entries)));
+        const std::vector<std::string> found = sourceFindingsOf(files);
+        if (c.lost.empty()) {
+            EXPECT_EQ(found, std::vector<std::string>{}) << c.entries;
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << c.entries << testing::PrintToString(found);
+        EXPECT_TRUE(found[0].starts_with("tiles.png: warning: the colour map holds " + std::to_string(c.entries) +
+                                         " entries, not 256: " + c.lost))
+            << found[0];
+    }
 }
 
 TEST(WorldCheck, TheDemoWorldIsCleanAndUsesEveryKindAndOperation) {

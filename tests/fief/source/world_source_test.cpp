@@ -2,10 +2,11 @@
 // the file, the line and what is wrong.
 #include <gtest/gtest.h>
 
+#include "fief/source/findings.h"
 #include "fief/source/source_text.h"
 #include "fief/source/tile_sheet.h"
 #include "fief/world_format.h"
-#include "world_fixture.h"
+#include "world_source_fixture.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST(WorldSource, MapFaultsNameTheLine) {
     };
     const Edit edits[] = {
         {good.substr(0, grid + 3) + "Z" + good.substr(grid + 4),
-         "map.txt:" + std::to_string(gridLine) + ": column 4: the character 'Z' is not in the legend"},
+         "map.txt:" + std::to_string(gridLine) + ": column 4: the character \"Z\" is not in the legend"},
         {good.substr(0, grid + 3) + good.substr(grid + 4),
          "map.txt:" + std::to_string(gridLine) + ": a grid line has 33 characters, not 34 (columns -1 to 32)"},
         {good.substr(0, good.rfind('#', good.size() - 3) - 33), "map.txt: the grid has 21 lines, not 22"},
@@ -143,6 +144,92 @@ TEST(WorldSource, MapFaultsNameTheLine) {
         else
             EXPECT_EQ(got, e.message);
     }
+}
+
+std::vector<std::string> errorsOf(const SourceFiles& files) {
+    std::vector<Finding> errors;
+    parseSource(files, nullptr, errors);
+    std::vector<std::string> lines;
+    for (const Finding& f : errors) lines.push_back(formatFinding(f));
+    return lines;
+}
+
+// One pass lists every fault, each once: the reading goes on at the next line,
+// and what a faulty line defines (a name, a script, a legend character) stays
+// quiet where it is used.
+TEST(WorldSource, EveryFaultIsListedOnceInOnePass) {
+    struct Source {
+        std::string file, text;
+        std::vector<std::string> errors;
+    };
+    const std::string good = textOf(emitSource(plainWorld())["map.txt"]);
+    const size_t legend = good.find("legend\n") + 7, grid = good.find("grid\n") + 5;
+    const int legendLine = int(std::count(good.begin(), good.begin() + legend, '\n')) + 1;
+    const int gridLine = int(std::count(good.begin(), good.begin() + grid, '\n')) + 1 + 1;  // after the new line
+    std::string map = good.substr(0, legend) + "\"q\" lava 1 0 0\n" + good.substr(legend);
+    const size_t row1 = map.find("grid\n") + 5 + 35;
+    map[row1 + 3] = 'q', map[row1 + 4] = 'Z', map[row1 + 5] = 'Z';  // row 0
+    map[row1 + 35 + 3] = 'q', map[row1 + 35 + 4] = 'Z';             // row 1
+    map.erase(row1 + 35 * 2 + 3, 1);                                // row 2 one short
+    const Source sources[] = {
+        {"scripts.txt",
+         "define x 300\n"
+         "script 1\n"
+         "    setItem x 5\n"
+         "    stepUp 4\n"
+         "    jump\n"
+         "script 300\n"
+         "    stepUp\n"
+         "script 2\n"
+         "    stepUp\n",
+         {"scripts.txt:1: error: \"300\" is not a number 0 … 255",
+          "scripts.txt:4: error: stepUp takes 0 operands, not 1", "scripts.txt:5: error: unknown operation \"jump\"",
+          "scripts.txt:6: error: \"300\" is not a script number 0 … 255"}},
+        {"scripts.txt",
+         "stepUp\nstepDown\nscript 1\n    label 1\n    goToLabel 1\n",
+         {"scripts.txt:1: error: \"stepUp\" outside a script (start one with \"script N\")"}},
+        {"map.txt",
+         map,
+         {"map.txt:" + std::to_string(legendLine) + ": error: unknown cell kind \"lava\"",
+          "map.txt:" + std::to_string(gridLine + 1) + ": error: column 5: the character \"Z\" is not in the legend",
+          "map.txt:" + std::to_string(gridLine + 3) +
+              ": error: a grid line has 33 characters, not 34 (columns -1 to 32)"}},
+        {"items.txt",
+         "1 30\nx 1\n2\n300 1\n",
+         {"items.txt:2: error: \"x\" is not an item number 0 … 255", "items.txt:3: error: a line is ITEM TILE",
+          "items.txt:4: error: \"300\" is not an item number 0 … 255"}},
+    };
+    for (const Source& source : sources)
+        EXPECT_EQ(errorsOf(withFile(plainWorld(), source.file, source.text)), source.errors) << source.text;
+}
+
+TEST(WorldSource, AFileThatKeepsFailingIsGivenUpWithANote) {
+    std::string items;
+    for (int i = 0; i < 150; ++i) items += "bad line\n";
+    const std::vector<std::string> errors = errorsOf(withFile(plainWorld(), "items.txt", items));
+    ASSERT_EQ(errors.size(), size_t(FileErrors::maxErrors) + 1);
+    EXPECT_EQ(errors[99], "items.txt:100: error: \"bad\" is not an item number 0 … 255");
+    EXPECT_EQ(errors[100], "items.txt: error: more than 100 errors; the rest of the file is not read");
+}
+
+// Input quoted in a message is cut short and shows control bytes escaped, so a
+// hostile token neither floods nor drives the terminal.
+TEST(WorldSource, QuotedInputIsShortAndEscaped) {
+    const std::string token = "\x1b[2J" + std::string(100000, 'a');
+    EXPECT_EQ(errorsOf(withFile(plainWorld(), "scripts.txt", "script 1\n    " + token + "\n")),
+              std::vector<std::string>{"scripts.txt:2: error: unknown operation \"\\x1b[2Jaaaaaaaaaaaaaaaaaaaa…\""});
+    EXPECT_EQ(shown("a\tb\"c\\"), "\"a\\x09b\\\"c\\\\\"");
+}
+
+// The reading of a script stops at its limit: what follows on the line and in
+// the script is not read (here a fault that would otherwise be listed).
+TEST(WorldSource, AScriptStopsAtItsLimit) {
+    std::string line = "    byte";
+    for (int i = 0; i < maxScriptLength + 10; ++i) line += " 1";
+    const std::string source = "script 1\n" + line + " bad\n    jump\nscript 2\n    jump\n";
+    EXPECT_EQ(errorsOf(withFile(plainWorld(), "scripts.txt", source)),
+              (std::vector<std::string>{"scripts.txt:2: error: the script is longer than 32767 bytes",
+                                        "scripts.txt:5: error: unknown operation \"jump\""}));
 }
 
 TEST(WorldSource, TileSheetFaults) {

@@ -7,7 +7,7 @@
 
 #include "fief/source/world_dirs.h"
 #include "fief/world_format.h"
-#include "world_fixture.h"
+#include "world_source_fixture.h"
 
 namespace {
 

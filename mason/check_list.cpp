@@ -1,0 +1,102 @@
+// The list is the world source library's check, run on the source the editor
+// would save, so its places are the lines a save would write.
+#include "mason/check_list.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "fief/source/world_check.h"
+#include "mason/editing.h"
+#include "mason/map_view.h"
+#include "mason/modal_screens.h"
+#include "mason/world_folder.h"
+#include "platform/keys.h"
+
+namespace mason {
+
+namespace {
+
+namespace keys = platform::keys;
+
+constexpr int width = platform::textColumns;
+constexpr int listRows = platform::textRows - 6;  // a title above; the chosen finding in full below
+constexpr char title[] = "What check finds (Enter: to its cell)";
+constexpr char nothingFound[] = "check finds nothing to report";
+constexpr char tooManyActors[] = "more than 19 actors: fief takes 19";
+constexpr char portalOff[] = "this portal leads off the playfield";
+
+struct Listed {
+    std::string text;
+    int x = -1, y = -1;  // the cell it names, if any
+};
+
+std::vector<Listed> findings(const MasonState& s) {
+    const EditedSource edited = editedSource(s);
+    if (!edited.refusal.empty()) return {{edited.refusal}};
+    fief_source::SourceMap where;
+    const fief_source::WorldModel world = fief_source::parseSource(edited.files, &where);
+    std::vector<Listed> out;
+    for (const fief_source::Finding& f : fief_source::checkWorld(world, &where)) {
+        Listed l{fief_source::formatFinding(f)};
+        if (std::sscanf(f.subject.c_str(), "cell (%d, %d)", &l.x, &l.y) != 2 || !onPlayfield(l.x, l.y)) l.x = l.y = -1;
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+void printRow(platform::Machine& m, int row, std::string text) {
+    text.resize(width, ' ');
+    m.locateText(row, 1);
+    m.printText(text, false);
+}
+
+}  // namespace
+
+void showFindings(platform::Machine& m, MasonState& s) {
+    const std::vector<Listed> list = findings(s);
+    if (list.empty()) {
+        s.message.assign(nothingFound);
+        return;
+    }
+    int chosen = 0;
+    m.setTextColour(s.brightColour);
+    for (;;) {
+        const int first = chosen / listRows * listRows;
+        printRow(m, 1, title);
+        for (int r = 0; r < listRows; ++r) {
+            const int n = first + r;
+            printRow(m, r + 2, n < int(list.size()) ? (n == chosen ? ">" : " ") + list[n].text : "");
+        }
+        const std::string& full = list[chosen].text;
+        for (int r = 0; r < 4; ++r)
+            printRow(m, listRows + 2 + r, size_t(r * width) < full.size() ? full.substr(size_t(r * width), width) : "");
+        const platform::KeyString key = waitKey(m, s);
+        const int scan = keys::scanCodeOf(key);
+        if (scan == keys::cursorUp && chosen > 0) {
+            --chosen;
+        } else if (scan == keys::cursorDown && chosen + 1 < int(list.size())) {
+            ++chosen;
+        } else if (scan != keys::cursorUp && scan != keys::cursorDown) {
+            if (key == keys::characterKey(keys::enter) && list[chosen].x >= 0) {
+                s.cursorX = list[chosen].x;
+                s.cursorY = list[chosen].y;
+            }
+            break;
+        }
+    }
+    redrawAll(m, s);
+}
+
+const char* mapNote(const MasonState& s) {
+    int actors = 0;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y)
+            if (cellAt(s, x, y)[0] == fief::actor && (x != startX || y != startY)) ++actors;
+    if (actors > fief::maxActorCells) return tooManyActors;
+    const Cell c = cellAt(s, s.cursorX, s.cursorY);
+    if (c[0] == fief::portal && c[2] < fief::exitPortal && !onPlayfield(c[2], c[3])) return portalOff;
+    return "";
+}
+
+}  // namespace mason

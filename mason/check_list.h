@@ -1,0 +1,19 @@
+// The check's findings on the world as it stands in the editor, listed on a
+// screen of their own, each with the cell it names to jump to.
+#pragma once
+
+#include "mason/mason_state.h"
+#include "platform/machine.h"
+
+namespace mason {
+
+// Up and Down choose a finding, Enter takes the cursor to its cell, any other
+// key goes back to the map.
+void showFindings(platform::Machine& m, MasonState& s);
+
+// A note for the status bar when the map breaks a rule of fief's: more actor
+// cells than fief's tables hold, or a portal at the cursor that leads nowhere.
+// Empty when there is none; allocates nothing.
+const char* mapNote(const MasonState& s);
+
+}  // namespace mason

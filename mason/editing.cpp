@@ -1,0 +1,125 @@
+// Every command ends its undo step except a plot in draw mode, so that a
+// stroke of moves in draw mode is undone as one step.
+#include "mason/editing.h"
+
+#include <algorithm>
+
+namespace mason {
+
+namespace {
+
+// The block a block command works on (also one still being marked), which
+// the command then unmarks.
+Block takeBlock(MasonState& s) {
+    const Block b = shownBlock(s);
+    s.markingBlock = false;
+    s.block = {};
+    return b;
+}
+
+void floorBlock(MasonState& s, const Block& b) {
+    for (int y = b.top; y <= b.bottom; ++y)
+        for (int x = b.left; x <= b.right; ++x) changeCell(s, x, y, s.floorCell);
+    s.undo.closeStep();
+}
+
+// Sets a cell back or forth in history without recording it again.
+void restoreCell(MasonState& s, int x, int y, const Cell& value) {
+    fief_source::setCell(s.world.map, x, y, value);
+    s.changedCells.set(cellIndex(x, y));
+}
+
+}  // namespace
+
+Cell cellAt(const MasonState& s, int x, int y) { return fief_source::cellAt(s.world.map, x, y); }
+
+const Cell& pen(const MasonState& s) { return s.pens[s.currentPen]; }
+
+void changeCell(MasonState& s, int x, int y, const Cell& value) {
+    if (!onPlayfield(x, y)) return;
+    const Cell before = cellAt(s, x, y);
+    if (before == value) return;
+    s.undo.record(x, y, before, value);
+    restoreCell(s, x, y, value);
+}
+
+void plot(MasonState& s) {
+    changeCell(s, s.cursorX, s.cursorY, pen(s));
+    if (!s.drawMode) s.undo.closeStep();
+}
+
+void pick(MasonState& s) { s.pens[s.currentPen] = cellAt(s, s.cursorX, s.cursorY); }
+
+void fill(MasonState& s) {
+    const Cell from = cellAt(s, s.cursorX, s.cursorY), to = pen(s);
+    if (from == to) return;
+    // Cells are changed as they are pushed, so none is pushed twice.
+    std::array<int16_t, playfieldCells> stack;
+    int top = 0;
+    auto visit = [&](int x, int y) {
+        if (!onPlayfield(x, y) || cellAt(s, x, y) != from) return;
+        changeCell(s, x, y, to);
+        stack[top++] = int16_t(cellIndex(x, y));
+    };
+    visit(s.cursorX, s.cursorY);
+    while (top > 0) {
+        const int at = stack[--top], x = at % columns, y = at / columns;
+        visit(x + 1, y);
+        visit(x - 1, y);
+        visit(x, y + 1);
+        visit(x, y - 1);
+    }
+    s.undo.closeStep();
+}
+
+void markCorner(MasonState& s) {
+    if (s.markingBlock) {
+        s.block = shownBlock(s);
+        s.markingBlock = false;
+        return;
+    }
+    s.block = {};
+    s.markingBlock = true;
+    s.markX = s.cursorX;
+    s.markY = s.cursorY;
+}
+
+Block shownBlock(const MasonState& s) {
+    if (!s.markingBlock) return s.block;
+    return {std::min(s.markX, s.cursorX), std::min(s.markY, s.cursorY), std::max(s.markX, s.cursorX),
+            std::max(s.markY, s.cursorY)};
+}
+
+void copyBlock(MasonState& s) {
+    const Block b = takeBlock(s);
+    if (b.empty()) return;
+    s.clipboard.width = b.width();
+    s.clipboard.height = b.height();
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) s.clipboard.cells[y * b.width() + x] = cellAt(s, b.left + x, b.top + y);
+}
+
+void cutBlock(MasonState& s) {
+    const Block b = shownBlock(s);
+    copyBlock(s);
+    floorBlock(s, b);
+}
+
+void deleteBlock(MasonState& s) { floorBlock(s, takeBlock(s)); }
+
+void pasteBlock(MasonState& s) {
+    const Clipboard& c = s.clipboard;
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x) changeCell(s, s.cursorX + x, s.cursorY + y, c.cells[y * c.width + x]);
+    s.undo.closeStep();
+}
+
+void undoStep(MasonState& s) {
+    s.undo.undo([&](int x, int y, const Cell& value) { restoreCell(s, x, y, value); });
+}
+
+void redoStep(MasonState& s) {
+    s.undo.redo([&](int x, int y, const Cell& value) { restoreCell(s, x, y, value); });
+}
+
+}  // namespace mason

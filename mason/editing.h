@@ -1,0 +1,35 @@
+// The editing commands on the map: plot, pick, fill, blocks, undo and redo.
+// They change the world's map, record each change for undo and mark the cells
+// to draw again; none of them draws or allocates.
+#pragma once
+
+#include "mason/mason_state.h"
+
+namespace mason {
+
+Cell cellAt(const MasonState& s, int x, int y);
+const Cell& pen(const MasonState& s);
+
+// The one way a cell changes: the map, the undo history and the redraw.
+void changeCell(MasonState& s, int x, int y, const Cell& value);
+
+void plot(MasonState& s);  // the pen at the cursor
+void pick(MasonState& s);  // the cell at the cursor into the current pen slot
+// The four-way connected cells equal to the cursor's (all four values) become the pen.
+void fill(MasonState& s);
+
+// The first press marks a corner, the second the opposite one (the block is
+// then marked), a third starts again.
+void markCorner(MasonState& s);
+// The block being marked (corner to cursor) or marked; empty when there is none.
+Block shownBlock(const MasonState& s);
+void copyBlock(MasonState& s);
+void cutBlock(MasonState& s);     // copy, then floor
+void deleteBlock(MasonState& s);  // floor, nothing copied
+// The clipboard with its top-left cell at the cursor, cut off at the playfield's edges.
+void pasteBlock(MasonState& s);
+
+void undoStep(MasonState& s);
+void redoStep(MasonState& s);
+
+}  // namespace mason

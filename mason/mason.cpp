@@ -1,0 +1,62 @@
+// mason's entry point: open the world, then one frame after another (a key,
+// the cells it changed drawn again, the colours cycled) until the editor is left.
+#include "mason/mason.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "fief/palette.h"
+#include "mason/key_commands.h"
+#include "mason/map_view.h"
+#include "mason/modal_screens.h"
+#include "mason/world_folder.h"
+
+namespace mason {
+
+namespace {
+
+constexpr int16_t graphicsMode = 13;
+constexpr size_t textRoom = 128;  // the status texts' buffers, reserved once
+constexpr char notOpened[] = "The world was not opened:";
+constexpr char openedWith[] = "The world opened with these notes:";
+
+void report(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::fprintf(stderr, "mason: %s\n", line.c_str());
+}
+
+void runFrame(platform::Machine& m, MasonState& s) {
+    const platform::KeyString key = m.pollKey();
+    if (!key.empty()) runKey(m, s, key);
+    redrawChanged(m, s);
+    if (s.cycling) fief::cyclePalette(m, s.view);
+}
+
+}  // namespace
+
+void runMason(platform::Machine& m) {
+    const auto state = std::make_unique<MasonState>();
+    MasonState& s = *state;
+    for (platform::Text* t : {&s.message, &s.line, &s.barShown[0], &s.barShown[1]}) t->reserve(textRoom);
+    Opening opening = openWorld(s);
+    m.setScreenMode(graphicsMode);
+    if (!opening.errors.empty()) {
+        report(opening.errors);
+        showList(m, s, notOpened, opening.errors);
+        m.endProgramFailed();
+    }
+    if (!opening.note.empty()) std::fprintf(stderr, "mason: %s\n", opening.note.c_str());
+    s.message.assign(opening.note);
+    if (!opening.warnings.empty()) {
+        report(opening.warnings);
+        showList(m, s, openedWith, opening.warnings);
+    }
+    showMap(m, s);
+    for (;;) {
+        runFrame(m, s);
+        if (s.leaving) break;
+        m.paceFrame();
+    }
+    m.endProgram();
+}
+
+}  // namespace mason

@@ -1,0 +1,73 @@
+// mason's tables: the world being edited, what was last saved, the cursor, the
+// pens, the block and its clipboard, the undo history and what the screen
+// shows, laid out once at start-up and changed in place.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+#include "fief/fief_state.h"
+#include "fief/source/world_source.h"
+#include "mason/cell.h"
+#include "mason/undo_store.h"
+#include "platform/text_value.h"
+
+namespace mason {
+
+inline constexpr int penSlots = 10;  // on the digit keys 1 … 9 and 0
+
+struct Block {
+    int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; right < left: none
+    bool empty() const { return right < left; }
+    int width() const { return right - left + 1; }
+    int height() const { return bottom - top + 1; }
+    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+};
+
+struct Clipboard {
+    int width = 0, height = 0;                 // 0: nothing copied yet
+    std::array<Cell, playfieldCells> cells{};  // row by row, width to a row
+};
+
+struct MasonState {
+    // --- the world: its source as read (tiles, items and scripts are kept
+    // byte for byte; the map is edited), the model built from it, and the
+    // map as it was when last opened or saved
+    fief_source::SourceFiles source;
+    fief_source::WorldModel world;
+    MapWords savedMap{};
+    Cell floorCell{fief::floor, 0, 0, 0};  // what cut and delete leave: the world's commonest floor
+
+    // --- what fief's drawing reads: the tiles, the palette, and the map with
+    // the player on its start cell, as fief first shows it
+    fief::FiefState view;
+
+    // --- editing
+    int cursorX = startX, cursorY = startY;
+    std::array<Cell, penSlots> pens{};  // slot 1 at index 0 … slot 0 at index 9
+    int currentPen = 0;
+    bool drawMode = false;
+    bool markingBlock = false;  // one corner marked, the other follows the cursor
+    int markX = 0, markY = 0;
+    Block block;  // the marked block, once both corners are marked
+    Clipboard clipboard;
+    UndoStore undo;
+
+    // --- the screen
+    std::bitset<playfieldCells> changedCells;  // to be drawn again
+    bool mapShown = false;                     // the world's palette is on the screen
+    bool leaving = false;                      // the frame loop ends
+    bool cycling = true;
+    bool statusShown = true;
+    int barRow = -1;                            // text row the status bar was last drawn at, -1: not shown
+    bool barDrawnOver = false;                  // cells were drawn over the bar: it must be drawn again
+    std::array<platform::Text, 2> barShown;     // its two rows as drawn
+    int frame = 0;                              // counts frames, for the cursor's blinking
+    uint8_t brightColour = 15, darkColour = 0;  // of the world palette, for the cursor and the texts
+    platform::Text message;                     // shown in the status bar until the next key
+    platform::Text line;                        // the status bar's text as it is composed
+};
+
+}  // namespace mason

@@ -1,0 +1,99 @@
+// Pages of text over the whole screen, in the 8 × 8 text of the machine.
+#include "mason/modal_screens.h"
+
+#include "fief/palette.h"
+#include "mason/key_commands.h"
+#include "mason/map_view.h"
+#include "mason/world_folder.h"
+#include "platform/keys.h"
+
+namespace mason {
+
+namespace {
+
+constexpr int width = platform::textColumns;
+constexpr int defaultTextColour = 15;             // white in the colour table a new screen mode sets
+constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint row below
+constexpr char moreHint[] = "any key: the next page";
+constexpr char closeHint[] = "any key: back";
+constexpr char helpTitle[] = "mason, the world editor: its keys";
+constexpr char leaveQuestion[] = "Unsaved: Y save, leave; N leave; Esc stay";
+
+// The text cut into rows of the screen's width, at blanks where it can be.
+std::vector<std::string> wrap(const std::string& text) {
+    std::vector<std::string> rows;
+    std::string_view rest = text;
+    while (rest.size() > size_t(width)) {
+        size_t cut = rest.rfind(' ', width);
+        if (cut == std::string_view::npos || cut == 0) cut = width;
+        rows.emplace_back(rest.substr(0, cut));
+        rest.remove_prefix(cut);
+        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    }
+    rows.emplace_back(rest);
+    return rows;
+}
+
+void printRow(platform::Machine& m, int row, std::string text) {
+    text.resize(width, ' ');
+    m.locateText(row, 1);
+    m.printText(text, false);
+}
+
+void showPages(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& rows) {
+    m.setTextColour(s.mapShown ? s.brightColour : defaultTextColour);
+    for (size_t first = 0; first == 0 || first < rows.size(); first += pageRows) {
+        printRow(m, 1, std::string(title));
+        for (int r = 0; r < pageRows; ++r)
+            printRow(m, r + 2, first + r < rows.size() ? rows[first + r] : std::string());
+        const bool last = first + pageRows >= rows.size();
+        printRow(m, platform::textRows, last ? closeHint : moreHint);
+        waitKey(m, s);
+    }
+}
+
+}  // namespace
+
+platform::KeyString waitKey(platform::Machine& m, MasonState& s) {
+    if (s.cycling) return fief::waitForKeyCycling(m, s.view);
+    for (;;)
+        if (platform::KeyString key = m.pollKey(); !key.empty()) return key;
+}
+
+void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines) {
+    std::vector<std::string> rows;
+    for (const std::string& line : lines)
+        for (std::string& row : wrap(line)) rows.push_back(std::move(row));
+    showPages(m, s, title, rows);
+}
+
+void showHelp(platform::Machine& m, MasonState& s) {
+    std::vector<std::string> rows;
+    for (const KeyHelp& k : keyHelp) {
+        std::string row = std::string(k.keys);
+        row.resize(helpKeyWidth, ' ');
+        for (std::string& part : wrap(row + std::string(k.what))) rows.push_back(std::move(part));
+    }
+    showPages(m, s, helpTitle, rows);
+    redrawAll(m, s);
+}
+
+bool askToLeave(platform::Machine& m, MasonState& s) {
+    s.message.assign(leaveQuestion);
+    redrawChanged(m, s);
+    for (;;) {
+        const platform::KeyString key = waitKey(m, s);
+        if (key == "y" || key == "Y") {
+            s.message.assign(saveWorld(s));
+            if (s.message.empty()) return true;
+            return false;
+        }
+        if (key == "n" || key == "N") return true;
+        if (key == platform::keys::characterKey(platform::keys::escape)) {
+            s.message.clear();
+            return false;
+        }
+    }
+}
+
+}  // namespace mason

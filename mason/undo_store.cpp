@@ -1,0 +1,49 @@
+// Steps and their changes live in two rings: when either is full the oldest
+// step goes, so the newest 256 steps always stay, however large each is.
+#include "mason/undo_store.h"
+
+namespace mason {
+
+UndoStore::UndoStore() : changes_(std::make_unique<CellChange[]>(changeCapacity)) { changeOfCell_.fill(-1); }
+
+void UndoStore::dropOldestStep() {
+    oldest_ = (oldest_ + 1) % stepCapacity;
+    --count_;
+    --current_;
+}
+
+void UndoStore::openStep() {
+    count_ = current_;  // what could be redone is gone once something new is done
+    if (count_ == stepCapacity) dropOldestStep();
+    const size_t start = count_ == 0 ? 0 : stepAt(count_ - 1).start + stepAt(count_ - 1).length;
+    stepAt(count_) = {start, 0};
+    ++count_;
+    ++current_;
+    open_ = true;
+}
+
+void UndoStore::record(int x, int y, const Cell& before, const Cell& after) {
+    if (!open_) openStep();
+    Step& step = stepAt(current_ - 1);
+    int32_t& known = changeOfCell_[cellIndex(x, y)];
+    if (known >= 0) {
+        changeAt(step.start + size_t(known)).after = after;
+        return;
+    }
+    // The open step is never the one dropped: it holds at most a playfield.
+    while (count_ > 1 && step.start + step.length - stepAt(0).start >= changeCapacity) dropOldestStep();
+    known = int32_t(step.length);
+    changeAt(step.start + step.length++) = {int8_t(x), int8_t(y), before, after};
+}
+
+void UndoStore::closeStep() {
+    if (!open_) return;
+    open_ = false;
+    const Step& step = stepAt(current_ - 1);
+    for (size_t i = 0; i < step.length; ++i) {
+        const CellChange& c = changeAt(step.start + i);
+        changeOfCell_[cellIndex(c.x, c.y)] = -1;
+    }
+}
+
+}  // namespace mason

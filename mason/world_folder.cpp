@@ -1,0 +1,173 @@
+// The world source library does the reading, checking and building; this file
+// decides what is read and written, and turns the library's errors into texts
+// for the screen.
+#include "mason/world_folder.h"
+
+#include <algorithm>
+#include <map>
+
+#include "fief/source/map_source.h"
+#include "fief/source/source_text.h"
+#include "fief/source/world_check.h"
+#include "fief/source/world_dirs.h"
+#include "fief/world.h"
+#include "mason/demo_source.h"
+#include "platform/file_writer.h"
+#include "platform/machine.h"
+
+namespace mason {
+
+namespace fs = std::filesystem;
+using fief_source::SourceFiles;
+
+namespace {
+
+const fs::path here = ".";
+
+constexpr char notSaved[] = "not saved: ";
+constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source";
+constexpr char madeFromDump[] = "the world files were dumped to source first";
+constexpr char legendFull[] = "not saved: the legend's 94 characters are all in use";
+constexpr char rawCellEdited[] = "not saved: raw.txt sets a cell that was edited; edit it in raw.txt";
+
+std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
+
+// The folder's source, made first when it has none.
+SourceFiles sourceOfFolder(std::string& note) {
+    SourceFiles files = fief_source::readSourceFiles(here);
+    if (!files.empty()) return files;
+    if (fief_source::isWorldDirectory(here)) {
+        files = fief_source::emitSource(fief_source::decodeWorld(fief_source::readWorldFiles(here)));
+        note = madeFromDump;
+    } else {
+        for (const DemoFile& f : demoSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
+        note = madeFromDemo;
+    }
+    fief_source::writeNewSourceFiles(here, files);
+    return files;
+}
+
+// The commonest floor cell of the playfield: what cut and delete leave.
+Cell commonestFloor(const MapWords& map) {
+    std::map<Cell, int> counts;
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y)
+            if (const Cell c = fief_source::cellAt(map, x, y); c[0] == fief::floor) ++counts[c];
+    Cell best{fief::floor, 0, 0, 0};
+    int most = 0;
+    for (const auto& [cell, n] : counts)
+        if (n > most) {
+            best = cell;
+            most = n;
+        }
+    return best;
+}
+
+// Perceived brightness of a colour of the world palette.
+int brightness(const fief_source::WorldModel& w, int n) {
+    return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
+}
+
+// The tables fief's drawing reads, as fief's start-up leaves them.
+void setUpView(MasonState& s) {
+    fief::FiefState& v = s.view;
+    v.worldMap = s.world.map;
+    std::copy(s.world.palette.begin(), s.world.palette.end(), v.worldPalette.begin());
+    std::copy(s.world.items.begin(), s.world.items.end(), v.itemTable.begin());
+    const std::span<uint8_t> tiles = platform::bytesOf(v.tileImages);
+    for (int n = 0; n < fief::tileCount; ++n) {
+        uint8_t* t = &tiles[size_t(n) * 2 * fief::tileWords];
+        for (int h = 0; h < 2; ++h) {
+            t[2 * h] = uint8_t(s.world.tileHeader[n][h]);
+            t[2 * h + 1] = uint8_t(s.world.tileHeader[n][h] >> 8);
+        }
+        std::copy_n(&s.world.tilePixels[size_t(n) * fief_source::pixelsPerTile], fief_source::pixelsPerTile, t + 4);
+    }
+    fief::placePlayerAtStart(v);
+    // The status bar and the cursor in the palette's brightest and darkest
+    // colours that do not cycle.
+    s.brightColour = 0;
+    s.darkColour = 0;
+    for (int n = 1; n < 224; ++n) {
+        if (brightness(s.world, n) > brightness(s.world, s.brightColour)) s.brightColour = uint8_t(n);
+        if (brightness(s.world, n) < brightness(s.world, s.darkColour)) s.darkColour = uint8_t(n);
+    }
+}
+
+}  // namespace
+
+Opening openWorld(MasonState& s) {
+    Opening o;
+    fief_source::SourceMap where;
+    try {
+        s.source = sourceOfFolder(o.note);
+    } catch (const fief_source::FileError& e) {
+        o.errors.push_back(e.what());
+        return o;
+    }
+    std::vector<fief_source::Finding> findings;
+    s.world = fief_source::parseSource(s.source, &where, findings);
+    if (findings.empty()) findings = fief_source::checkWorld(s.world, &where);
+    for (const fief_source::Finding& f : findings)
+        (f.error ? o.errors : o.warnings).push_back(fief_source::formatFinding(f));
+    if (!o.errors.empty()) return o;
+    s.savedMap = s.world.map;
+    s.floorCell = commonestFloor(s.world.map);
+    s.pens.fill(s.floorCell);
+    setUpView(s);
+    return o;
+}
+
+EditedSource editedSource(const MasonState& s) {
+    EditedSource out{s.source, {}, {}};
+    const std::string before = textOf(s.source.at(fief_source::mapSourceName));
+    // The grid as map.txt writes it, with the cells the editor changed: cells
+    // that raw.txt sets keep the grid's own value where they were not edited.
+    MapWords target{};
+    std::vector<fief_source::Finding> faults;  // none: the text was read at the opening
+    fief_source::FileErrors errors(fief_source::mapSourceName, faults);
+    fief_source::parseMap(before, target, nullptr, errors);
+    for (int x = 0; x < columns; ++x)
+        for (int y = 0; y < rows; ++y)
+            if (const Cell c = fief_source::cellAt(s.world.map, x, y); c != fief_source::cellAt(s.savedMap, x, y))
+                fief_source::setCell(target, x, y, c);
+    std::vector<fief_source::PlacedCell> unlisted;
+    const std::string after = fief_source::editMap(before, target, unlisted);
+    if (!unlisted.empty()) {
+        out.refusal = legendFull;
+        return out;
+    }
+    out.files[fief_source::mapSourceName].assign(after.begin(), after.end());
+    try {
+        out.world = fief_source::parseSource(out.files);
+    } catch (const fief_source::SourceError& e) {
+        out.refusal = std::string(notSaved) + e.what();
+        return out;
+    }
+    if (out.world.map != s.world.map) out.refusal = rawCellEdited;
+    return out;
+}
+
+std::string saveWorld(MasonState& s) {
+    EditedSource edited = editedSource(s);
+    if (!edited.refusal.empty()) return edited.refusal;
+    const fief_source::WorldFiles built = fief_source::encodeWorld(edited.world);
+    // The source files that changed and the five world files, saved together.
+    std::vector<platform::FileContents> files;
+    for (const auto& [name, bytes] : edited.files)
+        if (s.source.at(name) != bytes) files.push_back({name, bytes});
+    for (int f = 0; f < 4; ++f) files.push_back({fief_source::imageFileNames[f], built.images[f]});
+    files.push_back({fief_source::scriptFileName, built.scripts});
+    try {
+        platform::writeWholeFiles(files);
+    } catch (const platform::WriteError& e) {
+        return std::string(notSaved) + e.file + ": " + e.reason;
+    }
+    s.source = std::move(edited.files);
+    s.savedMap = s.world.map;
+    return {};
+}
+
+bool unchanged(const MasonState& s) { return s.world.map == s.savedMap; }
+
+}  // namespace mason

@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# mason through the headless runner: a small world made from a new folder and
+# saved, compared byte for byte with the expected one; the demo world opened and
+# saved unchanged; a play-test into the exit and back; the question on Escape;
+# sources with errors refused; a folder of world files dumped to source first.
+set -u
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+demo="$here/../../worlds/demo"
+expected="$here/mason/expected_world"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+sources="tiles.png map.txt items.txt scripts.txt"
+built="WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000"
+
+# mason DIR KEYS: runs mason in DIR with the key script KEYS; sets rc, last (the
+# runner's last line) and err
+mason() {
+  mkdir -p "$work/shots"
+  "$bin/headless" mason --dir "$1" --keys "$2" --out "$work/shots" >"$work/stdout" 2>"$work/stderr"
+  rc=$?
+  last=$(tail -n 1 "$work/stdout")
+  err=$(cat "$work/stderr")
+}
+keys() { printf '%s\n' "$@" >"$work/keys"; }
+same_files() {  # DIR_A DIR_B FILES...
+  local a=$1 b=$2 f
+  shift 2
+  for f in "$@"; do cmp -s "$a/$f" "$b/$f" || { echo "$f differs"; return 1; }; done
+}
+no_world_files() { ! ls "$1"/WORLD.* >/dev/null 2>&1; }
+
+# --- a small world from a new folder: plots, a form edit, a fill undone and
+# redone, a block copied and pasted, a block cut, saved
+mkdir "$work/new"
+mason "$work/new" "$here/mason/small_world.keys"
+[ "$rc" -eq 0 ] && [ "$last" = "end: normal" ] || fail "small world: status $rc, $last: $err"
+case "$err" in *"a copy of the demo world's source"*) ;; *) fail "small world: the new folder was not said to be a copy: $err" ;; esac
+same_files "$work/new" "$expected" $sources || fail "small world: a source file is not the expected one"
+"$bin/fief-world" build "$expected" "$work/expected_built" >/dev/null || fail "the expected world does not build"
+same_files "$work/new" "$work/expected_built" $built || fail "small world: a built file is not what fief-world builds"
+
+# --- the demo world opened and saved unchanged: every source file as it was
+mkdir "$work/demo" && cp "$demo"/* "$work/demo/"
+keys f2 idle:2 esc
+mason "$work/demo" "$work/keys"
+[ "$last" = "end: normal" ] || fail "demo: $last: $err"
+same_files "$work/demo" "$demo" $sources || fail "demo: saving unchanged changed a source file"
+"$bin/fief-world" build "$demo" "$work/demo_built" >/dev/null
+same_files "$work/demo" "$work/demo_built" $built || fail "demo: a built file is not what fief-world builds"
+
+# --- a play-test from beside the exit walks into it and comes back; the wall
+# plotted before it is undone after it, so Escape then leaves without asking,
+# and nothing was written into the world's folder
+mkdir "$work/play" && cp "$demo"/* "$work/play/"
+pick_wall="right right right right right right right enter"  # the wall at (8, 1) into the pen
+keys $pick_wall end left left $(printf 'down %.0s' $(seq 16)) space \
+     f6 idle:3 right idle:3 shot:back text:u esc
+mason "$work/play" "$work/keys"
+[ "$last" = "end: normal" ] || fail "play-test: $last (the undo history did not survive the play?): $err"
+no_world_files "$work/play" || fail "play-test: world files were written into the world's folder"
+same_files "$work/play" "$demo" $sources || fail "play-test: the source changed"
+
+# --- Escape with unsaved changes asks: Escape stays, N leaves without saving
+mkdir "$work/ask" && cp "$demo"/* "$work/ask/"
+keys $pick_wall home space esc idle:2 shot:asked esc idle:2 shot:stayed esc text:n
+mason "$work/ask" "$work/keys"
+[ "$last" = "end: normal" ] || fail "Escape, N: $last"
+[ -f "$work/shots/asked.png" ] && [ -f "$work/shots/stayed.png" ] || fail "Escape with changes did not ask, or Escape did not stay"
+same_files "$work/ask" "$demo" $sources || fail "Escape, N: the source was written"
+no_world_files "$work/ask" || fail "Escape, N: world files were written"
+# … and Y saves, then leaves
+keys $pick_wall home space esc text:y
+mason "$work/ask" "$work/keys"
+[ "$last" = "end: normal" ] || fail "Escape, Y: $last"
+cmp -s "$work/ask/map.txt" "$demo/map.txt" && fail "Escape, Y: map.txt was not saved"
+for f in $built; do [ -f "$work/ask/$f" ] || fail "Escape, Y: $f was not built"; done
+# Escape on a world as saved leaves at once
+keys esc
+mason "$work/ask" "$work/keys"
+[ "$last" = "end: normal" ] || fail "Escape on a saved world: $last"
+
+# --- sources with errors are not opened: status 1, file and line, nothing written
+mkdir "$work/ring" && cp "$demo"/* "$work/ring/"
+line=$(grep -n '^grid$' "$demo/map.txt" | cut -d: -f1)
+sed -i "$((line + 1))s/^#/./" "$work/ring/map.txt"  # a floor cell on the ring
+keys enter
+mason "$work/ring" "$work/keys"
+[ "$rc" -eq 1 ] || fail "ring error: status $rc, not 1"
+case "$err" in *"map.txt:$((line + 1)): error: cell (-1, -1)"*) ;; *) fail "ring error not named with its line: $err" ;; esac
+no_world_files "$work/ring" || fail "ring error: world files were written"
+mkdir "$work/legend" && cp "$demo"/* "$work/legend/"
+sed -i 's/^"k" pickup/"k" nonsense/' "$work/legend/map.txt"
+mason "$work/legend" "$work/keys"
+bad=$(grep -n '^"k"' "$work/legend/map.txt" | cut -d: -f1)
+[ "$rc" -eq 1 ] || fail "legend error: status $rc, not 1"
+case "$err" in *"map.txt:$bad: error: unknown cell kind"*) ;; *) fail "legend error not named with its line: $err" ;; esac
+
+# --- a folder holding only world files is dumped to source first
+mkdir "$work/dump" && cp "$work/demo_built"/WORLD.* "$work/dump/"
+keys esc
+mason "$work/dump" "$work/keys"
+[ "$last" = "end: normal" ] || fail "dump: $last: $err"
+case "$err" in *"dumped to source"*) ;; *) fail "dump: not said: $err" ;; esac
+for f in $sources; do [ -f "$work/dump/$f" ] || fail "dump: $f was not written"; done
+same_files "$work/dump" "$work/demo_built" $built || fail "dump: the world files changed"
+
+exit $status

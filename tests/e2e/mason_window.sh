@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# mason in a real window under Xvfb, on a copy of the demo world's source: a
+# wall picked and plotted, F5 plays the world in fief in the same window,
+# Escape and a key bring the editor back, Escape and N leave without saving.
+# The colours looked for are those of the headless runner's pictures of the
+# same keys.
+set -uo pipefail
+bin=$(cd "$1" && pwd)
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/lib/xvfb.sh"
+work=$(mktemp -d)
+cleanup() { xvfb_stop; rm -rf "$work"; }
+fail() { echo "mason_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+
+demo="$here/../../worlds/demo"
+mkdir "$work/headless" "$work/world" "$work/shots" && cp "$demo"/* "$work/headless/" && cp "$demo"/* "$work/world/"
+
+# The reference pictures: before and after the plot, during the play-test and back.
+cat >"$work/keys" <<'KEYS'
+idle:30 shot:opened
+right right right right right right right enter home space idle:2 shot:plotted
+f5 idle:30 shot:playing esc idle:200 enter idle:2 shot:back
+KEYS
+"$bin/headless" mason --dir "$work/headless" --keys "$work/keys" --out "$work/shots" >/dev/null 2>&1
+ref() { xvfb_pixel "$work/shots/$1.png" "$2" "$3"; }
+# Inside cell (0, 1), clear of the cursor's rings: floor, then the wall.
+cell_x=5 cell_y=15
+floor=$(ref opened $cell_x $cell_y) wall=$(ref plotted $cell_x $cell_y)
+[ -n "$floor" ] && [ "$floor" != "$wall" ] || fail "the headless pictures do not show the plot ($floor, $wall)"
+# A pixel of the status bar (at the bottom: the cursor is in the upper half)
+# that fief's picture shows otherwise.
+bar_x="" bar_y=188
+for x in $(seq 84 2 318); do
+  [ "$(ref plotted "$x" $bar_y)" != "$(ref playing "$x" $bar_y)" ] && { bar_x=$x; break; }
+done
+[ -n "$bar_x" ] || fail "no pixel of the status bar differs from fief's picture"
+bar=$(ref plotted "$bar_x" $bar_y) played=$(ref playing "$bar_x" $bar_y)
+# A pixel of the message the editor shows when it is back ("play: stopped by
+# Escape"), which neither the editor before nor fief's picture has.
+back_x=""
+for x in $(seq 1 2 250); do
+  b=$(ref back "$x" $bar_y)
+  [ "$b" != "$(ref plotted "$x" $bar_y)" ] && [ "$b" != "$(ref playing "$x" $bar_y)" ] && { back_x=$x; break; }
+done
+[ -n "$back_x" ] || fail "no pixel of the editor's message after the play-test"
+message=$(ref back "$back_x" $bar_y)
+
+# wait_for NAME X Y RRGGBB: until the window shows the colour at picture pixel (X, Y)
+wait_for() {
+  local got=""
+  for _ in $(seq 100); do
+    xvfb_screenshot "$wid" "$work/$1.png"
+    got=$(xvfb_picture_pixel "$work/$1.png" "$2" "$3")
+    [ "${got^^}" = "${4^^}" ] && return 0
+    sleep 0.1
+  done
+  fail "$1: the window shows ${got:-nothing} at ($2, $3), not $4"
+}
+
+xvfb_start || fail "no Xvfb"
+trap cleanup EXIT
+cd "$work/world" || fail "no world folder"
+xvfb_launch "$work/output" "$bin/mason"
+wid=$(xvfb_find_window "$XVFB_PID" 10) || fail "no window appeared"
+xvfb_focus "$wid"
+
+wait_for opened $cell_x $cell_y "$floor"
+xvfb_keys "$wid" Right Right Right Right Right Right Right Return Home space
+wait_for plotted $cell_x $cell_y "$wall"
+wait_for bar "$bar_x" $bar_y "$bar"
+
+xvfb_keys "$wid" F5
+wait_for playing "$bar_x" $bar_y "$played"
+wait_for playing_plot $cell_x $cell_y "$wall"  # fief plays the unsaved map
+# Escape: fief's stop report, which takes a key after its pause.
+xvfb_keys "$wid" Escape
+back=""
+for _ in $(seq 20); do
+  sleep 0.5
+  xvfb_keys "$wid" space
+  xvfb_screenshot "$wid" "$work/back.png"
+  got=$(xvfb_picture_pixel "$work/back.png" "$back_x" $bar_y)
+  [ "${got^^}" = "${message^^}" ] && { back=yes; break; }
+done
+[ -n "$back" ] || fail "the editor did not come back after the play-test"
+grep -q "^STOP in module FIEF     at address" "$work/output" || fail "fief's stop report is not on standard error"
+
+xvfb_keys "$wid" Escape n
+xvfb_wait_exit "$XVFB_PID" 10 || fail "mason did not end after Escape and N"
+[ "$XVFB_STATUS" = 0 ] || fail "mason ended with status $XVFB_STATUS"
+for f in map.txt items.txt scripts.txt tiles.png; do cmp -s "$f" "$demo/$f" || fail "$f was written"; done
+ls WORLD.* >/dev/null 2>&1 && fail "world files were written into the world's folder"
+echo "mason_window: ok"
