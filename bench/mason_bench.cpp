@@ -10,6 +10,7 @@
 
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "fief/source/world_dirs.h"
 #include "fief/world_fixture.h"
 #include "host/headless/headless_host.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "fief/frame_loop.h"
+#include "fief/playfield.h"
 #include "mason/editing.h"
 #include "mason/kind_notes.h"
 #include "mason/map_view.h"
@@ -139,8 +139,6 @@ void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
 }
 
 }  // namespace
-
-bool formAllows(int kind, int argument, int value) { return ruleOf(kind, argument).allows(value); }
 
 std::optional<int> pickTile(platform::Machine& m, MasonState& s, int start) {
     int tile = std::clamp(start, 0, fief::tileCount - 1);

@@ -18,8 +18,4 @@ std::optional<int> pickTile(platform::Machine& m, MasonState& s, int start);
 // The tile picker for the current pen's tile.
 void choosePenTile(platform::Machine& m, MasonState& s);
 
-// Whether the form lets argument `argument` (2 argA, 3 argB, 1 the tile, 0
-// the kind) of a cell of `kind` take `value`.
-bool formAllows(int kind, int argument, int value);
-
 }  // namespace mason

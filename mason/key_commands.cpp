@@ -143,6 +143,7 @@ constexpr KeyCommand commands[] = {
     {keys::functionKeyScan(5), 0, play, false},
     {keys::functionKeyScan(6), 0, playAtCursor, false},
     {-1, keys::escape, leave, false},
+    {keys::closeRequestScan, 0, leave, false},  // the window closed: the same question
 };
 
 constexpr KeyHelp helpTable[] = {

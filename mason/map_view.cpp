@@ -4,6 +4,7 @@
 
 #include "fief/palette.h"
 #include "fief/playfield.h"
+#include "fief/world.h"
 #include "mason/editing.h"
 #include "mason/status_bar.h"
 
@@ -22,6 +23,11 @@ void drawCell(platform::Machine& m, MasonState& s, int x, int y) {
 void outline(platform::Machine& m, int left, int top, int right, int bottom, uint8_t colour) {
     m.drawLine(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), colour, platform::solidStyle,
                platform::boxKind);
+}
+
+// Perceived brightness of a colour of the world palette.
+int brightness(const fief_source::WorldModel& w, int n) {
+    return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
 }
 
 bool cursorShown(const MasonState& s) { return (s.frame / blinkFrames) % 2 == 0; }
@@ -48,10 +54,36 @@ void drawOverlays(platform::Machine& m, MasonState& s) {
 
 }  // namespace
 
+// The tables fief's drawing reads, as fief's start-up leaves them.
+void setUpView(MasonState& s) {
+    fief::FiefState& v = s.view;
+    v.worldMap = s.world.map;
+    std::copy(s.world.palette.begin(), s.world.palette.end(), v.worldPalette.begin());
+    std::copy(s.world.items.begin(), s.world.items.end(), v.itemTable.begin());
+    const std::span<uint8_t> tiles = platform::bytesOf(v.tileImages);
+    for (int n = 0; n < fief::tileCount; ++n) {
+        uint8_t* t = &tiles[size_t(n) * 2 * fief::tileWords];
+        for (int h = 0; h < 2; ++h) {
+            t[2 * h] = uint8_t(s.world.tileHeader[n][h]);
+            t[2 * h + 1] = uint8_t(s.world.tileHeader[n][h] >> 8);
+        }
+        std::copy_n(&s.world.tilePixels[size_t(n) * fief_source::pixelsPerTile], fief_source::pixelsPerTile, t + 4);
+    }
+    fief::placePlayerAtStart(v);
+    // The status bar and the cursor in the palette's brightest and darkest
+    // colours that do not cycle.
+    s.brightColour = 0;
+    s.darkColour = 0;
+    for (int n = 1; n < 224; ++n) {
+        if (brightness(s.world, n) > brightness(s.world, s.brightColour)) s.brightColour = uint8_t(n);
+        if (brightness(s.world, n) < brightness(s.world, s.darkColour)) s.darkColour = uint8_t(n);
+    }
+}
+
 void showMap(platform::Machine& m, MasonState& s) {
     for (int n = 0; n < 256; ++n) {
-        m.dacWrite(fief::dacIndexPort, uint8_t(n));
-        for (int c = 0; c < 3; ++c) m.dacWrite(fief::dacDataPort, 0);
+        m.dacWrite(platform::dacWriteIndexPort, uint8_t(n));
+        for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, 0);
     }
     fief::drawPlayfield(m, s.view);
     fief::fadeIn(m, s.view);

@@ -7,6 +7,10 @@
 
 namespace mason {
 
+// The tables fief's drawing reads (tiles, palette, the map with the player on
+// its start cell) from the world, and the colours of the cursor and texts.
+void setUpView(MasonState& s);
+
 // The screen as fief's start-up leaves it: the colour table black, the 640
 // cells drawn, the world palette faded in.
 void showMap(platform::Machine& m, MasonState& s);

@@ -51,6 +51,7 @@ void runMason(platform::Machine& m) {
         showList(m, s, openedWith, opening.warnings);
     }
     showMap(m, s);
+    m.takeCloseRequests();  // unsaved changes are asked about, not dropped
     for (;;) {
         runFrame(m, s);
         if (s.leaving) break;

@@ -23,7 +23,6 @@ struct Block {
     bool empty() const { return right < left; }
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
-    bool contains(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
 struct Clipboard {

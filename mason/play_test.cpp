@@ -67,16 +67,13 @@ std::string writeScratch(const std::string& folder, const fief_source::WorldFile
     return {};
 }
 
-// fief's own run, with the player moved to (x, y) once the world is shown.
+// fief's own run, with the player moved to (x, y) once the world is shown, as
+// a portal would move it.
 void playFrom(platform::Machine& m, int x, int y) {
     fief::FiefState s;
     fief::startFief(m, s);
     fief::swapActorCell(s, 0);
-    fief::drawCell(m, s, s.actorX[0], s.actorY[0]);
-    s.actorX[0] = int16_t(x);
-    s.actorY[0] = int16_t(y);
-    fief::swapActorCell(s, 0);
-    fief::drawCell(m, s, x, y);
+    fief::moveLifted(m, s, 0, x, y);
     for (;;) {
         fief::runFrame(m, s);
         if (s.exitRequested) break;

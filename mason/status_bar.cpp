@@ -59,9 +59,15 @@ void composeCellRow(const MasonState& s, platform::Text& out) {
     out.resize(textWidth, ' ');
 }
 
-// Row 2, after the pen strip: the current slot and its value, the modes.
+// Row 2, after the pen strip: the current slot and its value, the modes; or
+// the rest of a message too long for row 1 (a report's detail).
 void composePenRow(const MasonState& s, platform::Text& out) {
     out.clear();
+    if (s.message.size() > size_t(textWidth)) {
+        out.append(s.message, textWidth, textWidth - stripColumns);
+        out.resize(textWidth - stripColumns, ' ');
+        return;
+    }
     out += slotKeys[s.currentPen];
     out += ':';
     appendCell(out, pen(s));

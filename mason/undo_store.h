@@ -58,7 +58,6 @@ public:
     }
 
     size_t undoSteps() const { return current_; }
-    size_t redoSteps() const { return count_ - current_; }
 
 private:
     struct Step {

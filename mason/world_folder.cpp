@@ -10,8 +10,8 @@
 #include "fief/source/source_text.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
-#include "fief/world.h"
 #include "mason/demo_source.h"
+#include "mason/map_view.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
 
@@ -61,37 +61,6 @@ Cell commonestFloor(const MapWords& map) {
             most = n;
         }
     return best;
-}
-
-// Perceived brightness of a colour of the world palette.
-int brightness(const fief_source::WorldModel& w, int n) {
-    return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
-}
-
-// The tables fief's drawing reads, as fief's start-up leaves them.
-void setUpView(MasonState& s) {
-    fief::FiefState& v = s.view;
-    v.worldMap = s.world.map;
-    std::copy(s.world.palette.begin(), s.world.palette.end(), v.worldPalette.begin());
-    std::copy(s.world.items.begin(), s.world.items.end(), v.itemTable.begin());
-    const std::span<uint8_t> tiles = platform::bytesOf(v.tileImages);
-    for (int n = 0; n < fief::tileCount; ++n) {
-        uint8_t* t = &tiles[size_t(n) * 2 * fief::tileWords];
-        for (int h = 0; h < 2; ++h) {
-            t[2 * h] = uint8_t(s.world.tileHeader[n][h]);
-            t[2 * h + 1] = uint8_t(s.world.tileHeader[n][h] >> 8);
-        }
-        std::copy_n(&s.world.tilePixels[size_t(n) * fief_source::pixelsPerTile], fief_source::pixelsPerTile, t + 4);
-    }
-    fief::placePlayerAtStart(v);
-    // The status bar and the cursor in the palette's brightest and darkest
-    // colours that do not cycle.
-    s.brightColour = 0;
-    s.darkColour = 0;
-    for (int n = 1; n < 224; ++n) {
-        if (brightness(s.world, n) > brightness(s.world, s.brightColour)) s.brightColour = uint8_t(n);
-        if (brightness(s.world, n) < brightness(s.world, s.darkColour)) s.darkColour = uint8_t(n);
-    }
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ struct HostAccess {
     static bool& pictureChanged(Machine& m) { return m.pictureChanged; }
     static int64_t machineTimeNs(const Machine& m) { return m.machineTimeNs; }
     static bool keysWaiting(const Machine& m) { return !m.keyboard.queue.empty(); }
+    // Whether a close of the window is to be queued as keys::closeRequest
+    // (the program asks first) rather than end the run.
+    static bool takesCloseRequests(const Machine& m) { return m.closeRequestsTaken; }
     // The time passing now (timePassed) is what is left of a frame of a frame
     // loop, possibly nothing: the frame's picture is complete.
     static bool frameEnds(const Machine& m) { return m.frameEnding; }

@@ -26,6 +26,10 @@ enum ScanCode : uint8_t {
     pageDown = 81,
 };
 
+// Not a key of the keyboard: what a host queues when the window is closed, for
+// a program that takes close requests (Machine::takeCloseRequests).
+inline constexpr uint8_t closeRequestScan = 0xFF;
+
 // Function key n (1..10): F1 is scan code 59, F10 is 68.
 constexpr uint8_t functionKeyScan(int n) { return uint8_t(58 + n); }
 

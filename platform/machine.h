@@ -29,6 +29,14 @@ inline constexpr int textColumns = 40;
 inline constexpr int textRows = 25;
 inline constexpr size_t keyQueueSize = 15;  // the PC keyboard buffer
 
+// The one screen mode there is, 320 × 200 in 256 colours.
+inline constexpr int16_t graphicsMode = 13;
+
+// The colour table's ports (dacWrite, dacRead): the entry to read next, the
+// entry to write next, and the data port through which an entry's red, green
+// and blue follow one another.
+inline constexpr uint16_t dacReadIndexPort = 0x3C7, dacWriteIndexPort = 0x3C8, dacDataPort = 0x3C9;
+
 // One pixel per byte, row by row: pixel (x, y) is byte y · 320 + x.
 using IndexedScreen = std::array<uint8_t, screenWidth * screenHeight>;
 
@@ -185,6 +193,10 @@ public:
     void pressKey(const KeyString& key);
     // Function key n (1..10): its text when one is set, else byte 0 and its scan code.
     void pressFunctionKey(int n);
+    // A program that asks before it drops unsaved work takes the closing of
+    // its window as the key keys::closeRequest instead of being ended there
+    // (where the host can deliver it so). A program run inside it does not.
+    void takeCloseRequests() { closeRequestsTaken = true; }
     // Wait until a key is queued (readKeys, the report's key wait).
     void waitForKey();
     // Let machine time run on by ns nanoseconds.
@@ -234,8 +246,9 @@ private:
     FileChannel file;
     MemorySegment segment;
 
-    bool modeSet = false;         // the 320 × 200 picture is shown
-    bool hostEnded = false;       // the host ended the run while a report waited for its key
+    bool modeSet = false;    // the 320 × 200 picture is shown
+    bool hostEnded = false;  // the host ended the run while a report waited for its key
+    bool closeRequestsTaken = false;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began

@@ -98,6 +98,7 @@ struct OuterState {
     uint32_t randomState;
     MemorySegment segment;
     std::string moduleName;
+    bool closeRequestsTaken;
 };
 
 RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
@@ -110,8 +111,9 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
         return outcome;
     }
     const Machine fresh(m.host, moduleName);
-    auto outer = std::make_unique<OuterState>(OuterState{
-        m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys, m.randomState, m.segment, m.moduleName});
+    auto outer =
+        std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys,
+                                                m.randomState, m.segment, m.moduleName, m.closeRequestsTaken});
     m.screen = fresh.screen;
     m.colours = fresh.colours;
     m.graphics = fresh.graphics;
@@ -120,6 +122,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.randomState = fresh.randomState;
     m.segment = fresh.segment;
     m.moduleName = moduleName;
+    m.closeRequestsTaken = false;
     m.hostEnded = false;
 
     RunOutcome outcome = runToOutcome(m, program);
@@ -134,6 +137,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.randomState = outer->randomState;
     m.segment = outer->segment;
     m.moduleName = outer->moduleName;
+    m.closeRequestsTaken = outer->closeRequestsTaken;
     m.hostEnded = false;
     m.pictureChanged = true;
     if (hostEnded) throw RunEnd{RunEnd::closed};

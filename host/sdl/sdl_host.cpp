@@ -18,6 +18,7 @@
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
 #include "platform/host_access.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -48,6 +49,14 @@ int64_t steadyNowNs() {
 
 bool isInvisibleDriver(const char* driver) {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Why no window opened: the display the environment names could not be
+// opened, or it names none.
+std::string noDisplay() {
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* name = std::getenv(variable); name && *name) return std::string("cannot open display ") + name;
+    return "no display for the window (neither DISPLAY nor WAYLAND_DISPLAY names one)";
 }
 
 // "ROVE    " → "rove"
@@ -158,14 +167,13 @@ void SdlHost::programEnded(platform::Machine&) { closeWindow(); }
 void SdlHost::openWindow(const platform::Machine& m) {
     std::string title = programName(m.moduleName);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "%s: no display for the window: %s\n", title.c_str(), SDL_GetError());
+        std::fprintf(stderr, "%s: %s (%s)\n", title.c_str(), noDisplay().c_str(), SDL_GetError());
         throw platform::RunEnd{platform::RunEnd::error};
     }
     // Without a desktop SDL falls back to drivers that show nothing; a program
     // that nobody can see or type into would wait for ever.
     if (isInvisibleDriver(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
-        std::fprintf(stderr, "%s: no display for the window (neither DISPLAY nor WAYLAND_DISPLAY names one)\n",
-                     title.c_str());
+        std::fprintf(stderr, "%s: %s\n", title.c_str(), noDisplay().c_str());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw platform::RunEnd{platform::RunEnd::error};
     }
@@ -190,6 +198,7 @@ void SdlHost::openWindow(const platform::Machine& m) {
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
         pacer_.setRefreshInterval(1'000'000'000 / mode.refresh_rate);
     SDL_StartTextInput();
+    KeyReleaseWatch::enable();
 }
 
 void SdlHost::closeWindow() {
@@ -221,25 +230,36 @@ void SdlHost::waitForEvents(int64_t ns) {
 
 void SdlHost::handle(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: throw platform::RunEnd{platform::RunEnd::closed};
+        case SDL_QUIT: return windowClosed();
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw platform::RunEnd{platform::RunEnd::closed};
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return windowClosed();
             // Shown again, uncovered or resized: draw the picture anew.
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 redrawDue_ = true;
                 platform::HostAccess::pictureChanged(*machine_) = true;
             }
             break;
-        case SDL_KEYDOWN:
-            switch (keys_.keyDown(keyPressOf(event.key), *machine_)) {
+        case SDL_SYSWMEVENT: releases_.windowSystemEvent(*event.syswm.msg); break;
+        case SDL_KEYDOWN: {
+            KeyPress press = keyPressOf(event.key);
+            // SDL's guess of a repeat, wrong when the key was released in between.
+            if (releases_.pressFollowsRelease()) press.repeat = false;
+            switch (keys_.keyDown(press, *machine_)) {
                 case WindowCommand::toggleFullscreen: toggleFullscreen(); break;
                 case WindowCommand::togglePictureView: togglePictureView(); break;
                 case WindowCommand::none: break;
             }
             break;
+        }
         case SDL_TEXTINPUT: keys_.textTyped(event.text.text, *machine_); break;
         default: break;
     }
+}
+
+// The run ends, unless the program asks first (mason with unsaved changes).
+void SdlHost::windowClosed() {
+    if (!platform::HostAccess::takesCloseRequests(*machine_)) throw platform::RunEnd{platform::RunEnd::closed};
+    machine_->pressKey(platform::keys::extendedKey(platform::keys::closeRequestScan));
 }
 
 void SdlHost::present() {

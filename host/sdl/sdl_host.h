@@ -11,6 +11,7 @@
 #include "host/common/key_reader.h"
 #include "host/common/pacer.h"
 #include "host/common/shown_picture.h"
+#include "host/sdl/key_release_watch.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/picture_scaler.h"
 #include "platform/host.h"
@@ -42,6 +43,7 @@ private:
     void pumpEvents();
     void waitForEvents(int64_t ns);  // the pacer's wait: events answered as they come
     void handle(const SDL_Event& event);
+    void windowClosed();
     void present();
     // The window's own pixels, or where to scale when they are not 0xRRGGBB words.
     SDL_Surface* scalingTarget(SDL_Surface* window);
@@ -63,6 +65,7 @@ private:
     const SDL_Surface* drawnSurface_ = nullptr;     // the window's pixels as last drawn into, and their size
     int drawnWidth_ = 0, drawnHeight_ = 0;
     KeyReader keys_;
+    KeyReleaseWatch releases_;
     Pacer pacer_;
 };
 

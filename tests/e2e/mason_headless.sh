@@ -42,14 +42,18 @@ same_files "$work/new" "$expected" $sources || fail "small world: a source file 
 "$bin/fief-world" build "$expected" "$work/expected_built" >/dev/null || fail "the expected world does not build"
 same_files "$work/new" "$work/expected_built" $built || fail "small world: a built file is not what fief-world builds"
 
-# --- the demo world opened and saved unchanged: every source file as it was
-mkdir "$work/demo" && cp "$demo"/* "$work/demo/"
+# --- worlds opened and saved unchanged: every source file as it was, and the
+# world files what fief-world builds from them
 keys f2 idle:2 esc
-mason "$work/demo" "$work/keys"
-[ "$last" = "end: normal" ] || fail "demo: $last: $err"
-same_files "$work/demo" "$demo" $sources || fail "demo: saving unchanged changed a source file"
-"$bin/fief-world" build "$demo" "$work/demo_built" >/dev/null
-same_files "$work/demo" "$work/demo_built" $built || fail "demo: a built file is not what fief-world builds"
+for world in "$demo" "$here/tiny_world" "$expected"; do
+  name=$(basename "$world")
+  mkdir "$work/$name" && cp "$world"/* "$work/$name/"
+  mason "$work/$name" "$work/keys"
+  [ "$last" = "end: normal" ] || fail "$name: $last: $err"
+  same_files "$work/$name" "$world" $sources || fail "$name: saving unchanged changed a source file"
+  "$bin/fief-world" build "$world" "$work/${name}_built" >/dev/null
+  same_files "$work/$name" "$work/${name}_built" $built || fail "$name: a built file is not what fief-world builds"
+done
 
 # --- a play-test from beside the exit walks into it and comes back; the wall
 # plotted before it is undone after it, so Escape then leaves without asking,
@@ -82,6 +86,19 @@ keys esc
 mason "$work/ask" "$work/keys"
 [ "$last" = "end: normal" ] || fail "Escape on a saved world: $last"
 
+# --- a save that fails (map.txt may not be written) writes nothing and says
+# why; the edit stays unsaved, so Escape still asks
+mkdir "$work/readonly" && cp "$demo"/* "$work/readonly/" && chmod 444 "$work/readonly/map.txt"
+keys $pick_wall home space idle:2 shot:plotted f2 idle:2 shot:refused esc idle:2 shot:still_asked text:n
+mason "$work/readonly" "$work/keys"
+[ "$last" = "end: normal" ] || fail "failed save: $last"
+[ -f "$work/shots/still_asked.png" ] || fail "failed save: the editor forgot its unsaved change"
+no_world_files "$work/readonly" || fail "failed save: world files were written beside a map.txt that was not"
+same_files "$work/readonly" "$demo" $sources || fail "failed save: a source file changed"
+bar_row() { dd if="$1" bs=320 skip=184 count=8 status=none; }  # the status bar's first row of text
+[ "$(bar_row "$work/shots/plotted.raw" | od -An -v)" != "$(bar_row "$work/shots/refused.raw" | od -An -v)" ] ||
+  fail "failed save: the status bar says nothing"
+
 # --- sources with errors are not opened: status 1, file and line, nothing written
 mkdir "$work/ring" && cp "$demo"/* "$work/ring/"
 line=$(grep -n '^grid$' "$demo/map.txt" | cut -d: -f1)
@@ -97,6 +114,12 @@ mason "$work/legend" "$work/keys"
 bad=$(grep -n '^"k"' "$work/legend/map.txt" | cut -d: -f1)
 [ "$rc" -eq 1 ] || fail "legend error: status $rc, not 1"
 case "$err" in *"map.txt:$bad: error: unknown cell kind"*) ;; *) fail "legend error not named with its line: $err" ;; esac
+
+mkdir "$work/partial" && cp "$demo"/* "$work/partial/" && rm "$work/partial/items.txt"
+mason "$work/partial" "$work/keys"
+[ "$rc" -eq 1 ] || fail "a source without items.txt: status $rc, not 1"
+case "$err" in *"items.txt: error: missing from the world source"*) ;; *) fail "a missing items.txt not named: $err" ;; esac
+[ -f "$work/partial/items.txt" ] && fail "a missing items.txt was made"
 
 # --- a folder holding only world files is dumped to source first
 mkdir "$work/dump" && cp "$work/demo_built"/WORLD.* "$work/dump/"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # mason in a real window under Xvfb, on a copy of the demo world's source: a
 # wall picked and plotted, F5 plays the world in fief in the same window,
-# Escape and a key bring the editor back, Escape and N leave without saving.
+# Escape and a key bring the editor back, closing the window asks about the
+# unsaved plot and N leaves without saving.
 # The colours looked for are those of the headless runner's pictures of the
 # same keys.
 set -uo pipefail
@@ -85,8 +86,13 @@ done
 [ -n "$back" ] || fail "the editor did not come back after the play-test"
 grep -q "^STOP in module FIEF     at address" "$work/output" || fail "fief's stop report is not on standard error"
 
-xvfb_keys "$wid" Escape n
-xvfb_wait_exit "$XVFB_PID" 10 || fail "mason did not end after Escape and N"
+# Closing the window with the plot unsaved asks, as Escape does: the window
+# stays until N.
+XVFB_BIN=$bin xvfb_close "$wid"
+sleep 1
+kill -0 "$XVFB_PID" 2>/dev/null || fail "closing the window with unsaved changes did not ask"
+xvfb_keys "$wid" n
+xvfb_wait_exit "$XVFB_PID" 10 || fail "mason did not end after the close and N"
 [ "$XVFB_STATUS" = 0 ] || fail "mason ended with status $XVFB_STATUS"
 for f in map.txt items.txt scripts.txt tiles.png; do cmp -s "$f" "$demo/$f" || fail "$f was written"; done
 ls WORLD.* >/dev/null 2>&1 && fail "world files were written into the world's folder"

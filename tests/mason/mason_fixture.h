@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mason/editing.h"
+#include "mason/map_view.h"
 #include "mason/mason_state.h"
 
 namespace mason_testing {
@@ -42,6 +43,8 @@ inline std::unique_ptr<mason::MasonState> stateWith(const std::vector<std::strin
     s->savedMap = s->world.map;
     s->floorCell = floorCell;
     s->pens.fill(floorCell);
+    s->world.palette.fill(32);  // tiles of one grey, so the screen can be drawn
+    mason::setUpView(*s);
     return s;
 }
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/run_program.h"
 #include "support/scratch_directory.h"
@@ -26,13 +27,14 @@ constexpr char innerModule[] = "INNER   ";
 // The outer program's state before the inner run: a picture, colours, text
 // and graphics state, a function key.
 void setUpOuter(Machine& m) {
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     m.plotPoint(10, 10, 44);
     m.setPalette(44, 63);
     m.setTextColour(77);
     m.locateText(5, 7);
     m.setViewport(1, 1, 100, 100, -1, -1, 1);
     m.setFunctionKey(1, "help");
+    m.takeCloseRequests();
 }
 
 struct InsideTest : ::testing::Test {
@@ -65,7 +67,7 @@ TEST_F(InsideTest, EveryEndOfTheInnerProgramComesBack) {
         const char* onStderr;  // empty: nothing
     };
     const Case cases[] = {
-        {"returns", [](Machine& m) { m.setScreenMode(13); }, RunEnd::normal, 0, "", "", ""},
+        {"returns", [](Machine& m) { m.setScreenMode(platform::graphicsMode); }, RunEnd::normal, 0, "", "", ""},
         {"ends", [](Machine& m) { m.endProgram(); }, RunEnd::normal, 0, "", "", ""},
         {"stops", [](Machine& m) { m.stopProgram(); }, RunEnd::stop, 0, msg::stop, "",
          "STOP in module INNER    at address"},
@@ -97,7 +99,7 @@ TEST_F(InsideTest, TheOuterMachineComesBackAsItWas) {
     const platform::GraphicsState graphics = m.graphicsState();
     host.keys = {"x"};
     runInner([](Machine& inner) {
-        inner.setScreenMode(13);
+        inner.setScreenMode(platform::graphicsMode);
         inner.setFunctionKey(1, "other");
         inner.plotPoint(200, 100, 9);
         inner.setPalette(9, 63 << 8);
@@ -112,6 +114,7 @@ TEST_F(InsideTest, TheOuterMachineComesBackAsItWas) {
     EXPECT_EQ(m.graphicsState().left, graphics.left);
     EXPECT_EQ(m.graphicsState().right, graphics.right);
     EXPECT_EQ(m.moduleName, "OUTER   ");
+    EXPECT_TRUE(platform::HostAccess::takesCloseRequests(m));
     m.pressFunctionKey(1);
     EXPECT_EQ(m.readKeys(4), "help");
     EXPECT_EQ(fs::current_path(), scratch.path());
@@ -124,7 +127,8 @@ TEST_F(InsideTest, TheInnerProgramStartsFreshInItsFolder) {
         const platform::TextState t = inner.textState();
         const platform::GraphicsState g = inner.graphicsState();
         sawFresh = t.colour == 15 && t.row == 1 && t.column == 1 && !g.viewportSet &&
-                   inner.colourTable().rgb == platform::ColourTable{}.rgb && inner.moduleName == innerModule;
+                   inner.colourTable().rgb == platform::ColourTable{}.rgb && inner.moduleName == innerModule &&
+                   !platform::HostAccess::takesCloseRequests(inner);
         for (uint8_t p : inner.picture()) sawFresh = sawFresh && p == 0;
         sawFolder = fs::exists("HERE.TXT");
     });
