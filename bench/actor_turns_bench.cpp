@@ -29,7 +29,7 @@ struct ActorPass {
         for (int k = 0; k < actorCells; ++k) fief_testing::put(s, 3 + k, 3 + k % 12, {fief::actor, 50, 1, 1});
         fief::placePlayerAtStart(s);
         fief::registerActors(s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         fief::drawPlayfield(m, s);
     }
 };

@@ -137,7 +137,7 @@ void scriptOperations(benchmark::State& state) {
     placePlayerAtStart(s);
     registerActors(s);
     s.actorReported.fill(true);  // the note on an endless turn is written once; keep it out of the figures
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     drawPlayfield(m, s);
     s.itemCount[10] = 5;
     int64_t passes = 0;

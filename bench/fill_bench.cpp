@@ -12,7 +12,7 @@ namespace {
 void floodFill(benchmark::State& state) {
     testing_support::TestHost host;
     platform::Machine m{host, "BENCH   "};
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     int16_t paint = 1;
     for (auto _ : state) {
         m.floodFill(160, 100, paint, -1);  // every pixel holds the other colour

@@ -39,7 +39,7 @@ int topOf(const Redraw& r, int j) { return r.rows == 1 ? singleTop : j * r.block
 void pasteBlocks(benchmark::State& state, Redraw r) {
     testing_support::TestHost host;
     platform::Machine m{host, "BENCH   "};
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     const std::vector<int16_t> block = patternedBlock(r.blockSize);
     for (auto _ : state) {
         for (int j = 0; j < r.rows; ++j)

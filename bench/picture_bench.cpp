@@ -16,7 +16,7 @@ constexpr size_t pixels = platform::screenWidth * platform::screenHeight;
 void pictureToRgb(benchmark::State& state) {
     testing_support::TestHost host;
     platform::Machine m{host, "BENCH   "};
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     // Every colour number, so that every table entry is looked up.
     std::vector<int16_t> block(platform::blockWords(256, 1));
     block[0] = 8 * 256, block[1] = 1;

@@ -20,8 +20,8 @@ void colourPortWrites(benchmark::State& state) {
     host::SdlHost host;
     platform::Machine m(host, "BENCH   ");
     for (auto _ : state) {
-        m.dacWrite(0x3C8, 0);
-        for (int i = 0; i < 17'408; ++i) m.dacWrite(0x3C9, uint8_t(i & 63));
+        m.dacWrite(platform::dacWriteIndexPort, 0);
+        for (int i = 0; i < 17'408; ++i) m.dacWrite(platform::dacDataPort, uint8_t(i & 63));
     }
 }
 BENCHMARK(colourPortWrites)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -64,14 +64,14 @@ platform::KeyString waitForKey(Box& box) {
 
 bool isChoiceDigit(const platform::KeyString& key) { return key.size() == 1 && key[0] >= '1' && key[0] <= '9'; }
 
-void askChoiceInBox(Box& box, ScriptStep& st) {
+void askChoiceInBox(Box& box, Operation& st) {
     platform::KeyString key = waitForKey(box);
     while (!isChoiceDigit(key)) key = waitForKey(box);
     itemCounter(box.s, st.operand[0]) = int16_t(key[0] - '0');
     clearTextArea(box);
 }
 
-void showTextInBox(Box& box, ScriptStep& st) {
+void showTextInBox(Box& box, Operation& st) {
     const std::string_view line(reinterpret_cast<const char*>(st.operand.data()), st.operand.size());
     box.m.locateText(box.s.dialogueLine + firstTextRow, textColumn);
     box.m.printText(line, true);
@@ -94,7 +94,7 @@ bool moverStandsOn(FiefState& s, int x, int y) {
 
 // Moves the player without looking at the target's kind and without drawing;
 // the playfield is redrawn when the box closes.
-void placePlayerInBox(ScriptStep& st) {
+void placePlayerInBox(Operation& st) {
     FiefState& s = st.s;
     const int x = st.operand[0], y = st.operand[1];
     if (x >= boxExitColumn) {
@@ -112,7 +112,7 @@ void placePlayerInBox(ScriptStep& st) {
     swapActorCell(s, 0);
 }
 
-void dispatchInBox(Box& box, ScriptStep& st, ScriptOp code) {
+void dispatchInBox(Box& box, Operation& st, ScriptOp code) {
     switch (code) {
         case setCell: op::setCell(st); break;
         case disableLabel: op::disableLabel(st); break;
@@ -147,7 +147,7 @@ bool boxStep(Box& box) {
         s.actorSignal[a] = 0;
     }
     const platform::Text& script = scriptOf(s, a);
-    ScriptStep st{box.m, s, a, s.actorPc[a], true};
+    Operation st{box.m, s, a, s.actorPc[a], true};
     const int code = scriptByte(script, st.p);
     bool runs = code >= 0 && !leavesBox(code);
     if (code < 0) noteForAuthor(s, a, st.p, "script ends inside the dialogue box");

@@ -20,7 +20,6 @@ namespace fief {
 
 namespace {
 
-constexpr int16_t graphicsMode = 13;  // 320 × 200, 256 colours
 constexpr int textColour = 223;
 constexpr int colourEntries = 256;
 
@@ -197,12 +196,12 @@ void startFief(platform::Machine& m, FiefState& s) {
     loadWorld(m, s);
     placePlayerAtStart(s);
     registerActors(s);
-    m.setScreenMode(graphicsMode);
+    m.setScreenMode(platform::graphicsMode);
     m.clearScreen();
     m.setTextColour(textColour);
     for (int n = 0; n < colourEntries; ++n) {
-        m.dacWrite(dacIndexPort, uint8_t(n));
-        for (int c = 0; c < 3; ++c) m.dacWrite(dacDataPort, 0);
+        m.dacWrite(platform::dacWriteIndexPort, uint8_t(n));
+        for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, 0);
     }
     drawPlayfield(m, s);
     fadeIn(m, s);

@@ -28,23 +28,21 @@ constexpr int brightest = 63;                // a colour component's top value
 constexpr int fullScale = 64, fadeStep = 4;  // the rest fades by 4/64 a step, with no pause between
 constexpr int letteringFadePause = 2001;     // counting steps after each of the lettering's 64 fade steps
 
-constexpr uint16_t dacReadIndexPort = 0x3C7;  // the entry to read
-
 // One step of colour 223 toward white, read back through the ports; false
 // once it is white (that pass writes it unchanged).
 bool brightenLettering(platform::Machine& m) {
     bool changed = false;
-    m.dacWrite(dacReadIndexPort, letteringColour);
+    m.dacWrite(platform::dacReadIndexPort, letteringColour);
     std::array<uint8_t, 3> rgb{};
     for (uint8_t& component : rgb) {
-        component = m.dacRead(dacDataPort);
+        component = m.dacRead(platform::dacDataPort);
         if (component < brightest) {
             ++component;
             changed = true;
         }
     }
-    m.dacWrite(dacIndexPort, letteringColour);
-    for (uint8_t component : rgb) m.dacWrite(dacDataPort, component);
+    m.dacWrite(platform::dacWriteIndexPort, letteringColour);
+    for (uint8_t component : rgb) m.dacWrite(platform::dacDataPort, component);
     return changed;
 }
 
@@ -52,8 +50,9 @@ bool brightenLettering(platform::Machine& m) {
 void fadeRest(platform::Machine& m, const FiefState& s, int f) {
     for (int g = 0; g < 256; ++g) {
         if (g == letteringColour) continue;
-        m.dacWrite(dacIndexPort, uint8_t(g));
-        for (int c = 0; c < 3; ++c) m.dacWrite(dacDataPort, uint8_t(s.worldPalette[g + 256 * c] * f / fullScale));
+        m.dacWrite(platform::dacWriteIndexPort, uint8_t(g));
+        for (int c = 0; c < 3; ++c)
+            m.dacWrite(platform::dacDataPort, uint8_t(s.worldPalette[g + 256 * c] * f / fullScale));
     }
 }
 
@@ -68,8 +67,8 @@ void runGameOver(platform::Machine& m, FiefState& s) {
     waitForKeyCycling(m, s);
     for (int f = fullScale; f >= 0; f -= fadeStep) fadeRest(m, s, f);
     for (int f = brightest; f >= 0; --f) {
-        m.dacWrite(dacIndexPort, letteringColour);
-        for (int c = 0; c < 3; ++c) m.dacWrite(dacDataPort, uint8_t(f));
+        m.dacWrite(platform::dacWriteIndexPort, letteringColour);
+        for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, uint8_t(f));
         m.countLoop(letteringFadePause);
     }
     m.endProgram();

@@ -72,7 +72,7 @@ void LabelIndex::rewrite(platform::Text& script, int v, uint8_t to) {
     if (markerOfPair && isMarker(from)) remove(slotOf(from, byteAt(script, v + 1)), v);
     if (valueOfPair) insert(slotOf(byteAt(script, v - 1), to), v - 1);
     if (markerOfPair && isMarker(to)) insert(slotOf(to, byteAt(script, v + 1)), v);
-    script[size_t(v - 1)] = char(to);
+    platform::overwriteText(script, v, 1, platform::charText(to));
 }
 
 }  // namespace fief

@@ -21,9 +21,9 @@ int16_t component(const FiefState& s, int n, int c) { return s.worldPalette[n + 
 void cyclePalette(platform::Machine& m, FiefState& s) {
     for (int base = firstCycled; base < firstCycled + cycledColours; base += groupSize) {
         for (int j = 0; j < groupSize; ++j) {
-            m.dacWrite(dacIndexPort, uint8_t(base + j));
+            m.dacWrite(platform::dacWriteIndexPort, uint8_t(base + j));
             const int shown = base + (j + s.palettePhase) % groupSize;
-            for (int c = 0; c < 3; ++c) m.dacWrite(dacDataPort, uint8_t(component(s, shown, c)));
+            for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, uint8_t(component(s, shown, c)));
         }
     }
     s.palettePhase = int16_t((s.palettePhase + 1) % groupSize);
@@ -37,9 +37,10 @@ void cyclePaletteAndWait(platform::Machine& m, FiefState& s) {
 void fadeIn(platform::Machine& m, FiefState& s) {
     for (int level = 0; level <= fadeFull; level += fadeStep) {
         for (int n = 0; n < colourEntries; ++n) {
-            m.dacWrite(dacIndexPort, uint8_t(n));
+            m.dacWrite(platform::dacWriteIndexPort, uint8_t(n));
             // Division that drops the remainder; the low byte is what the port takes.
-            for (int c = 0; c < 3; ++c) m.dacWrite(dacDataPort, uint8_t(component(s, n, c) * level / fadeFull));
+            for (int c = 0; c < 3; ++c)
+                m.dacWrite(platform::dacDataPort, uint8_t(component(s, n, c) * level / fadeFull));
         }
     }
 }

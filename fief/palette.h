@@ -9,9 +9,6 @@
 
 namespace fief {
 
-// The colour table's ports: the entry to write, then its red, green and blue.
-inline constexpr uint16_t dacIndexPort = 0x3C8, dacDataPort = 0x3C9;
-
 void cyclePalette(platform::Machine& m, FiefState& s);
 void cyclePaletteAndWait(platform::Machine& m, FiefState& s);  // then 7001 counting steps
 void fadeIn(platform::Machine& m, FiefState& s);

@@ -102,7 +102,7 @@ void printReadyLine(platform::Machine& m, FiefState& s) {
         return;
     }
     Text count = platform::numberText(itemCounter(s, item));
-    if (count.front() == ' ') count.erase(0, 1);
+    if (count.front() == ' ') count = platform::midText(count, 2);
     const platform::PictureItem items[] = {count};
     m.printPicture(readyPicture, items, false);
     pasteTile(m, s, readyIconX, readyIconY, itemTile(s, item));

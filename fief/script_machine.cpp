@@ -20,7 +20,7 @@ constexpr int idlePause = 300;  // counting steps an actor without a script cost
 // a frame tens of milliseconds (bench/fief_bench's runawayJumps).
 constexpr int turnStepLimit = 131072;
 
-void dispatch(ScriptStep& st, ScriptOp code) {
+void dispatch(Operation& st, ScriptOp code) {
     switch (code) {
         case stepToward: op::stepToward(st); break;
         case vanish: op::vanish(st); break;
@@ -66,7 +66,7 @@ void scriptStep(platform::Machine& m, FiefState& s, int a) {
         s.actorSignal[a] = 0;
     }
     const platform::Text& script = scriptOf(s, a);
-    ScriptStep st{m, s, a, s.actorPc[a], false};
+    Operation st{m, s, a, s.actorPc[a], false};
     if (st.p >= int(script.size())) return;
     const auto code = ScriptOp(scriptByte(script, st.p));
     if (!fetchOperands(script, st, code)) {

@@ -23,20 +23,20 @@ constexpr int towardPlayer = 4, randomDirection = 6;
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-int16_t& signalOf(ScriptStep& st) { return st.s.actorSignal[st.a]; }
-int16_t& pcOf(ScriptStep& st) { return st.s.actorPc[st.a]; }
+int16_t& signalOf(Operation& st) { return st.s.actorSignal[st.a]; }
+int16_t& pcOf(Operation& st) { return st.s.actorPc[st.a]; }
 
-void keepTurn(ScriptStep& st) { st.s.continueTurn = 1; }
+void keepTurn(Operation& st) { st.s.continueTurn = 1; }
 
 // Cells changed in the box show when the box closes and redraws the playfield.
 // A cell of the ring is drawn like any other, off the screen: the machine
 // refuses that paste.
-void redraw(ScriptStep& st, int x, int y) {
+void redraw(Operation& st, int x, int y) {
     if (!st.inBox) drawCell(st.m, st.s, x, y);
 }
 
 // A coordinate pair of the script that names no map cell does nothing.
-bool namesMapCell(ScriptStep& st, int x, int y) {
+bool namesMapCell(Operation& st, int x, int y) {
     if (insideMap(x, y)) return true;
     noteForAuthor(st.s, st.a, st.p, "coordinates outside the map");
     return false;
@@ -61,7 +61,7 @@ void setDirection(FiefState& s, int d) {
 }
 
 // A step along both axes becomes one along the row or the column, at random.
-void diagonalRule(ScriptStep& st) {
+void diagonalRule(Operation& st) {
     if (st.s.stepDx == 0 || st.s.stepDy == 0) return;
     if (st.m.randomUnit() > 0.5f) {
         st.s.stepDy = 0;
@@ -70,12 +70,12 @@ void diagonalRule(ScriptStep& st) {
     }
 }
 
-void stepRandomly(ScriptStep& st) {
+void stepRandomly(Operation& st) {
     const double r = st.m.randomUnit();
     setDirection(st.s, platform::roundToInteger(4 * r - 0.5));  // 0 … 3, a quarter each
 }
 
-void stepTowardPlayer(ScriptStep& st) {
+void stepTowardPlayer(Operation& st) {
     FiefState& s = st.s;
     s.stepDx = int16_t(sign(s.actorX[0] - s.actorX[st.a]));
     s.stepDy = int16_t(sign(s.actorY[0] - s.actorY[st.a]));
@@ -83,7 +83,7 @@ void stepTowardPlayer(ScriptStep& st) {
 }
 
 // Overwrites the first marker `from` followed by the operand with `to`.
-void switchLabel(ScriptStep& st, uint8_t from, uint8_t to) {
+void switchLabel(Operation& st, uint8_t from, uint8_t to) {
     platform::Text& script = scriptOf(st.s, st.a);
     LabelIndex& labels = labelsOf(st.s, st.a);
     if (const int v = labels.first(script, from, st.operand[0])) labels.rewrite(script, v, to);
@@ -101,7 +101,7 @@ bool findCell(const FiefState& s, int16_t kind, int16_t tile) {
 // findCell, answered from the turn's earlier searches where it can be: a turn
 // that loops on a search scans the map once, not at every pass. The box
 // changes the map between its steps and always searches.
-bool findCellInStep(ScriptStep& st, int16_t kind, int16_t tile) {
+bool findCellInStep(Operation& st, int16_t kind, int16_t tile) {
     FiefState& s = st.s;
     if (st.inBox) return findCell(s, kind, tile);
     for (int i = 0; i < s.turnSearchCount; ++i)
@@ -111,7 +111,7 @@ bool findCellInStep(ScriptStep& st, int16_t kind, int16_t tile) {
     return found;
 }
 
-void changeItem(ScriptStep& st, int item, int16_t count) {
+void changeItem(Operation& st, int item, int16_t count) {
     FiefState& s = st.s;
     itemCounter(s, item) = count;
     // the box leaves a used-up item readied
@@ -120,7 +120,7 @@ void changeItem(ScriptStep& st, int item, int16_t count) {
 
 }  // namespace
 
-bool fetchOperands(const platform::Text& script, ScriptStep& st, ScriptOp code) {
+bool fetchOperands(const platform::Text& script, Operation& st, ScriptOp code) {
     const int n = scriptOps[code].operands;
     if (st.p + n > int(script.size())) return false;
     for (int i = 0; i < n; ++i) st.operand[i] = uint8_t(scriptByte(script, st.p + 1 + i));
@@ -129,9 +129,9 @@ bool fetchOperands(const platform::Text& script, ScriptStep& st, ScriptOp code) 
 
 namespace op {
 
-void stepToward(ScriptStep& st) { stepTowardPlayer(st); }
+void stepToward(Operation& st) { stepTowardPlayer(st); }
 
-void vanish(ScriptStep& st) {
+void vanish(Operation& st) {
     FiefState& s = st.s;
     const int x = s.actorX[st.a], y = s.actorY[st.a];
     const CellValues& carried = s.actorCarried[st.a];
@@ -146,7 +146,7 @@ void vanish(ScriptStep& st) {
     s.actorScript[st.a] = 0;
 }
 
-void setCell(ScriptStep& st) {
+void setCell(Operation& st) {
     const auto& o = st.operand;
     if (!namesMapCell(st, o[0], o[1])) return;
     if (cellKind(st.s, o[0], o[1]) >= actor) return;  // movers keep their cells
@@ -154,37 +154,37 @@ void setCell(ScriptStep& st) {
     redraw(st, o[0], o[1]);
 }
 
-void disableLabel(ScriptStep& st) {
+void disableLabel(Operation& st) {
     switchLabel(st, labelMark, disabledMark);
     keepTurn(st);
 }
 
-void ifCellFound(ScriptStep& st) {
+void ifCellFound(Operation& st) {
     const auto& o = st.operand;
     if (findCellInStep(st, o[0], o[1])) signalOf(st) = o[2];
     keepTurn(st);
 }
 
-void stepAway(ScriptStep& st) {
+void stepAway(Operation& st) {
     FiefState& s = st.s;
     s.stepDx = int16_t(sign(s.actorX[st.a] - s.actorX[0]));
     s.stepDy = int16_t(sign(s.actorY[st.a] - s.actorY[0]));
     diagonalRule(st);
 }
 
-void goToLabel(ScriptStep& st) {
+void goToLabel(Operation& st) {
     signalOf(st) = st.operand[0];
     keepTurn(st);
 }
 
-void waitForSignal(ScriptStep& st) { pcOf(st) = int16_t(st.p - 1); }
+void waitForSignal(Operation& st) { pcOf(st) = int16_t(st.p - 1); }
 
-void ifHasItem(ScriptStep& st) {
+void ifHasItem(Operation& st) {
     if (itemCounter(st.s, st.operand[0]) > 0) signalOf(st) = st.operand[1];
     keepTurn(st);
 }
 
-void moveTo(ScriptStep& st) {
+void moveTo(Operation& st) {
     FiefState& s = st.s;
     const int x = st.operand[0], y = st.operand[1];
     if (!namesMapCell(st, x, y) || cellKind(s, x, y) >= actorsEnterBelow) return;
@@ -192,9 +192,9 @@ void moveTo(ScriptStep& st) {
     s.stepDy = int16_t(y - s.actorY[st.a]);
 }
 
-void label(ScriptStep& st) { keepTurn(st); }
+void label(Operation& st) { keepTurn(st); }
 
-void replaceCells(ScriptStep& st) {
+void replaceCells(Operation& st) {
     const auto& o = st.operand;
     for (int x = 0; x < searchedColumns; ++x) {
         for (int y = 0; y < playfieldRows; ++y) {
@@ -205,13 +205,13 @@ void replaceCells(ScriptStep& st) {
     }
 }
 
-void ifInLine(ScriptStep& st) {
+void ifInLine(Operation& st) {
     const FiefState& s = st.s;
     if (s.actorX[st.a] == s.actorX[0] || s.actorY[st.a] == s.actorY[0]) signalOf(st) = st.operand[0];
     keepTurn(st);
 }
 
-void placePlayer(ScriptStep& st) {
+void placePlayer(Operation& st) {
     FiefState& s = st.s;
     const int x = st.operand[0], y = st.operand[1];
     if (x >= turnExitColumn) {
@@ -223,30 +223,30 @@ void placePlayer(ScriptStep& st) {
     moveLifted(st.m, s, 0, x, y);
 }
 
-void ifItemEquals(ScriptStep& st) {
+void ifItemEquals(Operation& st) {
     if (itemCounter(st.s, st.operand[0]) == st.operand[1]) signalOf(st) = st.operand[2];
     keepTurn(st);
 }
 
-void stepRandom(ScriptStep& st) { stepRandomly(st); }
+void stepRandom(Operation& st) { stepRandomly(st); }
 
-void switchScript(ScriptStep& st) {
+void switchScript(Operation& st) {
     st.s.actorScript[st.a] = st.operand[0];
     pcOf(st) = 0;
 }
 
-void setOwnTile(ScriptStep& st) {
+void setOwnTile(Operation& st) {
     FiefState& s = st.s;
     mapValue(s, tilePlane, s.actorX[st.a], s.actorY[st.a]) = st.operand[0];
     redraw(st, s.actorX[st.a], s.actorY[st.a]);
 }
 
-void enableLabel(ScriptStep& st) {
+void enableLabel(Operation& st) {
     switchLabel(st, disabledMark, labelMark);
     keepTurn(st);
 }
 
-void addToItem(ScriptStep& st) {
+void addToItem(Operation& st) {
     const auto& o = st.operand;
     const int n = itemCounter(st.s, o[0]) + o[1] - 100;  // an operand of 100 adds nothing
     if (n >= 0) {
@@ -260,12 +260,12 @@ void addToItem(ScriptStep& st) {
     keepTurn(st);
 }
 
-void setItem(ScriptStep& st) {
+void setItem(Operation& st) {
     changeItem(st, st.operand[0], st.operand[1]);
     keepTurn(st);
 }
 
-void sendSignal(ScriptStep& st) {
+void sendSignal(Operation& st) {
     FiefState& s = st.s;
     const int b = st.operand[0];
     const int16_t signal = st.operand[1];
@@ -277,7 +277,7 @@ void sendSignal(ScriptStep& st) {
     signalActor(s, b, signal);
 }
 
-void launchShot(ScriptStep& st) {
+void launchShot(Operation& st) {
     FiefState& s = st.s;
     const int d = st.operand[0];
     if (d == towardPlayer) {
@@ -298,12 +298,12 @@ void launchShot(ScriptStep& st) {
     s.stepDy = 0;
 }
 
-void stepUp(ScriptStep& st) { st.s.stepDy = -1; }
-void stepDown(ScriptStep& st) { st.s.stepDy = 1; }
-void stepRight(ScriptStep& st) { st.s.stepDx = 1; }
-void stepLeft(ScriptStep& st) { st.s.stepDx = -1; }
+void stepUp(Operation& st) { st.s.stepDy = -1; }
+void stepDown(Operation& st) { st.s.stepDy = 1; }
+void stepRight(Operation& st) { st.s.stepDx = 1; }
+void stepLeft(Operation& st) { st.s.stepDx = -1; }
 
-void openDialogue(ScriptStep& st) {
+void openDialogue(Operation& st) {
     pcOf(st) = int16_t(st.p - 1);  // the box reads this operation again as its first step
     runDialogueBox(st.m, st.s, st.a);
     st.s.continueTurn = 0;  // the box's own operations leave it set; the turn ends with the box

@@ -22,8 +22,9 @@ inline int scriptByte(const platform::Text& script, int p) {
     return p >= 1 && p <= int(script.size()) ? int(uint8_t(script[p - 1])) : -1;
 }
 
-// The operation being executed for actor a.
-struct ScriptStep {
+// The operation being executed for actor a: where it stands, its operand
+// bytes, and whether the dialogue box runs it.
+struct Operation {
     platform::Machine& m;
     FiefState& s;
     int a;
@@ -34,38 +35,38 @@ struct ScriptStep {
 
 // Copies the operand bytes of the operation `code` at st.p; false when the
 // script ends before them.
-bool fetchOperands(const platform::Text& script, ScriptStep& st, ScriptOp code);
+bool fetchOperands(const platform::Text& script, Operation& st, ScriptOp code);
 
 namespace op {
 
-void stepToward(ScriptStep& st);
-void vanish(ScriptStep& st);
-void setCell(ScriptStep& st);
-void disableLabel(ScriptStep& st);
-void ifCellFound(ScriptStep& st);
-void stepAway(ScriptStep& st);
-void goToLabel(ScriptStep& st);
-void waitForSignal(ScriptStep& st);
-void ifHasItem(ScriptStep& st);
-void moveTo(ScriptStep& st);
-void label(ScriptStep& st);  // also disabledLabel
-void replaceCells(ScriptStep& st);
-void ifInLine(ScriptStep& st);
-void placePlayer(ScriptStep& st);
-void ifItemEquals(ScriptStep& st);
-void stepRandom(ScriptStep& st);
-void switchScript(ScriptStep& st);
-void setOwnTile(ScriptStep& st);
-void enableLabel(ScriptStep& st);
-void addToItem(ScriptStep& st);
-void setItem(ScriptStep& st);
-void sendSignal(ScriptStep& st);
-void launchShot(ScriptStep& st);
-void stepUp(ScriptStep& st);
-void stepDown(ScriptStep& st);
-void stepRight(ScriptStep& st);
-void stepLeft(ScriptStep& st);
-void openDialogue(ScriptStep& st);  // askChoice and showText met in a turn
+void stepToward(Operation& st);
+void vanish(Operation& st);
+void setCell(Operation& st);
+void disableLabel(Operation& st);
+void ifCellFound(Operation& st);
+void stepAway(Operation& st);
+void goToLabel(Operation& st);
+void waitForSignal(Operation& st);
+void ifHasItem(Operation& st);
+void moveTo(Operation& st);
+void label(Operation& st);  // also disabledLabel
+void replaceCells(Operation& st);
+void ifInLine(Operation& st);
+void placePlayer(Operation& st);
+void ifItemEquals(Operation& st);
+void stepRandom(Operation& st);
+void switchScript(Operation& st);
+void setOwnTile(Operation& st);
+void enableLabel(Operation& st);
+void addToItem(Operation& st);
+void setItem(Operation& st);
+void sendSignal(Operation& st);
+void launchShot(Operation& st);
+void stepUp(Operation& st);
+void stepDown(Operation& st);
+void stepRight(Operation& st);
+void stepLeft(Operation& st);
+void openDialogue(Operation& st);  // askChoice and showText met in a turn
 
 }  // namespace op
 

@@ -2,6 +2,13 @@
 // the script file of 256 length-prefixed entries read one byte record at a time.
 #include "fief/world_files.h"
 
+#include <unistd.h>
+
+#include <iostream>
+#include <string_view>
+
+#include "platform/file_system.h"
+
 namespace fief {
 
 namespace {
@@ -10,9 +17,10 @@ constexpr int scriptChannel = 1;
 constexpr int oneByteRecords = 1;
 constexpr int defaultRecordLength = -1;
 
+// The byte of the next one-byte record (0 behind the end of the file).
 uint8_t nextByte(platform::Machine& m, const platform::Text& field) {
     m.readRecord(scriptChannel);
-    return field.empty() ? 0 : uint8_t(field[0]);
+    return uint8_t(platform::charCode(field));
 }
 
 void loadScripts(platform::Machine& m, FiefState& s, const platform::Text& name) {
@@ -29,14 +37,32 @@ void loadScripts(platform::Machine& m, FiefState& s, const platform::Text& name)
         const uint8_t hi = nextByte(m, field);
         // A length of 32 768 or more reads as negative: the entry is empty.
         const int16_t length = int16_t(lo | hi << 8);
+        // Appended in place: joinText would copy the script at every byte.
         for (int i = 0; i < length; ++i) script += char(nextByte(m, field));
     }
     m.closeAll();
 }
 
+// Whether the current folder holds none of the world's five files: fief was
+// started outside a world, where the report of the first missing file alone
+// would not say what fief wants.
+bool noWorldHere() {
+    for (std::string_view name : worldFileNames)
+        if (access(platform::diskPath(platform::Text(name)).c_str(), F_OK) == 0) return false;
+    return true;
+}
+
+void sayWhatAWorldIs() {
+    std::cerr << "fief: no world here: fief plays the five files of a world (";
+    for (std::string_view name : worldFileNames) std::cerr << name << (name == worldFileNames.back() ? "" : ", ");
+    std::cerr << ") in the current folder; ./run fief DIR plays the world in DIR, "
+                 "and fief-world build SRC_DIR DIR makes those files from a world's source\n";
+}
+
 }  // namespace
 
 void loadWorld(platform::Machine& m, FiefState& s) {
+    if (noWorldHere()) sayWhatAWorldIs();
     m.loadMemoryImage(paletteFileName, platform::bytesOf(s.worldPalette));
     m.loadMemoryImage(tileFileName, platform::bytesOf(s.tileImages));
     m.loadMemoryImage(itemFileName, platform::bytesOf(s.itemTable));

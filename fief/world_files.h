@@ -6,7 +6,9 @@
 
 namespace fief {
 
-// WORLD.PAL, WORLD.TIL, WORLD.INV, WORLD.SCR and WORLD.000, in that order.
+// WORLD.PAL, WORLD.TIL, WORLD.INV, WORLD.SCR and WORLD.000, in that order. In
+// a folder that holds none of them, a line on standard error first says what
+// fief wants there.
 void loadWorld(platform::Machine& m, FiefState& s);
 
 }  // namespace fief

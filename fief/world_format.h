@@ -12,7 +12,9 @@
 
 namespace fief {
 
-// --- the five files, in the order the engine loads them
+// --- the five files, in the order the engine loads them. Each name is kept
+// whole, as the tools and the page need it, rather than joined from the base
+// WORLD and its extension where it is used.
 
 inline constexpr char paletteFileName[] = "WORLD.PAL";  // memory image: 768 words, entry n channel c at n + 256 · c
 inline constexpr char tileFileName[] = "WORLD.TIL";     // memory image: 256 tile blocks of 10 × 10

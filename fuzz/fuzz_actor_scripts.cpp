@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         fief::placePlayerAtStart(s);
         fief::registerActors(s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         fief::drawPlayfield(m, s);
         for (int f = 0; f < frames && !s.exitRequested; ++f) fief::runFrame(m, s);
     } catch (const platform::RunEnd&) {

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
     fuzzing::FuzzMachine fuzz;
     platform::Machine& m = fuzz.m;
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     // Bytes 0..3: window top and bottom, cursor row and column.
     try {
         m.setTextWindow(1 + data[0] % 25, 1 + data[1] % 25);

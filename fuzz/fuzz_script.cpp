@@ -82,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         fief::placePlayerAtStart(*s);
         fief::registerActors(*s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         fief::drawPlayfield(m, *s);
         for (int frame = 0; frame < frames && !s->exitRequested; ++frame) fief::runFrame(m, *s);
     } catch (const platform::MachineError&) {

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 9) return 0;
     fuzzing::FuzzMachine fuzz;
     platform::Machine& m = fuzz.m;
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     // Byte 0: bit 0 a viewport from the corners in bytes 1..8 (the programs
     // clip to one; bit 2 makes it absolute), bit 1 a start point from bytes
     // 1..4 instead. A viewport the machine refuses leaves the whole screen.

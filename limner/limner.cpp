@@ -8,13 +8,12 @@
 namespace limner {
 
 namespace {
-constexpr int16_t screenMode = 13;
 constexpr int textTop = 1, textBottom = 25;
 constexpr int saveFunctionKey = 1;
 }  // namespace
 
 void startLimner(platform::Machine& m, LimnerState& s) {
-    m.setScreenMode(screenMode);
+    m.setScreenMode(platform::graphicsMode);
     m.hideKeyLine();
     m.setTextWindow(textTop, textBottom);
     m.clearScreen();

@@ -82,8 +82,8 @@ void setUpView(MasonState& s) {
 
 void showMap(platform::Machine& m, MasonState& s) {
     for (int n = 0; n < 256; ++n) {
-        m.dacWrite(fief::dacIndexPort, uint8_t(n));
-        for (int c = 0; c < 3; ++c) m.dacWrite(fief::dacDataPort, 0);
+        m.dacWrite(platform::dacWriteIndexPort, uint8_t(n));
+        for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, 0);
     }
     fief::drawPlayfield(m, s.view);
     fief::fadeIn(m, s.view);

@@ -29,6 +29,14 @@ inline constexpr int textColumns = 40;
 inline constexpr int textRows = 25;
 inline constexpr size_t keyQueueSize = 15;  // the PC keyboard buffer
 
+// The one screen mode there is, 320 × 200 in 256 colours.
+inline constexpr int16_t graphicsMode = 13;
+
+// The colour table's ports (dacWrite, dacRead): the entry to read next, the
+// entry to write next, and the data port through which an entry's red, green
+// and blue follow one another.
+inline constexpr uint16_t dacReadIndexPort = 0x3C7, dacWriteIndexPort = 0x3C8, dacDataPort = 0x3C9;
+
 // One pixel per byte, row by row: pixel (x, y) is byte y · 320 + x.
 using IndexedScreen = std::array<uint8_t, screenWidth * screenHeight>;
 

@@ -7,10 +7,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint16_t portReadIndex = 0x3C7;
-constexpr uint16_t portWriteIndex = 0x3C8;
-constexpr uint16_t portData = 0x3C9;
-
 void setEntry(std::array<uint8_t, 768>& t, int i, int r, int g, int b) {
     t[3 * i] = uint8_t(r);
     t[3 * i + 1] = uint8_t(g);
@@ -56,7 +52,7 @@ std::array<uint8_t, 768> defaultColourTable() {
 }
 
 void Machine::setScreenMode(int16_t mode) {
-    if (mode != 13) fail(msg::illegalFunctionCall);
+    if (mode != graphicsMode) fail(msg::illegalFunctionCall);
     screen.fill(0);
     colours.rgb = defaultColourTable();
     text = TextState{};
@@ -95,15 +91,15 @@ void Machine::setPalette(int16_t index, int32_t packedColour) {
 void Machine::dacWrite(uint16_t port, uint8_t value) {
     ColourTable& c = colours;
     switch (port) {
-        case portWriteIndex:
+        case dacWriteIndexPort:
             c.writeIndex = value;
             c.writeStep = 0;
             break;
-        case portReadIndex:
+        case dacReadIndexPort:
             c.readIndex = value;
             c.readStep = 0;
             break;
-        case portData:
+        case dacDataPort:
             c.rgb[3 * c.writeIndex + c.writeStep] = value & 63;
             if (++c.writeStep == 3) {
                 c.writeStep = 0;
@@ -118,7 +114,7 @@ void Machine::dacWrite(uint16_t port, uint8_t value) {
 
 uint8_t Machine::dacRead(uint16_t port) {
     ColourTable& c = colours;
-    if (port != portData) return 0xFF;  // an unconnected port reads all ones
+    if (port != dacDataPort) return 0xFF;  // an unconnected port reads all ones
     uint8_t v = c.rgb[3 * c.readIndex + c.readStep];
     if (++c.readStep == 3) {
         c.readStep = 0;

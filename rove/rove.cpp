@@ -11,7 +11,7 @@ void startRove(platform::Machine& m, RoveState& s) {
     // The negated clock: a new maze at every start.
     m.seedRandom(double(-m.clockSeconds()));
     buildMaze(m, s);
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     buildCellImages(m, s);
     drawFrames(m, s);
 }

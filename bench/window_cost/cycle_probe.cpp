@@ -12,17 +12,17 @@ constexpr int firstCycled = 224;
 constexpr int cycledCount = 32;
 
 void run(platform::Machine& m) {
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     for (int i = 0; i < cycledCount; ++i) m.setPalette(int16_t(firstCycled + i), 2 * i * 65793);  // a grey ramp
     for (int y = 0; y < platform::screenHeight; ++y)
         for (int x = 0; x < platform::screenWidth; ++x)
             m.plotPoint(int16_t(x), int16_t(y), int16_t(firstCycled + (x + y) % cycledCount));
     for (int turn = 0;; ++turn) {
         if (m.pollKey() == platform::KeyString(1, platform::keys::escape)) return;
-        m.dacWrite(0x3C8, firstCycled);
+        m.dacWrite(platform::dacWriteIndexPort, firstCycled);
         for (int i = 0; i < cycledCount; ++i) {
             int level = 2 * ((i + turn) % cycledCount);
-            for (int c = 0; c < 3; ++c) m.dacWrite(0x3C9, uint8_t(level));
+            for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, uint8_t(level));
         }
         m.paceFrame();
     }

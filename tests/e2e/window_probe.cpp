@@ -22,7 +22,7 @@ void say(const char* line) {
 }
 
 void run(platform::Machine& m) {
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     m.setPalette(1, 63);             // red
     m.setPalette(2, 63 * 256);       // green
     m.setPalette(3, 63 * 65536);     // blue
@@ -47,8 +47,8 @@ void run(platform::Machine& m) {
         if (key == platform::keys::characterKey(platform::keys::escape)) return;
         if (key == "e") m.setPalette(1, 64);  // red 64: refused
         if (key == "p") {
-            m.dacWrite(0x3C8, 1);  // entry 1 becomes cyan, no pixel drawn
-            for (uint8_t c : {0, 63, 63}) m.dacWrite(0x3C9, c);
+            m.dacWrite(platform::dacWriteIndexPort, 1);  // entry 1 becomes cyan, no pixel drawn
+            for (uint8_t c : {0, 63, 63}) m.dacWrite(platform::dacDataPort, c);
             say("pause");
             m.countLoop(600'000);
             say("pause done");

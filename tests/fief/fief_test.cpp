@@ -65,12 +65,32 @@ TEST_F(FiefRun, StartsOnABlackTableFadesInAndEndsAfterTheExitFrame) {
     EXPECT_EQ(pixel(31, 19), fief_testing::floorTile);
 }
 
+// A folder without a world is told what fief wants, in one line before the
+// report of the missing file; a folder that holds part of a world gets the
+// report alone, which names the file that is missing.
 TEST_F(FiefRun, AFolderWithoutAWorldIsReportedBeforeTheScreenIsSet) {
+    const std::string help =
+        "fief: no world here: fief plays the five files of a world (WORLD.PAL, WORLD.TIL, "
+        "WORLD.INV, WORLD.SCR, WORLD.000) in the current folder; ./run fief DIR plays the world "
+        "in DIR, and fief-world build SRC_DIR DIR makes those files from a world's source\n";
+    ::testing::internal::CaptureStderr();
     const platform::RunOutcome outcome = platform::runProgram(m, runFief);
+    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(outcome.kind, platform::RunEnd::error);
     EXPECT_EQ(outcome.message, platform::msg::fileNotFound);
     EXPECT_FALSE(m.isModeSet());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+    EXPECT_TRUE(said.starts_with(help)) << said;
+    EXPECT_NE(said.find("File not found in module FIEF"), std::string::npos) << said;
+    EXPECT_NE(said.find("WORLD.PAL: No such file or directory"), std::string::npos) << said;
+
+    fief_testing::writeFile(dir.path / "world.pal", "");  // one file of a world, in another case
+    testing_support::TestHost partHost;
+    platform::Machine part{partHost, moduleName};
+    ::testing::internal::CaptureStderr();
+    platform::runProgram(part, runFief);
+    const std::string partSaid = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(partSaid.find("no world here"), std::string::npos) << partSaid;
 }
 
 TEST_F(FiefRun, AReportCausedByTheWorldNamesTheFileAndTheCellOnStandardError) {

@@ -70,15 +70,15 @@ struct GameOver {
         host.stored230 = {uint8_t(230 % 64), uint8_t(460 % 64), uint8_t(690 % 64)};
         fief::placePlayerAtStart(s);
         fief::registerActors(s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         fief::drawPlayfield(m, s);
         fief::fadeIn(m, s);
         for (int i = 0; i < 3; ++i) fief::cyclePalette(m, s);  // the cycled entries show other colours now
     }
 
     void setLettering(uint8_t r, uint8_t g, uint8_t b) {
-        m.dacWrite(fief::dacIndexPort, lettering);
-        for (uint8_t v : {r, g, b}) m.dacWrite(fief::dacDataPort, v);
+        m.dacWrite(platform::dacWriteIndexPort, lettering);
+        for (uint8_t v : {r, g, b}) m.dacWrite(platform::dacDataPort, v);
     }
 
     // Runs the screen with one key for its wait; how the run ended.
@@ -100,7 +100,7 @@ TEST(GameOver, LetteringInColour223) {
 
     testing_support::TestHost host;
     platform::Machine fresh(host, "FRESH   ");
-    fresh.setScreenMode(13);
+    fresh.setScreenMode(platform::graphicsMode);
     for (const char* letter : letters) fresh.runTurtle(letter);
 
     int painted = 0;

@@ -66,7 +66,7 @@ TEST_F(PaletteTest, AComponentOf63IsRaisedThroughTheSeventeenLevels) {
         }
     } recorder;
     platform::Machine machine(recorder, fief::moduleName);
-    machine.setScreenMode(13);
+    machine.setScreenMode(platform::graphicsMode);
     s.worldPalette[10] = 63;
     fadeIn(machine, s);
     EXPECT_EQ(recorder.levels, (std::vector<int>{0, 3, 7, 11, 15, 19, 23, 27, 31, 35, 39, 43, 47, 51, 55, 59, 63}));
@@ -82,7 +82,7 @@ TEST_F(PaletteTest, TheKeyWaitCyclesOnceForEveryPollIncludingTheOneThatBringsThe
         }
     } late;
     platform::Machine machine(late, fief::moduleName);
-    machine.setScreenMode(13);
+    machine.setScreenMode(platform::graphicsMode);
     EXPECT_EQ(waitForKeyCycling(machine, s), "x");
     EXPECT_EQ(s.palettePhase, 6);  // five empty polls, then the one with the key
 }

@@ -79,7 +79,7 @@ struct RecordingHost : testing_support::TestHost {
 inline bool rowShows(const platform::IndexedScreen& picture, int row, int column, const Text& line) {
     testing_support::TestHost host;
     platform::Machine twin(host, "TWIN    ");
-    twin.setScreenMode(13);
+    twin.setScreenMode(platform::graphicsMode);
     twin.setTextColour(223);
     twin.locateText(row, column);
     twin.printText(line, false);
@@ -109,7 +109,7 @@ struct ActorWorld {
     void start() {
         fief::placePlayerAtStart(s);
         fief::registerActors(s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.setTextColour(223);
         fief::drawPlayfield(m, s);
     }

@@ -130,7 +130,7 @@ struct Game {
     void start() {
         fief::placePlayerAtStart(s);
         fief::registerActors(s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         fief::drawPlayfield(m, s);
     }
 

@@ -67,13 +67,13 @@ TEST_F(DrawTest, StraightLinesAndBoxesCoverTheirCornersInAnyOrder) {
         {3, 1, 1, 2, filledBoxKind, {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}},
     };
     for (const auto& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.drawLine(c.x1, c.y1, c.x2, c.y2, 7, solidStyle, c.kind);
         EXPECT_EQ(pixelsOf(7), c.expected) << c.x1 << "," << c.y1 << " kind " << c.kind;
         EXPECT_EQ(m.graphicsState().lastX, c.x2);
         EXPECT_EQ(m.graphicsState().lastY, c.y2);
     }
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     m.drawLine(5, 5, 1, 1, 7, solidStyle, filledBoxKind);
     EXPECT_EQ(pixelsOf(7).size(), 25u);
 }
@@ -87,7 +87,7 @@ TEST_F(DrawTest, SlopingLinesFollowBresenhamFromEitherEnd) {
         const Pixels& expected;
     } cases[] = {{0, 0, 6, 2, shallow}, {6, 2, 0, 0, shallow}, {0, 0, 2, 6, steep}, {2, 6, 0, 0, steep}};
     for (const auto& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.drawLine(c.x1, c.y1, c.x2, c.y2, 9, solidStyle, lineKind);
         EXPECT_EQ(pixelsOf(9), c.expected) << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2;
     }
@@ -190,7 +190,7 @@ TEST_F(DrawTest, CircleRadiusRoundsHalfToEvenAndIsChecked) {
         {1e9f, 0, msg::overflow},
     };
     for (const auto& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         EXPECT_EQ(errorOf([&] { m.drawCircle(160, 100, c.radius, 5); }), c.error ? c.error : "no error") << c.radius;
         const Pixels outline = pixelsOf(5);
         int columns = 0;
@@ -290,7 +290,7 @@ TEST_F(DrawTest, FillDoesNothingOnTheBorderOrOutsideTheViewport) {
     m.floodFill(5, 5, 9, 4);
     EXPECT_EQ(pixelsOf(9).size(), 0u);
     m.setViewport(10, 10, 20, 20, -1, -1, 1);
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     m.setViewport(10, 10, 20, 20, -1, -1, 1);
     m.floodFill(5, 5, 9, 4);
     EXPECT_EQ(pixelsOf(9).size(), 0u);

@@ -155,7 +155,7 @@ TEST(FloodFill, PaintsWhatTheModelPaintsOnRandomScreensAndViewports) {
         const platform::IndexedScreen picture =
             round % 5 == 4 ? bars(random, paint, b) : noise(random, share, paint, b);
 
-        f.m.setScreenMode(13);
+        f.m.setScreenMode(platform::graphicsMode);
         f.m.pasteBlock(0, 0, blockOf(picture), 0, platform::pastePset);
         Viewport v{0, 0, width - 1, height - 1};
         int originX = 0, originY = 0;  // a relative viewport moves the origin to its corner

@@ -55,7 +55,7 @@ struct ProgramEndTest : ::testing::Test, testing_support::ScreenFixture {
     testing_support::TestHost referenceHost;
     Machine reference{referenceHost, "TEST    "};
 
-    ProgramEndTest() { reference.setScreenMode(13); }
+    ProgramEndTest() { reference.setScreenMode(platform::graphicsMode); }
 
     // The reference picture: `text` written at the start of `row`.
     void expectRow(int row, const Text& text) {
@@ -206,10 +206,10 @@ TEST(RunProgramTest, OutcomeOfEachWayOfEnding) {
         std::string onStderr;  // a part of what standard error shows
     };
     const Case cases[] = {
-        {"returns", +[](Machine& m) { m.setScreenMode(13); }, {}, RunEnd::normal, 0, "", ""},
+        {"returns", +[](Machine& m) { m.setScreenMode(platform::graphicsMode); }, {}, RunEnd::normal, 0, "", ""},
         {"endProgram", +[](Machine& m) { m.endProgram(); }, {}, RunEnd::normal, 0, "", ""},
         {"stopProgram",
-         +[](Machine& m) { m.setScreenMode(13), m.stopProgram(); },
+         +[](Machine& m) { m.setScreenMode(platform::graphicsMode), m.stopProgram(); },
          {"k"},
          RunEnd::stop,
          0,
@@ -238,14 +238,14 @@ TEST(RunProgramTest, OutcomeOfEachWayOfEnding) {
          "\ntable too small\n"},
         {"window closed", +[](Machine& m) { m.waitForKey(); }, {}, RunEnd::closed, 0, "", ""},
         {"window closed in the error report",
-         +[](Machine& m) { m.setScreenMode(13), m.setScreenMode(12); },
+         +[](Machine& m) { m.setScreenMode(platform::graphicsMode), m.setScreenMode(12); },
          {},
          RunEnd::error,
          1,
          msg::illegalFunctionCall,
          "Hit any key"},
         {"window closed in the stop report",
-         +[](Machine& m) { m.setScreenMode(13), m.stopProgram(); },
+         +[](Machine& m) { m.setScreenMode(platform::graphicsMode), m.stopProgram(); },
          {},
          RunEnd::stop,
          0,

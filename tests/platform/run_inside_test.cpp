@@ -27,7 +27,7 @@ constexpr char innerModule[] = "INNER   ";
 // The outer program's state before the inner run: a picture, colours, text
 // and graphics state, a function key.
 void setUpOuter(Machine& m) {
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     m.plotPoint(10, 10, 44);
     m.setPalette(44, 63);
     m.setTextColour(77);
@@ -67,7 +67,7 @@ TEST_F(InsideTest, EveryEndOfTheInnerProgramComesBack) {
         const char* onStderr;  // empty: nothing
     };
     const Case cases[] = {
-        {"returns", [](Machine& m) { m.setScreenMode(13); }, RunEnd::normal, 0, "", "", ""},
+        {"returns", [](Machine& m) { m.setScreenMode(platform::graphicsMode); }, RunEnd::normal, 0, "", "", ""},
         {"ends", [](Machine& m) { m.endProgram(); }, RunEnd::normal, 0, "", "", ""},
         {"stops", [](Machine& m) { m.stopProgram(); }, RunEnd::stop, 0, msg::stop, "",
          "STOP in module INNER    at address"},
@@ -99,7 +99,7 @@ TEST_F(InsideTest, TheOuterMachineComesBackAsItWas) {
     const platform::GraphicsState graphics = m.graphicsState();
     host.keys = {"x"};
     runInner([](Machine& inner) {
-        inner.setScreenMode(13);
+        inner.setScreenMode(platform::graphicsMode);
         inner.setFunctionKey(1, "other");
         inner.plotPoint(200, 100, 9);
         inner.setPalette(9, 63 << 8);

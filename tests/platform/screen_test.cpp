@@ -48,7 +48,7 @@ TEST_F(ScreenTest, ModeSwitchResetsPictureTableAndState) {
     m.setPalette(15, 0);
     m.setViewport(10, 10, 20, 20, -1, -1, 0);
     MachineInternals::text(m).row = 7;
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     EXPECT_EQ(m.picture()[1234], 0);
     EXPECT_EQ(entry(15), (PaletteEntry{63, 63, 63}));
     EXPECT_EQ(m.textState().row, 1);
@@ -92,34 +92,34 @@ TEST_F(ScreenTest, SetPaletteAcceptsOnlyThreeSixBitFields) {
 }
 
 TEST_F(ScreenTest, PortWritesFillEntriesComponentByComponentAndWrap) {
-    m.dacWrite(0x3C8, 255);
-    for (uint8_t v : {1, 2, 3, 4, 5, 0xFF}) m.dacWrite(0x3C9, v);
+    m.dacWrite(platform::dacWriteIndexPort, 255);
+    for (uint8_t v : {1, 2, 3, 4, 5, 0xFF}) m.dacWrite(platform::dacDataPort, v);
     EXPECT_EQ(entry(255), (PaletteEntry{1, 2, 3}));
     EXPECT_EQ(entry(0), (PaletteEntry{4, 5, 63}));  // only the low six bits of 0xFF
 }
 
 TEST_F(ScreenTest, NewWriteIndexRestartsAtRed) {
-    m.dacWrite(0x3C8, 32);
-    m.dacWrite(0x3C9, 7);
-    m.dacWrite(0x3C9, 8);
-    m.dacWrite(0x3C8, 41);
-    m.dacWrite(0x3C9, 9);
+    m.dacWrite(platform::dacWriteIndexPort, 32);
+    m.dacWrite(platform::dacDataPort, 7);
+    m.dacWrite(platform::dacDataPort, 8);
+    m.dacWrite(platform::dacWriteIndexPort, 41);
+    m.dacWrite(platform::dacDataPort, 9);
     EXPECT_EQ(entry(32), (PaletteEntry{7, 8, 63}));  // blue kept from the default table
     EXPECT_EQ(entry(41), (PaletteEntry{9, 16, 0}));
 }
 
 TEST_F(ScreenTest, PortReadsWalkRedGreenBlueThenTheNextEntry) {
-    m.dacWrite(0x3C7, 223);
+    m.dacWrite(platform::dacReadIndexPort, 223);
     const uint8_t expected[] = {8, 10, 16, 11};  // entry 223, then red of 224
-    for (uint8_t v : expected) EXPECT_EQ(m.dacRead(0x3C9), v);
+    for (uint8_t v : expected) EXPECT_EQ(m.dacRead(platform::dacDataPort), v);
 }
 
 TEST_F(ScreenTest, TableChangeRecoloursWithoutTouchingPixels) {
     m.plotPoint(3, 4, 223);
     const platform::IndexedScreen before = m.picture();
     HostAccess::pictureChanged(m) = false;
-    m.dacWrite(0x3C8, 223);
-    m.dacWrite(0x3C9, 63);
+    m.dacWrite(platform::dacWriteIndexPort, 223);
+    m.dacWrite(platform::dacDataPort, 63);
     EXPECT_TRUE(HostAccess::pictureChanged(m));
     EXPECT_EQ(m.picture(), before);
     HostAccess::pictureChanged(m) = false;
@@ -172,10 +172,13 @@ TEST_F(ScreenTest, ClearScreenHomesTheCursorOnlyWhileNoViewportIsSet) {
         {"a viewport set and reset",
          [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0), m.resetViewport(); }, true},
         {"a viewport, then the mode set again",
-         [](platform::Machine& m) { m.setViewport(0, 0, 319, 199, -1, -1, 0), m.setScreenMode(13); }, true},
+         [](platform::Machine& m) {
+             m.setViewport(0, 0, 319, 199, -1, -1, 0), m.setScreenMode(platform::graphicsMode);
+         },
+         true},
     };
     for (const auto& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         c.setUp(m);
         MachineInternals::screen(m).fill(9);
         MachineInternals::text(m).row = 10, MachineInternals::text(m).column = 5;

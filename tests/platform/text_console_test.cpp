@@ -76,7 +76,7 @@ TEST_F(TextConsoleTest, TextThatDoesNotFitTheRestOfTheRowStartsOnTheNext) {
         {41, 1, 4, 1, 4, 2},    // after a full row
     };
     for (const Case& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.locateText(3, std::min(c.startColumn, 40));
         if (c.startColumn == 41) m.printText("!", false);
         m.printText(Text(size_t(c.length), 'w'), false);
@@ -158,7 +158,7 @@ TEST_F(TextConsoleTest, TabToFillsBlanksUpToTheColumn) {
         {41, 4, 1, 39},  // beyond: the next row from column 1
     };
     for (const Case& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         paintRow(3, 9);
         paintRow(4, 9);
         m.locateText(3, std::min(c.from, 40));
@@ -198,7 +198,7 @@ TEST_F(TextConsoleTest, PicturesFormatTheirItems) {
         {"\\ a#", {int16_t(4)}, "\\ a4"},  // a "\" not closed after blanks is a literal
     };
     for (const Case& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.printPicture(c.picture, c.items, false);
         EXPECT_EQ(rowText(1, 1, int(c.printed.size())), c.printed) << c.picture;
         expectCursor(1, int(c.printed.size()) + 1);
@@ -223,7 +223,7 @@ TEST_F(TextConsoleTest, PictureThatCannotTakeItsItemsPrintsNothing) {
         {"\\ \\ #", {Text("ab"), Text("cd")}},
     };
     for (const Case& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         HostAccess::pictureChanged(m) = false;
         EXPECT_EQ(errorOf([&] { m.printPicture(c.picture, c.items, true); }), msg::illegalFunctionCall) << c.picture;
         EXPECT_FALSE(HostAccess::pictureChanged(m)) << c.picture;
@@ -264,7 +264,7 @@ TEST_F(TextConsoleTest, InvalidArgumentsLeaveTheStateUnchanged) {
         {"tab to 41", [&] { m.tabTo(41); }},
     };
     for (const auto& [name, call] : calls) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.setTextWindow(5, 10);
         m.locateText(7, 9);
         m.setTextColour(44);

@@ -29,7 +29,7 @@ TEST_F(TimingTest, EachKindOfWorkCostsItsMachineTime) {
         {"a poll that finds a key", [](platform::Machine& m) { m.pressKey("a"), m.pollKey(); }, 0},
         {"three colour writes",
          [](platform::Machine& m) {
-             for (int i = 0; i < 3; ++i) m.dacWrite(0x3C9, 1);
+             for (int i = 0; i < 3; ++i) m.dacWrite(platform::dacDataPort, 1);
          },
          3 * portWriteNs},
         {"drawing",
@@ -47,8 +47,8 @@ TEST_F(TimingTest, TheFadeInTakesAboutHalfASecond) {
     const int64_t before = HostAccess::machineTimeNs(m);
     for (int level = 0; level <= 64; level += 4)
         for (int n = 0; n < 256; ++n) {
-            m.dacWrite(0x3C8, uint8_t(n));
-            for (int c = 0; c < 3; ++c) m.dacWrite(0x3C9, uint8_t(level * 63 / 64));
+            m.dacWrite(platform::dacWriteIndexPort, uint8_t(n));
+            for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, uint8_t(level * 63 / 64));
         }
     const double seconds = double(HostAccess::machineTimeNs(m) - before) / 1e9;
     EXPECT_GT(seconds, 0.3);
@@ -112,11 +112,11 @@ TEST_F(TimingTest, OnlyWritesMarkThePictureChanged) {
     };
     const Case cases[] = {
         {"reading a pixel", [](platform::Machine& m) { m.readPoint(5, 5); }, false},
-        {"reading a colour port", [](platform::Machine& m) { m.dacRead(0x3C9); }, false},
-        {"setting the write index", [](platform::Machine& m) { m.dacWrite(0x3C8, 7); }, false},
+        {"reading a colour port", [](platform::Machine& m) { m.dacRead(platform::dacDataPort); }, false},
+        {"setting the write index", [](platform::Machine& m) { m.dacWrite(platform::dacWriteIndexPort, 7); }, false},
         {"an empty poll", [](platform::Machine& m) { m.pollKey(); }, false},
         {"a plotted point", [](platform::Machine& m) { m.plotPoint(5, 5, 4); }, true},
-        {"a colour component", [](platform::Machine& m) { m.dacWrite(0x3C9, 7); }, true},
+        {"a colour component", [](platform::Machine& m) { m.dacWrite(platform::dacDataPort, 7); }, true},
         {"a palette entry", [](platform::Machine& m) { m.setPalette(3, 63); }, true},
         {"printed text", [](platform::Machine& m) { m.printText("A", false); }, true},
     };

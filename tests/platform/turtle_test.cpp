@@ -36,7 +36,7 @@ TEST_F(TurtleTest, MovesDrawFromThePenByTheirSteps) {
         {"G3", -1, 1, 3}, {"H3", -1, -1, 3}, {"U-2", 0, 1, 2}, {"r+4", 1, 0, 4}, {"M+3,-3", 1, -1, 3},
     };
     for (const auto& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.runTurtle("BM100,100");
         m.runTurtle(c.commands);
         Pixels expected;
@@ -64,7 +64,7 @@ TEST_F(TurtleTest, BlankMoveAndDrawnMove) {
 TEST_F(TurtleTest, LowerCaseBlanksAndTabsReadLikeCapitals) {
     m.runTurtle("BM92,50R18D7");
     const Pixels capitals = drawn();
-    m.setScreenMode(13);
+    m.setScreenMode(platform::graphicsMode);
     m.runTurtle(" c5\tbm 92 , 50 r18 \td 7 ");
     EXPECT_EQ(drawn(), capitals);
 }
@@ -116,7 +116,7 @@ TEST_F(TurtleTest, ErrorsComeAfterTheCommandsBeforeThem) {
         {"R5BM0,0BM-32768,0L1", msg::overflow},
     };
     for (const auto& c : cases) {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         m.runTurtle("BM100,100");
         EXPECT_EQ(errorOf([&] { m.runTurtle(c.commands); }), c.error) << c.commands;
         EXPECT_EQ(m.picture()[100 * 320 + 105], 15) << c.commands;

@@ -54,7 +54,7 @@ inline std::string errorOf(const std::function<void()>& operation) { return fail
 struct ScreenFixture {
     TestHost host;
     platform::Machine m{host, "TEST    "};
-    ScreenFixture() { m.setScreenMode(13); }
+    ScreenFixture() { m.setScreenMode(platform::graphicsMode); }
 };
 
 }  // namespace testing_support

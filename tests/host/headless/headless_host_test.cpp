@@ -31,7 +31,7 @@ struct ScriptedRun {
     explicit ScriptedRun(const std::string& script, int idleAfterScript = 1000, const std::string& snapshotSubdir = "")
         : host(host::parseKeyScript(script, "test.keys"), {0, idleAfterScript, out.path() / snapshotSubdir}),
           m(host, "TEST    ") {
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
     }
 
     std::vector<KeyString> poll(int times) {
