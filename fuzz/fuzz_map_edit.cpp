@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Map before{};
     if (!reads(parts[0], before)) return 0;
     std::vector<PlacedCell> unlisted;
-    if (editMap(parts[0], before, unlisted) != parts[0] || !unlisted.empty()) fault("an unchanged map changed its text");
+    if (editMap(parts[0], before, unlisted) != parts[0] || !unlisted.empty())
+        fault("an unchanged map changed its text");
     if (parts.size() < 2) return 0;
 
     Map after = before;
