@@ -74,15 +74,21 @@ void checkItems(std::string_view picture, std::span<const PictureItem> items) {
 }  // namespace
 
 // The cell at the cursor gets the glyph: its pixels in the text colour, all
-// other pixels of the cell colour 0.
+// other pixels of the cell colour 0. A glyph printed over itself (a line
+// reprinted at every poll) changes nothing and raises no pictureChanged.
 void Machine::drawCharacter(uint8_t code) {
     const int left = (text.column - 1) * cellSize, top = (text.row - 1) * cellSize;
+    bool changed = false;
     for (int y = 0; y < cellSize; ++y) {
         const uint8_t bits = cp437Glyphs[code][y];
         uint8_t* pixel = screen.data() + (top + y) * screenWidth + left;
-        for (int x = 0; x < cellSize; ++x) pixel[x] = (bits & (0x80 >> x)) ? text.colour : 0;
+        for (int x = 0; x < cellSize; ++x) {
+            const uint8_t colour = (bits & (0x80 >> x)) ? text.colour : 0;
+            changed |= pixel[x] != colour;
+            pixel[x] = colour;
+        }
     }
-    pictureChanged = true;
+    if (changed) pictureChanged = true;
 }
 
 // The window's rows move up one text row; its bottom row becomes colour 0.

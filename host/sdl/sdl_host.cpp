@@ -17,6 +17,7 @@
 #include "host/common/picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
+#include "host/sdl/window_manager.h"
 #include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -329,8 +330,27 @@ void SdlHost::togglePictureView() {
 }
 
 void SdlHost::toggleFullscreen() {
-    bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (ownFullscreen_) {
+        // Back to the window as it was.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        ownFullscreen_ = false;
+    } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (windowManagerRuns(window_)) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // No window manager to ask: the window itself is made as large as its
+        // screen, which nothing stands in the way of.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+            ownFullscreen_ = true;
+        }
+    }
     redrawDue_ = true;
     platform::HostAccess::pictureChanged(*machine_) = true;
 }

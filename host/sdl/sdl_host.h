@@ -66,6 +66,10 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     KeyReader keys_;
     KeyReleaseWatch releases_;
+    // Fullscreen made by resizing the window, where no window manager does it,
+    // and the window's place and size to go back to.
+    bool ownFullscreen_ = false;
+    SDL_Rect windowed_{};
     Pacer pacer_;
 };
 

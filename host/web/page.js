@@ -8,6 +8,9 @@
 //   &keys=SCRIPT   a key script, fed as the headless runner feeds it (the
 //                  page's own keys are then not taken)
 //   &idle=N        empty polls allowed once the script is used up (default 1000)
+//   &quiet         count the polls that find every typed key taken and the
+//                  picture shown (suitePage.quietPolls, for the tests: each
+//                  poll then compares the whole picture)
 // Module.suitePage is what the machine's host (web_host.cpp) calls.
 
 (() => {
@@ -38,12 +41,16 @@
     clock: params.has('clock') ? Number(params.get('clock')) : NaN,
     keys: params.has('keys') ? params.get('keys') : null,
     idle: params.has('idle') ? Number.parseInt(params.get('idle'), 10) : 1000,
+    quiet: params.has('quiet'),
   };
 
   const $ = (id) => document.getElementById(id);
   const listEl = $('list'), screenEl = $('screen'), view = $('view'), terminal = $('terminal'), statusEl = $('status');
   const bar = $('bar');
-  const viewCtx = view.getContext('2d');
+  // Opaque, and drawn without waiting for the page's next frame where the
+  // browser can: measured, each presentation then costs the browser about a
+  // third less.
+  const viewCtx = view.getContext('2d', { alpha: false, desynchronized: true });
 
   // The 320 × 200 picture as the machine gave it, one RGBA image updated in place.
   const stage = document.createElement('canvas');
@@ -71,12 +78,37 @@
     program: '',              // the program of the last run
     unsaved: false,           // a program on a stored set (limner) took keys since it last saved
 
-    showPicture(rgba) {
-      image.data.set(rgba);
-      stageCtx.putImageData(image, 0, 0);
-      this.hasPicture = true;
+    countsQuietPolls: settings.quiet,
+    wake: null,               // ends the machine's sleep early: a key came
+
+    // The rectangle (x, y, w, h) of the picture `rgba` changed.
+    showPicture(rgba, x, y, w, h) {
+      for (let row = y; row < y + h; ++row) {
+        const from = 4 * (row * width + x);
+        image.data.set(rgba.subarray(from, from + 4 * w), from);
+      }
+      stageCtx.putImageData(image, 0, 0, x, y, w, h);
       if (++this.pictures === 1) this.timings.firstPicture = performance.now();
-      draw();
+      if (this.hasPicture) {
+        drawRect(x, y, w, h);
+      } else {
+        this.hasPicture = true;
+        draw();
+      }
+    },
+    // The machine's sleep: 1 when a key event ended it early, else 0.
+    sleep(ms) {
+      return new Promise((resolve) => {
+        const timer = setTimeout(() => {
+          this.wake = null;
+          resolve(0);
+        }, ms);
+        this.wake = () => {
+          clearTimeout(timer);
+          this.wake = null;
+          resolve(1);
+        };
+      });
     },
     screenModeSet() {
       terminal.hidden = true;
@@ -124,6 +156,7 @@
     return [Math.max(1, w), Math.max(1, h)];
   }
 
+  // The whole picture, placed for the window as it is now.
   function draw() {
     if (!page.hasPicture || screenEl.hidden) return;
     const ratio = window.devicePixelRatio || 1;
@@ -135,8 +168,6 @@
       enlarged.width = across * width;
       enlarged.height = down * height;
     }
-    enlargedCtx.imageSmoothingEnabled = false;
-    enlargedCtx.drawImage(stage, 0, 0, enlarged.width, enlarged.height);
     if (view.width !== w || view.height !== h) {
       view.width = w;
       view.height = h;
@@ -148,9 +179,33 @@
     view.style.left = `${left / ratio}px`;
     view.style.top = `${top / ratio}px`;
     placeBar((roomWidth - left - w) / ratio, (roomHeight - top - h) / ratio);
+    drawRect(0, 0, width, height);
+  }
+
+  // A rectangle of the picture (in its own pixels) onto the view as draw()
+  // placed it: enlarged by whole numbers, nearest pixel, then smoothed to the
+  // view's size. The smoothing of the rectangle's edge reads the pixels round
+  // it, so one more picture pixel all round is drawn, clipped to the
+  // rectangle's own pixels of the view: they come out as a whole drawing
+  // makes them.
+  function drawRect(x, y, w, h) {
+    if (screenEl.hidden) return;
+    const ax = enlarged.width / width, ay = enlarged.height / height;
+    enlargedCtx.imageSmoothingEnabled = false;
+    enlargedCtx.drawImage(stage, x, y, w, h, x * ax, y * ay, w * ax, h * ay);
+    const kx = view.width / width, ky = view.height / height;
+    const x0 = Math.max(0, x - 1), y0 = Math.max(0, y - 1);
+    const x1 = Math.min(width, x + w + 1), y1 = Math.min(height, y + h + 1);
+    viewCtx.save();
+    viewCtx.beginPath();
+    const left = Math.floor(x * kx), top = Math.floor(y * ky);
+    viewCtx.rect(left, top, Math.ceil((x + w) * kx) - left, Math.ceil((y + h) * ky) - top);
+    viewCtx.clip();
     viewCtx.imageSmoothingEnabled = true;
     viewCtx.imageSmoothingQuality = 'low';
-    viewCtx.drawImage(enlarged, 0, 0, w, h);
+    viewCtx.drawImage(enlarged, x0 * ax, y0 * ay, (x1 - x0) * ax, (y1 - y0) * ay,
+      x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+    viewCtx.restore();
   }
 
   // The bar in the corner, in the side bar right of the picture or below it
@@ -226,6 +281,7 @@
     const waiter = page.keyWaiters.shift();
     if (waiter) waiter(event);
     else if (page.keyQueue.length < pageQueueSize) page.keyQueue.push(event);
+    if (page.wake) page.wake();
   }
 
   function onKeyUp(e) {

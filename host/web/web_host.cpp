@@ -1,37 +1,43 @@
-// The page's side of the machine: presentation through the colour table into
-// the page's image, key events taken from the page's queue, and sleeps that
-// hand the browser its turn.
+// The page's side of the machine: presentation of what changed through the
+// colour table into the page's image, key events taken from the page's queue,
+// and sleeps that hand the browser its turn and end early when a key comes.
 #include "host/web/web_host.h"
 
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "host/common/picture.h"
 #include "host/web/key_events.h"
 #include "platform/host_access.h"
+#include "platform/timing.h"
 
 namespace host {
 
 namespace {
 
-// Used until the page measures its display's refresh (browsers do not say).
-constexpr int refreshHz = 60;
-
 constexpr int pixelCount = platform::screenWidth * platform::screenHeight;
 
-int64_t nowNs() { return int64_t(emscripten_get_now() * 1e6); }
+// At most one presentation a frame of fief's: each costs the browser a frame
+// of its own (2.5 to 4.5 ms of CPU with software compositing, measured). The
+// pacer presents where the picture is complete, never within this of the
+// last presentation: a little less than a frame, so that frames that end a
+// little early are shown all the same.
+constexpr int64_t presentIntervalNs = platform::framePeriodNs * 7 / 8;
 
-// Hands the browser its turn for this long (it draws, delivers events, runs timers).
-void sleepNs(int64_t ns) { emscripten_sleep(unsigned(std::max<int64_t>(1, (ns + 500'000) / 1'000'000))); }
+// Empty polls that change nothing on screen run ahead of real time by up to
+// this, slept in one sleep that a key ends at once.
+constexpr int64_t runAheadIdleNs = 1'000'000'000;
+
+int64_t nowNs() { return int64_t(emscripten_get_now() * 1e6); }
 
 }  // namespace
 
 // The page's side (page.js): its picture, its queue of key events, its clock.
-EM_JS(void, pageShowPicture, (const uint8_t* rgba),
-      { Module.suitePage.showPicture(HEAPU8.subarray(rgba, rgba + 256000)); });
+// The rectangle's pixels of the whole picture `rgba` are the ones to draw.
+EM_JS(void, pageShowPicture, (const uint8_t* rgba, int x, int y, int width, int height),
+      { Module.suitePage.showPicture(HEAPU8.subarray(rgba, rgba + 256000), x, y, width, height); });
 EM_JS(void, pageScreenModeSet, (), { Module.suitePage.screenModeSet(); });
 EM_JS(void, pageShot, (const char* name, const uint8_t* rgba),
       { Module.suitePage.shot(UTF8ToString(name), HEAPU8.slice(rgba, rgba + 256000)); });
@@ -44,9 +50,13 @@ EM_JS(int, pageTakeKeyEvent, (char* code, int codeSize, char* key, int keySize),
     stringToUTF8(e.key, key, keySize);
     return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.repeat ? 4 : 0);
 });
+EM_JS(bool, pageCountsQuietPolls, (), { return !!Module.suitePage.countsQuietPolls; });
 // The machine asks for a key with its own queue empty; `shown`: the page shows
 // the picture as it stands (the tests' sign that typed keys have all been taken).
 EM_JS(void, pageKeyWanted, (bool shown), { Module.suitePage.keyWanted(shown); });
+// Hands the browser its turn for `ms` milliseconds (it draws, delivers events,
+// runs timers), or until a key event comes: then 1.
+EM_ASYNC_JS(int, pageSleep, (double ms), { return await Module.suitePage.sleep(ms); });
 // The report's prompt ends no line: the module's standard error holds it back
 // until a line ends, so it is handed to the page's text panel first.
 EM_ASYNC_JS(void, pageWaitForKey, (), {
@@ -67,40 +77,77 @@ EM_JS(double, pageTimeOfDay, (), {
 WebHost::WebHost(WebSettings settings)
     : settings_(std::move(settings)),
       rgba_(4 * pixelCount),
+      countQuietPolls_(pageCountsQuietPolls()),
       pacer_({.now = nowNs,
               .wait =
                   [this](int64_t ns) {
-                      sleepNs(ns);
+                      pageSleep(double(std::max<int64_t>(1, ns / 1'000'000)));
                       takePageKeys();
                   },
               .present = [this] { present(); },
               .pumpEvents = [this] { takePageKeys(); }},
-             1'000'000'000 / refreshHz) {}
+             presentIntervalNs) {}
 
 void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;
     pageScreenModeSet();
-    shown_.forget();
+    changes_.forget();
     platform::HostAccess::pictureChanged(m) = true;
 }
 
 void WebHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
     if (!settings_.script) {
-        pageKeyWanted(shown_.matches(m));
-        return takePageKeys();
+        if (countQuietPolls_) pageKeyWanted(changes_.changed(m).empty());
+        takePageKeys();
+    } else {
+        auto shot = [&](const std::string& name) {
+            pictureToRgba(m, rgba_.data());
+            pageShot(name.c_str(), rgba_.data());
+        };
+        if (!settings_.script->feed(m, shot)) throw platform::RunEnd{platform::RunEnd::closed};
     }
-    auto shot = [&](const std::string& name) {
-        pictureToRgba(m, rgba_.data());
-        pageShot(name.c_str(), rgba_.data());
-    };
-    if (!settings_.script->feed(m, shot)) throw platform::RunEnd{platform::RunEnd::closed};
+    pollWasEmpty_ = !platform::HostAccess::keysWaiting(m);
 }
 
 void WebHost::timePassed(platform::Machine& m) {
     machine_ = &m;
-    pacer_.timePassed(platform::HostAccess::machineTimeNs(m), platform::HostAccess::pictureChanged(m),
+    if (runAhead(m)) return;
+    pacer_.timePassed(platform::HostAccess::machineTimeNs(m) - unpacedNs_, platform::HostAccess::pictureChanged(m),
                       platform::HostAccess::frameEnds(m));
+}
+
+// Empty polls run ahead of real time without waking the browser: by up to
+// runAheadIdleNs while they change nothing on screen (rove waiting for a key),
+// by up to a frame of fief's when they do (limner's blinking colour).
+// Their time is slept here in one sleep, which a key ends at once, and never
+// reaches the pacer; the step after them (or the last of them) goes to the
+// pacer, which presents what they drew and waits that step. True: the step
+// was taken care of here.
+bool WebHost::runAhead(platform::Machine& m) {
+    const bool emptyPoll = pollWasEmpty_ && !platform::HostAccess::frameEnds(m);
+    pollWasEmpty_ = false;
+    if (emptyPoll) {
+        if (aheadNs_ == 0) aheadSinceNs_ = nowNs();
+        aheadNs_ += platform::emptyPollNs;
+        changedAhead_ |= platform::HostAccess::pictureChanged(m);
+        if (aheadNs_ < (changedAhead_ ? platform::framePeriodNs : runAheadIdleNs)) return true;
+    }
+    if (aheadNs_ == 0) return false;
+    // The last poll's own step is left to the pacer, unless a key came: then
+    // the machine answers it at once.
+    const int64_t own = emptyPoll ? platform::emptyPollNs : 0;
+    const bool key = sleepUntil(aheadSinceNs_ + aheadNs_ - own);
+    unpacedNs_ += aheadNs_ - (key ? 0 : own);
+    aheadNs_ = 0;
+    changedAhead_ = false;
+    return false;
+}
+
+bool WebHost::sleepUntil(int64_t realNs) {
+    for (int64_t left = realNs - nowNs(); left > 0; left = realNs - nowNs())
+        if (pageSleep(double(std::max<int64_t>(1, left / 1'000'000))) && takePageKeys()) return true;
+    return false;
 }
 
 double WebHost::timeOfDay() { return settings_.clock ? *settings_.clock : pageTimeOfDay(); }
@@ -118,24 +165,30 @@ void WebHost::programEnded(platform::Machine& m) {
     if (m.isModeSet()) present();
 }
 
-void WebHost::takePageKeys() {
+bool WebHost::takePageKeys() {
     // A key event's code and key are short names or one character.
     char code[32], key[32];
+    bool any = false;
     for (int flags; (flags = pageTakeKeyEvent(code, sizeof code, key, sizeof key)) >= 0;) {
         // Scripted runs take keys from their script alone.
         if (settings_.script || !machine_) continue;
         BrowserKeyEvent e{code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
         deliverKeyEvent(keys_, e, *machine_);
+        any = true;
     }
+    return any;
 }
 
+// Only the rectangle that changed is converted and drawn; nothing, when
+// nothing did.
 void WebHost::present() {
     if (!machine_) return;
     const platform::Machine& m = *machine_;
-    if (shown_.matches(m)) return;
-    shown_.remember(m);
-    pictureToRgba(m, rgba_.data());
-    pageShowPicture(rgba_.data());
+    const PictureRect rect = changes_.changed(m);
+    if (rect.empty()) return;
+    changes_.shown(m);
+    rectToRgba(m, rect, rgba_.data());
+    pageShowPicture(rgba_.data(), rect.x, rect.y, rect.width, rect.height);
 }
 
 }  // namespace host

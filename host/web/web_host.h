@@ -3,6 +3,7 @@
 // and the page's test settings (a fixed clock, a key script).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -10,7 +11,7 @@
 #include "host/common/key_feeder.h"
 #include "host/common/key_reader.h"
 #include "host/common/pacer.h"
-#include "host/common/shown_picture.h"
+#include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -33,15 +34,28 @@ public:
     void programEnded(platform::Machine& m) override;
 
 private:
-    void takePageKeys();
+    bool takePageKeys();              // whether any key came
+    bool sleepUntil(int64_t realNs);  // whether a key ended the sleep early
+    bool runAhead(platform::Machine& m);
     void present();
 
     WebSettings settings_;
     platform::Machine* machine_ = nullptr;  // the machine being paced
     std::vector<uint8_t> rgba_;             // the picture through the colour table, 4 bytes a pixel
-    ShownPicture shown_;                    // what the page shows
+    PictureChanges changes_;                // what the page shows, and what differs from it
+    // The tests' count of quiet polls compares the whole picture at every
+    // poll: done only when the page asks for it.
+    bool countQuietPolls_ = false;
     KeyReader keys_;
     Pacer pacer_;
+
+    bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
+    // Empty polls run ahead of real time: the real time the first of them
+    // began, the machine time they took, whether any changed the picture.
+    int64_t aheadSinceNs_ = 0, aheadNs_ = 0;
+    bool changedAhead_ = false;
+    // Machine time the pacer never hears of: run-ahead polls, slept here.
+    int64_t unpacedNs_ = 0;
 };
 
 }  // namespace host

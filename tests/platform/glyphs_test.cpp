@@ -47,4 +47,26 @@ TEST(GlyphsTest, PrintedCharacterReplacesItsWholeCell) {
         }
 }
 
+// A line reprinted as it stands (rove's command line at every poll) leaves the
+// picture as shown: the host need not look at it again.
+TEST(GlyphsTest, ReprintedTextRaisesPictureChangedOnlyWhenAPixelChanges) {
+    testing_support::ScreenFixture f;
+    f.m.setTextColour(15);
+    f.m.locateText(1, 1);
+    f.m.printText("> abc", false);
+    struct Case {
+        const char* text;
+        int colour;
+        bool changes;
+    };
+    for (const Case& c : {Case{"> abc", 15, false}, Case{"> abd", 15, true}, Case{"> abd", 14, true},
+                          Case{"> abd", 14, false}, Case{"     ", 14, true}, Case{"     ", 3, false}}) {
+        f.m.setTextColour(c.colour);
+        f.m.locateText(1, 1);
+        HostAccess::pictureChanged(f.m) = false;
+        f.m.printText(c.text, false);
+        EXPECT_EQ(HostAccess::pictureChanged(f.m), c.changes) << c.text << " in " << c.colour;
+    }
+}
+
 }  // namespace

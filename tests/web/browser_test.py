@@ -119,7 +119,8 @@ def first_pixel(sprites):
 
 
 def page_url(**settings):
-    return server.url + "?" + urllib.parse.urlencode(settings)
+    """The page with the test settings, counting quiet polls."""
+    return server.url + "?" + urllib.parse.urlencode({**settings, "quiet": 1})
 
 
 class PageTest(unittest.TestCase):
