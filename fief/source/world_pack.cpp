@@ -209,6 +209,7 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
         throw PackError("not a zip a world can come from: " + error.text());
     }
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+    if (entries <= 0) throw PackError("holds no files");
     if (entries > maxEntries)
         throw PackError("holds " + std::to_string(entries) + " entries; a world has at most " +
                         std::to_string(maxEntries));
@@ -237,6 +238,8 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
 
         const std::string path = folder ? name.substr(0, name.size() - 1) : name;
         const std::vector<std::string_view> parts = partsOf(path);
+        if (parts.size() == 1 && !folder)
+            throw PackError(shown(name) + " lies outside a folder; a world's files lie in a folder of its name");
         if (world.name.empty()) world.name = parts[0];
         if (parts[0] != world.name)
             throw PackError(shown(name) + " lies outside the world's folder " + shown(world.name));
