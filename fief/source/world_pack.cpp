@@ -114,25 +114,27 @@ std::string entryFault(std::string_view name, bool isLink, bool isOther) {
 Bytes readEntry(zip_t* archive, zip_uint64_t index, const std::string& name, uint64_t declared) {
     zip_file_t* file = zip_fopen_index(archive, index, 0);
     if (!file) throw PackError(shown(name) + " cannot be read: " + zip_strerror(archive));
-    // One byte more than declared is read, so a stream that expands beyond
-    // what its header says is caught without expanding it further.
-    Bytes bytes(declared + 1);
+    // At most one byte more than declared is read, so a stream that expands
+    // beyond what its header says is caught without expanding it further; the
+    // bytes grow as they come, so a header that lies costs no memory.
+    Bytes bytes;
+    std::array<uint8_t, 65536> chunk;
     uint64_t got = 0;
-    while (got < bytes.size()) {
-        const zip_int64_t n = zip_fread(file, bytes.data() + got, bytes.size() - got);
+    while (got <= declared) {
+        const zip_int64_t n = zip_fread(file, chunk.data(), std::min<uint64_t>(chunk.size(), declared + 1 - got));
         if (n < 0) {
             const std::string why = zip_file_strerror(file);
             zip_fclose(file);
             throw PackError(shown(name) + " cannot be read: " + why);
         }
         if (n == 0) break;
+        bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
         got += uint64_t(n);
     }
     zip_fclose(file);
     if (got != declared)
         throw PackError(shown(name) + (got > declared ? " holds more than the " : " holds fewer than the ") +
                         std::to_string(declared) + " bytes it declares");
-    bytes.resize(got);
     return bytes;
 }
 
