@@ -32,7 +32,8 @@ constexpr char rawCellEdited[] = "not saved: raw.txt sets a cell that was edited
 
 std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
 
-// The folder's source, made first when it has none.
+// The folder's source, or the one it is to get when it has none (`note` then
+// says which); a made source is written only once it opens without errors.
 SourceFiles sourceOfFolder(std::string& note) {
     SourceFiles files = fief_source::readSourceFiles(here);
     if (!files.empty()) return files;
@@ -43,7 +44,6 @@ SourceFiles sourceOfFolder(std::string& note) {
         for (const DemoFile& f : demoSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
         note = madeFromDemo;
     }
-    fief_source::writeNewSourceFiles(here, files);
     return files;
 }
 
@@ -80,6 +80,14 @@ Opening openWorld(MasonState& s) {
     for (const fief_source::Finding& f : findings)
         (f.error ? o.errors : o.warnings).push_back(fief_source::formatFinding(f));
     if (!o.errors.empty()) return o;
+    if (!o.note.empty()) {
+        try {
+            fief_source::writeNewSourceFiles(here, s.source);
+        } catch (const fief_source::FileError& e) {
+            o.errors.push_back(e.what());
+            return o;
+        }
+    }
     s.savedMap = s.world.map;
     s.floorCell = commonestFloor(s.world.map);
     s.pens.fill(s.floorCell);

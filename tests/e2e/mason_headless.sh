@@ -129,5 +129,11 @@ mason "$work/dump" "$work/keys"
 case "$err" in *"dumped to source"*) ;; *) fail "dump: not said: $err" ;; esac
 for f in $sources; do [ -f "$work/dump/$f" ] || fail "dump: $f was not written"; done
 same_files "$work/dump" "$work/demo_built" $built || fail "dump: the world files changed"
+# … but not when the world has errors: nothing is written
+mkdir "$work/baddump" && cp "$work/demo_built"/WORLD.* "$work/baddump/"
+printf '\0\0' | dd of="$work/baddump/WORLD.000" bs=1 seek=7 conv=notrunc status=none  # cell (-1, -1): floor
+mason "$work/baddump" "$work/keys"
+[ "$rc" -eq 1 ] || fail "dump of a world with errors: status $rc, not 1"
+ls "$work/baddump"/*.txt >/dev/null 2>&1 && fail "dump of a world with errors: a source was written"
 
 exit $status
