@@ -259,7 +259,8 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
     required.insert(required.end(), fief::worldFileNames.begin(), fief::worldFileNames.end());
     for (std::string_view name : required)
         if (!seen.count(std::string(name)))
-            throw PackError("has no " + (world.name.empty() ? std::string(name) : world.name + "/" + std::string(name)));
+            throw PackError("has no " +
+                            (world.name.empty() ? std::string(name) : world.name + "/" + std::string(name)));
 
     uint64_t total = 0;
     for (const Entry& e : files) {
@@ -271,7 +272,8 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
     if (total > maxPackedWorldBytes)
         throw PackError("would unpack to " + std::to_string(total) + " bytes, more than the " +
                         mebibytes(maxPackedWorldBytes) + " a world may have");
-    for (const Entry& e : files) store(world, e.file, readEntry(archive.get(), e.index, world.name + "/" + e.file, e.size));
+    for (const Entry& e : files)
+        store(world, e.file, readEntry(archive.get(), e.index, world.name + "/" + e.file, e.size));
     return world;
 }
 

@@ -53,10 +53,10 @@ Bytes makeZip(const std::vector<Entry>& entries, bool compress = true) {
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
     for (const Entry& e : entries) {
         const bool folder = !e.name.empty() && e.name.back() == '/';
-        const zip_int64_t index =
-            folder ? zip_dir_add(archive, e.name.substr(0, e.name.size() - 1).c_str(), 0)
-                   : zip_file_add(archive, e.name.c_str(), zip_source_buffer(archive, e.bytes.data(), e.bytes.size(), 0),
-                                  0);
+        const zip_int64_t index = folder
+                                      ? zip_dir_add(archive, e.name.substr(0, e.name.size() - 1).c_str(), 0)
+                                      : zip_file_add(archive, e.name.c_str(),
+                                                     zip_source_buffer(archive, e.bytes.data(), e.bytes.size(), 0), 0);
         EXPECT_GE(index, 0) << e.name << ": " << zip_strerror(archive);
         zip_set_file_compression(archive, index, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 1);
         zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, e.mode << 16);
@@ -88,12 +88,15 @@ std::vector<Entry> demoEntries() {
 // directory alike, as a hand-made zip would: `size` the unpacked size it
 // declares (0: left as it is), `rename` a new name of the same length.
 void patchEntry(Bytes& zip, const std::string& name, uint32_t size, const std::string& rename = "") {
-    auto at = [&](size_t i) { return uint32_t(zip[i] | zip[i + 1] << 8 | zip[i + 2] << 16 | uint32_t(zip[i + 3]) << 24); };
+    auto at = [&](size_t i) {
+        return uint32_t(zip[i] | zip[i + 1] << 8 | zip[i + 2] << 16 | uint32_t(zip[i + 3]) << 24);
+    };
     int patched = 0;
     for (size_t i = 0; i + 46 < zip.size(); ++i) {
         const bool local = at(i) == 0x04034b50, central = at(i) == 0x02014b50;
         if (!local && !central) continue;
-        const size_t nameAt = i + (local ? 30 : 46), length = zip[i + (local ? 26 : 28)] | zip[i + (local ? 27 : 29)] << 8;
+        const size_t nameAt = i + (local ? 30 : 46),
+                     length = zip[i + (local ? 26 : 28)] | zip[i + (local ? 27 : 29)] << 8;
         if (nameAt + length > zip.size() || std::string(zip.begin() + nameAt, zip.begin() + nameAt + length) != name)
             continue;
         if (size)
@@ -115,7 +118,7 @@ std::string refusal(const Bytes& zip) {
 
 struct TempDir {
     fs::path path = fs::temp_directory_path() / ("world_pack_test." + std::to_string(::getpid()) + "." +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     TempDir() {
         fs::remove_all(path);
         fs::create_directories(path);
@@ -177,26 +180,49 @@ TEST(WorldPack, RefusesWhatIsNotJustTheWorldsFiles) {
         const char* refusal;
     };
     const std::vector<Case> cases = {
-        {"a name with ..", [](auto& e) { e.push_back({"demo/../map.txt", bytesOf("x")}); }, "leads out of its folder"},
+        {"a name with ..",
+         [](auto& e) {
+             e.push_back({"demo/../map.txt", bytesOf("x")});
+         },
+         "leads out of its folder"},
         {"a .. behind a backslash", [](auto& e) { e[1].name = "demo\\..\\..\\map.txt"; }, "leads out of its folder"},
-        {"an absolute path", [](auto& e) { e.push_back({"/tmp/demo/map.txt", bytesOf("x")}); }, "is an absolute path"},
-        {"a drive", [](auto& e) { e.push_back({"C:/demo/map.txt", bytesOf("x")}); }, "is an absolute path"},
-        {"a symbolic link", [](auto& e) { e[1].mode = S_IFLNK | 0777, e[1].bytes = bytesOf("/etc/passwd"); }, "is a link"},
+        {"an absolute path",
+         [](auto& e) {
+             e.push_back({"/tmp/demo/map.txt", bytesOf("x")});
+         },
+         "is an absolute path"},
+        {"a drive",
+         [](auto& e) {
+             e.push_back({"C:/demo/map.txt", bytesOf("x")});
+         },
+         "is an absolute path"},
+        {"a symbolic link", [](auto& e) { e[1].mode = S_IFLNK | 0777, e[1].bytes = bytesOf("/etc/passwd"); },
+         "is a link"},
         {"a device", [](auto& e) { e[1].mode = S_IFCHR | 0644; }, "is not a regular file"},
         {"a missing file", [](auto& e) { std::erase_if(e, [](const Entry& x) { return x.name == "demo/items.txt"; }); },
          "has no demo/items.txt"},
         {"a missing built file", [](auto& e) { e.pop_back(); }, "has no demo/WORLD."},
-        {"an extra file", [](auto& e) { e.push_back({"demo/notes.txt", bytesOf("x")}); }, "is none of a world's files"},
+        {"an extra file",
+         [](auto& e) {
+             e.push_back({"demo/notes.txt", bytesOf("x")});
+         },
+         "is none of a world's files"},
         {"a file in a subfolder", [](auto& e) { e[0].name = "demo/sub/tiles.png"; }, "is none of a world's files"},
         {"files at the top", [](auto& e) { e[4].name = "tiles.png"; }, "lies outside a folder"},
-        {"a second folder", [](auto& e) { e[3].name = "other/" + e[3].name.substr(5); }, "lies outside the world's folder"},
-        {"a hidden folder", [](auto& e) { for (Entry& x : e) x.name = "." + x.name; }, "starts with a dot"},
+        {"a second folder", [](auto& e) { e[3].name = "other/" + e[3].name.substr(5); },
+         "lies outside the world's folder"},
+        {"a hidden folder",
+         [](auto& e) {
+             for (Entry& x : e) x.name = "." + x.name;
+         },
+         "starts with a dot"},
         {"too many entries",
          [](auto& e) {
              for (int i = 0; i < 3; ++i) e.push_back({"demo/" + std::to_string(i), {}});
          },
          "entries; a world has at most 11"},
-        {"a bomb in one file", [&](auto& e) { e.back().bytes = zeros17; }, "more than the 16 MiB a world's file may have"},
+        {"a bomb in one file", [&](auto& e) { e.back().bytes = zeros17; },
+         "more than the 16 MiB a world's file may have"},
         {"a bomb in all of them",
          [&](auto& e) {
              for (int i = 4; i < 8; ++i) e[i].bytes = zeros15;
