@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <memory>
 #include <set>
 #include <vector>
@@ -74,16 +73,9 @@ struct ErrorHolder {
     std::string text() { return zip_error_strerror(&error); }
 };
 
-// Every entry the same date, whatever the clock and the time zone say: libzip
-// stores the local time of this moment, which is noon on 1 January 1980.
-time_t fixedDate() {
-    std::tm noon{};
-    noon.tm_year = 80;
-    noon.tm_mday = 1;
-    noon.tm_hour = 12;
-    noon.tm_isdst = -1;
-    return std::mktime(&noon);
-}
+// Every entry the same date, whatever the clock and the time zone say: noon
+// on 1 January 1980, as the zip's own date fields hold it.
+constexpr zip_uint16_t fixedDosDate = (0 << 9) | (1 << 5) | 1, fixedDosTime = 12 << 11;
 
 // The parts of an entry's name, split at either slash, as an unpacker on any
 // system would see them.
@@ -174,7 +166,6 @@ Bytes zipWorld(const PackedWorld& world) {
     Archive archive(zip_open_from_source(buffer, ZIP_TRUNCATE, &error.error));
     if (!archive) throw PackError("cannot make a zip: " + error.text());
 
-    const time_t date = fixedDate();
     for (const auto& [name, bytes] : filesOf(world)) {
         const std::string entry = world.name + "/" + name;
         zip_source_t* contents = zip_source_buffer(archive.get(), bytes->data(), bytes->size(), 0);
@@ -184,7 +175,7 @@ Bytes zipWorld(const PackedWorld& world) {
             throw PackError("cannot add " + entry + ": " + zip_strerror(archive.get()));
         }
         if (zip_set_file_compression(archive.get(), index, ZIP_CM_DEFLATE, 9) < 0 ||
-            zip_file_set_mtime(archive.get(), index, date, 0) < 0 ||
+            zip_file_set_dostime(archive.get(), index, fixedDosTime, fixedDosDate, 0) < 0 ||
             zip_file_set_external_attributes(archive.get(), index, 0, ZIP_OPSYS_UNIX, (S_IFREG | 0644u) << 16) < 0)
             throw PackError("cannot add " + entry + ": " + zip_strerror(archive.get()));
     }
