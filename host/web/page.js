@@ -130,6 +130,9 @@
       return new Promise((resolve) => this.keyWaiters.push(resolve));
     },
 
+    // For the tests: the view's pixels, and the view drawn whole anew.
+    view() { return base64(viewCtx.getImageData(0, 0, view.width, view.height).data); },
+    redraw() { draw(); },
     // For the tests: the shown picture (RGBA) or a shot, in base64.
     picture() { return base64(stageCtx.getImageData(0, 0, width, height).data); },
     shotPicture(name) { return this.shots[name] ? base64(this.shots[name]) : null; },
@@ -184,27 +187,24 @@
 
   // A rectangle of the picture (in its own pixels) onto the view as draw()
   // placed it: enlarged by whole numbers, nearest pixel, then smoothed to the
-  // view's size. The smoothing of the rectangle's edge reads the pixels round
-  // it, so one more picture pixel all round is drawn, clipped to the
-  // rectangle's own pixels of the view: they come out as a whole drawing
-  // makes them.
+  // view's size. The smoothing is the whole picture's, clipped to the
+  // rectangle's pixels of the view and the one beyond each edge (whose
+  // smoothing reads the rectangle's edge): they come out as a whole drawing
+  // makes them, and only they cost the drawing.
   function drawRect(x, y, w, h) {
     if (screenEl.hidden) return;
     const ax = enlarged.width / width, ay = enlarged.height / height;
     enlargedCtx.imageSmoothingEnabled = false;
     enlargedCtx.drawImage(stage, x, y, w, h, x * ax, y * ay, w * ax, h * ay);
     const kx = view.width / width, ky = view.height / height;
-    const x0 = Math.max(0, x - 1), y0 = Math.max(0, y - 1);
-    const x1 = Math.min(width, x + w + 1), y1 = Math.min(height, y + h + 1);
+    const left = Math.floor(x * kx) - 1, top = Math.floor(y * ky) - 1;
     viewCtx.save();
     viewCtx.beginPath();
-    const left = Math.floor(x * kx), top = Math.floor(y * ky);
-    viewCtx.rect(left, top, Math.ceil((x + w) * kx) - left, Math.ceil((y + h) * ky) - top);
+    viewCtx.rect(left, top, Math.ceil((x + w) * kx) + 1 - left, Math.ceil((y + h) * ky) + 1 - top);
     viewCtx.clip();
     viewCtx.imageSmoothingEnabled = true;
     viewCtx.imageSmoothingQuality = 'low';
-    viewCtx.drawImage(enlarged, x0 * ax, y0 * ay, (x1 - x0) * ax, (y1 - y0) * ay,
-      x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+    viewCtx.drawImage(enlarged, 0, 0, view.width, view.height);
     viewCtx.restore();
   }
 
