@@ -81,16 +81,18 @@
     countsQuietPolls: settings.quiet,
     wake: null,               // ends the machine's sleep early: a key came
 
-    // The rectangle (x, y, w, h) of the picture `rgba` changed.
-    showPicture(rgba, x, y, w, h) {
-      for (let row = y; row < y + h; ++row) {
-        const from = 4 * (row * width + x);
-        image.data.set(rgba.subarray(from, from + 4 * w), from);
+    // The rectangles [x, y, w, h] of the picture `rgba` changed.
+    showPicture(rgba, rects) {
+      for (const [x, y, w, h] of rects) {
+        for (let row = y; row < y + h; ++row) {
+          const from = 4 * (row * width + x);
+          image.data.set(rgba.subarray(from, from + 4 * w), from);
+        }
+        stageCtx.putImageData(image, 0, 0, x, y, w, h);
       }
-      stageCtx.putImageData(image, 0, 0, x, y, w, h);
       if (++this.pictures === 1) this.timings.firstPicture = performance.now();
       if (this.hasPicture) {
-        drawRect(x, y, w, h);
+        for (const [x, y, w, h] of rects) drawRect(x, y, w, h);
       } else {
         this.hasPicture = true;
         draw();
