@@ -92,7 +92,7 @@
       }
       if (++this.pictures === 1) this.timings.firstPicture = performance.now();
       if (this.hasPicture) {
-        for (const [x, y, w, h] of rects) drawRect(x, y, w, h);
+        drawRects(rects);
       } else {
         this.hasPicture = true;
         draw();
@@ -184,25 +184,29 @@
     view.style.left = `${left / ratio}px`;
     view.style.top = `${top / ratio}px`;
     placeBar((roomWidth - left - w) / ratio, (roomHeight - top - h) / ratio);
-    drawRect(0, 0, width, height);
+    drawRects([[0, 0, width, height]]);
   }
 
-  // A rectangle of the picture (in its own pixels) onto the view as draw()
-  // placed it: enlarged by whole numbers, nearest pixel, then smoothed to the
-  // view's size. The smoothing is the whole picture's, clipped to the
-  // rectangle's pixels of the view and the one beyond each edge (whose
-  // smoothing reads the rectangle's edge): they come out as a whole drawing
-  // makes them, and only they cost the drawing.
-  function drawRect(x, y, w, h) {
+  // Rectangles [x, y, w, h] of the picture (in its own pixels) onto the view
+  // as draw() placed it: enlarged by whole numbers, nearest pixel, then
+  // smoothed to the view's size. The smoothing is the whole picture's,
+  // clipped to the rectangles' pixels of the view and the one beyond each
+  // edge (whose smoothing reads the rectangle's edge): they come out as a
+  // whole drawing makes them, and only they cost the drawing. One drawing
+  // for all of them: each drawing from the enlarged picture changed since
+  // the last costs the browser a copy of it.
+  function drawRects(rects) {
     if (screenEl.hidden) return;
     const ax = enlarged.width / width, ay = enlarged.height / height;
     enlargedCtx.imageSmoothingEnabled = false;
-    enlargedCtx.drawImage(stage, x, y, w, h, x * ax, y * ay, w * ax, h * ay);
+    for (const [x, y, w, h] of rects) enlargedCtx.drawImage(stage, x, y, w, h, x * ax, y * ay, w * ax, h * ay);
     const kx = view.width / width, ky = view.height / height;
-    const left = Math.floor(x * kx) - 1, top = Math.floor(y * ky) - 1;
     viewCtx.save();
     viewCtx.beginPath();
-    viewCtx.rect(left, top, Math.ceil((x + w) * kx) + 1 - left, Math.ceil((y + h) * ky) + 1 - top);
+    for (const [x, y, w, h] of rects) {
+      const left = Math.floor(x * kx) - 1, top = Math.floor(y * ky) - 1;
+      viewCtx.rect(left, top, Math.ceil((x + w) * kx) + 1 - left, Math.ceil((y + h) * ky) + 1 - top);
+    }
     viewCtx.clip();
     viewCtx.imageSmoothingEnabled = true;
     viewCtx.imageSmoothingQuality = 'low';
