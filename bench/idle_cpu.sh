@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# CPU time of the programs in a real window under Xvfb, with no keys, once they
-# have settled: the share of one core the process used over a few seconds, read
-# from its own user and system time in /proc/PID/stat.
+# CPU time and peak memory of the programs in a real window under Xvfb, with
+# no keys, once they have settled: the share of one core the process used over
+# a span, read from its own user and system time in /proc/PID/stat, the X
+# server's share meanwhile, and the process's largest resident set (VmHWM).
 #
-#   bench/idle_cpu.sh BIN [WORLD]   BIN: the build's bin folder; WORLD: fief's
-#                                   demo world folder (fief is skipped without it)
+#   bench/idle_cpu.sh BIN WORLD [BASELINE_BIN BASELINE_WORLD]
+#     BIN: the build's bin folder; WORLD: fief's demo world folder (fief is
+#     skipped when it is not there); BASELINE_BIN, BASELINE_WORLD: the same of
+#     an older build, measured in turn with this one, run for run, so that both
+#     meet the same load of the machine
 #
-# Prints two lines a program, "idle NAME PERCENT" and "xserver NAME PERCENT"
-# (the X server's share of a core meanwhile); programs that are not built
-# are left out, and nothing is measured when Xvfb is not installed.
+# Prints for every run of every program "idle NAME PERCENT", "xserver NAME
+# PERCENT" and "windowmemory NAME KIB", each with "baseline-" in front for the
+# older build. IDLE_RUNS runs (default 3) of IDLE_SPAN_SECONDS (default 10)
+# each; programs that are not built are left out, and nothing is measured when
+# Xvfb is not installed.
 set -uo pipefail
 bin=$(cd "$1" && pwd)
 world=${2:-}
+baseBin=${3:+$(cd "$3" && pwd)}
+baseWorld=${4:-}
 here="$(cd "$(dirname "$0")" && pwd)"
-settle=${IDLE_SETTLE_SECONDS:-3}   # start-up and fades are over by then
-span=${IDLE_SPAN_SECONDS:-15}      # the times count in 10 ms ticks: 0.07 % of a core over 15 s
+settle=${IDLE_SETTLE_SECONDS:-3}  # start-up and fades are over by then
+span=${IDLE_SPAN_SECONDS:-10}     # the times count in 10 ms ticks: 0.1 % of a core over 10 s
+runs=${IDLE_RUNS:-3}
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "idle_cpu: Xvfb or xdotool is not installed; the window figures are skipped" >&2
   exit 0
 fi
 source "$here/../tests/e2e/lib/xvfb.sh"
+export SDL_VIDEODRIVER=x11
 work=$(mktemp -d)
 cleanup() { xvfb_stop; rm -rf "$work"; }
 xvfb_start || { echo "idle_cpu: Xvfb did not start; the window figures are skipped" >&2; exit 0; }
@@ -37,10 +47,10 @@ cpu_ticks() {
   echo $(( fields[11] + fields[12] ))
 }
 
-# measure NAME DIR PROGRAM: starts PROGRAM in DIR, waits for its window and
-# for it to settle, and prints its share of a core over the span.
+# measure PREFIX NAME DIR PROGRAM: starts PROGRAM in DIR, waits for its window
+# and for it to settle, and prints its figures over the span.
 measure() {
-  local name=$1 dir=$2 program=$3 wid t0 t1 s0 s1
+  local prefix=$1 name=$2 dir=$3 program=$4 wid t0 t1 s0 s1 kib
   [ -x "$program" ] || return 0
   (cd "$dir" && exec "$program") >"$work/$name.out" 2>&1 &
   XVFB_PID=$!
@@ -53,22 +63,38 @@ measure() {
   t0=$(cpu_ticks "$XVFB_PID"); x0=$(cpu_ticks "$XVFB_SERVER_PID"); s0=$(date +%s.%N)
   sleep "$span"
   t1=$(cpu_ticks "$XVFB_PID"); x1=$(cpu_ticks "$XVFB_SERVER_PID"); s1=$(date +%s.%N)
+  kib=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$XVFB_PID/status" 2>/dev/null)
   kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
   if [ -z "$t0" ] || [ -z "$t1" ]; then
     echo "idle_cpu: $name ended before it was measured" >&2; cat "$work/$name.out" >&2
     return 0
   fi
   # The X server's time too: what the program hands it to show is copied there.
-  awk -v n="$name" -v d=$((t1 - t0)) -v x=$((x1 - x0)) -v hz="$ticksPerSecond" -v s0="$s0" -v s1="$s1" \
-    'BEGIN { printf "idle %s %.2f\nxserver %s %.2f\n", n, 100 * d / hz / (s1 - s0), n, 100 * x / hz / (s1 - s0) }'
+  awk -v p="$prefix" -v n="$name" -v d=$((t1 - t0)) -v x=$((x1 - x0)) -v hz="$ticksPerSecond" \
+      -v s0="$s0" -v s1="$s1" -v kib="${kib:-0}" \
+    'BEGIN { printf "%sidle %s %.2f\n%sxserver %s %.2f\n", p, n, 100 * d / hz / (s1 - s0), p, n, 100 * x / hz / (s1 - s0)
+             if (kib > 0) printf "%swindowmemory %s %d\n", p, n, kib }'
 }
 
-mkdir -p "$work/rove" "$work/limner"
-measure rove "$work/rove" "$bin/rove"
-# fief plays a copy of the world, which it may write to.
-[ -n "$world" ] && [ -d "$world" ] && cp -r "$world" "$work/fief" && measure fief "$work/fief" "$bin/fief"
-measure limner "$work/limner" "$bin/limner"
-# Not a program of the suite: a picture whose colours turn every frame, the
-# cost of presenting 25 changed pictures a second.
-measure cycle_probe "$work" "$bin/cycle_probe"
+# every PREFIX BIN WORLD: one run of each program of one build, each in a
+# fresh folder: fief on a copy of the world (which it may write to), limner on
+# its starter set, rove in an empty one.
+every() {
+  local prefix=$1 b=$2 w=$3 dir
+  dir=$(mktemp -d -p "$work")
+  mkdir -p "$dir/rove" "$dir/limner"
+  measure "$prefix" rove "$dir/rove" "$b/rove"
+  [ -n "$w" ] && [ -d "$w" ] && cp -r "$w" "$dir/fief" && measure "$prefix" fief "$dir/fief" "$b/fief"
+  [ -x "$b/limner-files" ] && "$b/limner-files" new "$dir/limner" >/dev/null 2>&1
+  measure "$prefix" limner "$dir/limner" "$b/limner"
+  # Not a program of the suite: a picture whose colours turn every frame, the
+  # cost of presenting 25 changed pictures a second.
+  measure "$prefix" cycle_probe "$dir" "$b/cycle_probe"
+  rm -rf "$dir"
+}
+
+for run in $(seq "$runs"); do
+  every "" "$bin" "$world"
+  [ -n "$baseBin" ] && every "baseline-" "$baseBin" "$baseWorld"
+done
 exit 0

@@ -1,7 +1,8 @@
 // Speed of pasting image blocks, one 10 × 10 tile, one 20 × 20 cell, rove's
 // maze view (81 cells of 20 × 20) and fief's tile map (640 tiles of 10 × 10),
-// each beside plain row copies of the same bytes to the same places: the floor
-// of the same work, without checks and without a machine.
+// each beside copies of the same bytes to the same places: the floor, rows of
+// a size fixed when compiled, which the compiler turns into a few moves each;
+// and, as the paste does it, one library memcpy a row of a size read at run time.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -70,6 +71,29 @@ void copyRows(benchmark::State& state, Redraw r) {
     state.SetItemsProcessed(state.iterations() * r.rows * r.columns);
 }
 
+// The floor: the same rows, their size known when compiled.
+template <size_t size>
+void copyRowsOf(benchmark::State& state, Redraw r) {
+    platform::IndexedScreen screen{};
+    const std::vector<int16_t> block = patternedBlock(int(size));
+    const auto* pixels = reinterpret_cast<const uint8_t*>(block.data()) + 4;
+    for (auto _ : state) {
+        for (int j = 0; j < r.rows; ++j)
+            for (int i = 0; i < r.columns; ++i)
+                for (size_t row = 0; row < size; ++row)
+                    std::memcpy(&screen[(topOf(r, j) + row) * platform::screenWidth + leftOf(r, i)],
+                                pixels + row * size, size);
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * r.rows * r.columns);
+}
+
+void copyFixedRows(benchmark::State& state, Redraw r) {
+    if (r.blockSize == 10) return copyRowsOf<10>(state, r);
+    copyRowsOf<20>(state, r);
+}
+
 // rove's own redraw of its window, on the maze of a run started at midnight.
 void drawView(benchmark::State& state) {
     testing_support::TestHost host;
@@ -104,6 +128,26 @@ void copyView(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 81);
 }
 
+// The window's 81 cells as rows of a size fixed when compiled.
+void copyViewFixed(benchmark::State& state) {
+    platform::IndexedScreen screen{};
+    constexpr size_t size = rove::cellPixels;
+    const std::vector<int16_t> block = patternedBlock(int(size));
+    const auto* pixels = reinterpret_cast<const uint8_t*>(block.data()) + 4;
+    for (auto _ : state) {
+        for (int i = -rove::viewReach; i <= rove::viewReach; ++i)
+            for (int j = -rove::viewReach; j <= rove::viewReach; ++j) {
+                uint8_t* at = &screen[(rove::viewCentreTop + rove::cellPixels * j) * platform::screenWidth +
+                                      rove::viewCentreLeft + rove::cellPixels * i];
+                for (size_t row = 0; row < size; ++row)
+                    std::memcpy(at + row * platform::screenWidth, pixels + row * size, size);
+            }
+        benchmark::DoNotOptimize(screen.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 81);
+}
+
 BENCHMARK_CAPTURE(pasteBlocks, tile10, oneTile);
 BENCHMARK_CAPTURE(copyRows, tile10, oneTile);
 BENCHMARK_CAPTURE(pasteBlocks, cell20, oneCell);
@@ -112,6 +156,10 @@ BENCHMARK_CAPTURE(pasteBlocks, tileMap, tileMap);
 BENCHMARK_CAPTURE(copyRows, tileMap, tileMap);
 BENCHMARK(drawView);
 BENCHMARK(copyView);
+BENCHMARK_CAPTURE(copyFixedRows, tile10, oneTile);
+BENCHMARK_CAPTURE(copyFixedRows, cell20, oneCell);
+BENCHMARK_CAPTURE(copyFixedRows, tileMap, tileMap);
+BENCHMARK(copyViewFixed);
 
 }  // namespace
 

@@ -96,8 +96,8 @@ void applyCarriedMovement(FiefState& s) {
 // Frame step 3: the cell the step leads to; the player is lifted off the map.
 void findTarget(FiefState& s) {
     auto describe = [&] {
-        return "WORLD.000: the player's step (" + std::to_string(s.stepDx) + ", " + std::to_string(s.stepDy) +
-               ") from cell " + cellText(s.actorX[0], s.actorY[0]);
+        return std::string(mapFileName) + ": the player's step (" + std::to_string(s.stepDx) + ", " +
+               std::to_string(s.stepDy) + ") from cell " + cellText(s.actorX[0], s.actorY[0]);
     };
     s.targetX = checked16(s.actorX[0] + s.stepDx, describe);
     s.targetY = checked16(s.actorY[0] + s.stepDy, describe);
@@ -144,8 +144,8 @@ void applyCellEffect(platform::Machine& m, FiefState& s) {
         case pickup: {
             int16_t& count = itemCounter(s, argA);
             count = checked16(count + 1, [&] {
-                return "WORLD.000: item counter " + std::to_string(uint8_t(argA)) + ", raised by the pickup at " +
-                       cellText(x, y) + ",";
+                return std::string(mapFileName) + ": item counter " + std::to_string(uint8_t(argA)) +
+                       ", raised by the pickup at " + cellText(x, y) + ",";
             });
             kind = floor;
             tile = argB;

@@ -37,12 +37,11 @@ std::string drawFault(const FiefState& s, int x, int y) {
     if (!onPlayfield(x, y)) {
         const std::string mover = moverOn(s, x, y);
         if (!mover.empty()) {
-            return "WORLD.000: " + mover + " reached cell " + cellText(x, y) +
+            return std::string(mapFileName) + ": " + mover + " reached cell " + cellText(x, y) +
                    ", which lies off the screen: the ring of the map must stop every mover";
         }
-        return "cell " + cellText(x, y) +
-               " lies off the screen and was changed and drawn: the ring of WORLD.000 "
-               "must stop pushed rows, and the scripts of WORLD.SCR must name cells of the playfield";
+        return "cell " + cellText(x, y) + " lies off the screen and was changed and drawn: the ring of " + mapFileName +
+               " must stop pushed rows, and the scripts of " + scriptFileName + " must name cells of the playfield";
     }
     const int tile = mapValue(s, tilePlane, x, y);
     const TileSize size = tileSize(s, tile);

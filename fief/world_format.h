@@ -24,10 +24,10 @@ inline constexpr char mapFileName[] = "WORLD.000";      // memory image: the fou
 inline constexpr std::array<std::string_view, 5> worldFileNames = {paletteFileName, tileFileName, itemFileName,
                                                                    scriptFileName, mapFileName};
 
-// The first byte of a memory-image file; a 7-byte header in all (mark,
-// segment, offset, length) comes before the table.
-inline constexpr uint8_t memoryImageMark = 0xFD;
-inline constexpr int memoryImageHeaderBytes = 7;
+// The first byte of a memory-image file, the machine's; a 7-byte header in
+// all (mark, segment, offset, length) comes before the table.
+inline constexpr uint8_t memoryImageMark = platform::memoryImageMark;
+inline constexpr int memoryImageHeaderBytes = int(platform::memoryImageHeaderSize);
 
 // --- the tables
 

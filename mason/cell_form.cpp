@@ -3,6 +3,7 @@
 // either closes.
 #include "mason/cell_form.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -30,6 +31,7 @@ constexpr char formKeys[] = "Enter keep  Esc drop  digits - Bksp";
 constexpr char pickerHint[] = "cursor: move";
 constexpr char pickerKeys[] = "Enter: take";
 constexpr char pickerEscape[] = "Esc: back";
+constexpr int itemRows = 12;  // rows of the picker's text that may list items
 constexpr char upArrow = 24, downArrow = 25, rightArrow = 26, leftArrow = 27;  // in the PC character set
 
 const ArgumentRule& ruleOf(int kind, int argument) {
@@ -40,54 +42,76 @@ const ArgumentRule& ruleOf(int kind, int argument) {
     return argument == 2 ? note.argA : note.argB;
 }
 
-std::string number(int v) { return std::to_string(v); }
-
-void printRow(platform::Machine& m, int row, std::string text) {
-    text.resize(width, ' ');
-    m.locateText(row, 1);
-    m.printText(text, false);
+// A row of text composed with printf's formats into the state's reserved
+// line and printed from `column`, filled with blanks to the row's end, so
+// that nothing is allocated.
+void printRow(platform::Machine& m, MasonState& s, int row, int column, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+void printRow(platform::Machine& m, MasonState& s, int row, int column, const char* format, ...) {
+    char buffer[width + 1];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    s.line.assign(buffer);
+    s.line.resize(size_t(width - column + 1), ' ');
+    m.locateText(row, column);
+    m.printText(s.line, false);
 }
 
-std::string arrowsOf(int bits) {
-    std::string out;
-    if (bits & 1) out += leftArrow;
-    if (bits & 2) out += upArrow;
-    if (bits & 4) out += downArrow;
-    if (bits & 8) out += rightArrow;
+// The forbidden push directions as arrows, in `out` (room for 5).
+const char* arrowsOf(int bits, char* out) {
+    char* at = out;
+    if (bits & 1) *at++ = leftArrow;
+    if (bits & 2) *at++ = upArrow;
+    if (bits & 4) *at++ = downArrow;
+    if (bits & 8) *at++ = rightArrow;
+    *at = 0;
     return out;
 }
 
 struct Form {
     Cell cell;
     int field = 0;
-    std::string note;  // why a key was refused
+    const char* refused = nullptr;  // the meaning of the field that refused the last key, or nothing
+    int refusedValue = 0;
 };
 
-void drawForm(platform::Machine& m, const MasonState& s, const Form& f) {
+void drawForm(platform::Machine& m, MasonState& s, const Form& f) {
     const int top = s.cursorY >= rows / 2 ? 1 : platform::textRows - formRows;
     const KindNote& note = kindNotes[size_t(std::clamp(int(f.cell[0]), 0, lastKind))];
-    auto mark = [&](int field) { return std::string(f.field == field ? ">" : " "); };
-    platform::Text kindName;
-    appendKind(kindName, f.cell[0]);
+    auto mark = [&](int field) { return f.field == field ? '>' : ' '; };
+    const std::string_view kind = fief::nameOfKind(f.cell[0]);
+    char arrows[5] = "";
+    if (note.argA.directions) arrowsOf(f.cell[2], arrows);
     m.setTextColour(s.brightColour);
-    printRow(m, top, "Cell (" + number(s.cursorX) + ", " + number(s.cursorY) + ")");
-    printRow(m, top + 1, mark(0) + "kind " + kindName + " " + (f.cell[0] >= 0 && f.cell[0] <= lastKind ? "" : "?"));
-    printRow(m, top + 2, "  " + std::string(note.does));
-    printRow(m, top + 3, mark(1) + "tile " + number(f.cell[1]));
-    std::string a = mark(2) + "A " + number(f.cell[2]);
-    if (note.argA.directions) a += " " + arrowsOf(f.cell[2]);
-    printRow(m, top + 4, a + "  " + std::string(note.argA.meaning));
-    printRow(m, top + 5, mark(3) + "B " + number(f.cell[3]) + "  " + std::string(note.argB.meaning));
-    printRow(m, top + 6, f.note);
-    printRow(m, top + 7, formHint);
-    printRow(m, top + 8, formKeys);
+    printRow(m, s, top, 1, "Cell (%d, %d)", s.cursorX, s.cursorY);
+    if (kind.empty()) {
+        printRow(m, s, top + 1, 1, "%ckind %d", mark(0), f.cell[0]);
+    } else {
+        printRow(m, s, top + 1, 1, "%ckind %.*s", mark(0), int(kind.size()), kind.data());
+    }
+    printRow(m, s, top + 2, 1, "  %.*s", int(note.does.size()), note.does.data());
+    printRow(m, s, top + 3, 1, "%ctile %d", mark(1), f.cell[1]);
+    printRow(m, s, top + 4, 1, "%cA %d %s %.*s", mark(2), f.cell[2], arrows, int(note.argA.meaning.size()),
+             note.argA.meaning.data());
+    printRow(m, s, top + 5, 1, "%cB %d  %.*s", mark(3), f.cell[3], int(note.argB.meaning.size()),
+             note.argB.meaning.data());
+    if (f.refused) {
+        printRow(m, s, top + 6, 1, "%s: not %d", f.refused, f.refusedValue);
+    } else {
+        printRow(m, s, top + 6, 1, "%s", "");
+    }
+    printRow(m, s, top + 7, 1, "%s", formHint);
+    printRow(m, s, top + 8, 1, "%s", formKeys);
 }
 
 // A value typed into the field: refused (with a note) when the field cannot take it.
 void setField(Form& f, int value) {
     const ArgumentRule& rule = ruleOf(f.cell[0], f.field);
     if (!rule.allows(value)) {
-        f.note = std::string(f.field == 0 ? "kind" : f.field == 1 ? "tile" : rule.meaning) + ": not " + number(value);
+        f.refused = rule.meaning.data();
+        f.refusedValue = value;
         return;
     }
     f.cell[f.field] = int16_t(value);
@@ -99,11 +123,7 @@ void setField(Form& f, int value) {
 void typeDigit(Form& f, int digit) {
     const int v = f.cell[f.field];
     const long typed = long(v) * 10 + (v < 0 ? -digit : digit);
-    if (typed < INT16_MIN || typed > INT16_MAX) {
-        f.note = "too large";
-        return;
-    }
-    setField(f, int(typed));
+    setField(f, int(std::clamp(typed, long(INT16_MIN) - 1, long(INT16_MAX) + 1)));
 }
 
 void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
@@ -117,25 +137,20 @@ void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
     m.drawLine(int16_t(x + 1), int16_t(y + 1), int16_t(x + 8), int16_t(y + 8), s.darkColour, platform::solidStyle,
                platform::boxKind);
     // What the tile is used for, in the text columns right of the sheet.
-    std::vector<std::string> uses{"tile " + number(tile)};
-    if (tile == playerShotTile) uses.push_back("the player, its shots");
-    if (tile == actorShotTile) uses.push_back("actors' shots");
+    constexpr int column = sheetSide * fief::cellPixels / 8 + 1;
+    m.setTextColour(s.brightColour);
+    int row = 1;
+    printRow(m, s, row++, column, "tile %d", tile);
+    if (tile == playerShotTile) printRow(m, s, row++, column, "%s", "the player, its shots");
+    if (tile == actorShotTile) printRow(m, s, row++, column, "%s", "actors' shots");
     int cells = 0;
     for (int cx = 0; cx < columns; ++cx)
         for (int cy = 0; cy < rows; ++cy)
             if (cellAt(s, cx, cy)[1] == tile) ++cells;
-    if (cells) uses.push_back(number(cells) + " cells show it");
-    for (int item = 1; item < 256 && uses.size() < 12; ++item)
-        if (s.world.items[item] == tile) uses.push_back("item " + number(item));
-    uses.insert(uses.end(), {"", pickerHint, pickerKeys, pickerEscape});
-    m.setTextColour(s.brightColour);
-    constexpr int column = sheetSide * fief::cellPixels / 8 + 1;  // right of the sheet
-    for (int r = 0; r < int(uses.size()) && r < platform::textRows; ++r) {
-        std::string text = uses[r];
-        text.resize(width - column + 1, ' ');
-        m.locateText(r + 1, column);
-        m.printText(text, false);
-    }
+    if (cells) printRow(m, s, row++, column, "cells showing it: %d", cells);
+    for (int item = 1; item < 256 && row <= itemRows; ++item)
+        if (s.world.items[item] == tile) printRow(m, s, row++, column, "item %d", item);
+    for (const char* hint : {"", pickerHint, pickerKeys, pickerEscape}) printRow(m, s, ++row, column, "%s", hint);
 }
 
 }  // namespace
@@ -162,12 +177,12 @@ void choosePenTile(platform::Machine& m, MasonState& s) {
 }
 
 void runCellForm(platform::Machine& m, MasonState& s) {
-    Form f{cellAt(s, s.cursorX, s.cursorY), 0, {}};
+    Form f{cellAt(s, s.cursorX, s.cursorY), 0, nullptr, 0};
     for (;;) {
         drawForm(m, s, f);
         const platform::KeyString key = waitKey(m, s);
         const int scan = keys::scanCodeOf(key);
-        f.note.clear();
+        f.refused = nullptr;
         if (key == keys::characterKey(keys::escape)) break;
         if (key == keys::characterKey(keys::enter)) {
             changeCell(s, s.cursorX, s.cursorY, f.cell);

@@ -25,6 +25,8 @@ constexpr char title[] = "What check finds (Enter: to its cell)";
 constexpr char nothingFound[] = "check finds nothing to report";
 constexpr char tooManyActors[] = "more than 19 actors: fief takes 19";
 constexpr char portalOff[] = "this portal leads off the playfield";
+constexpr char emptyScript[] = "this actor's script is empty";
+constexpr char actorUnderStart[] = "an actor at the start is never registered";
 
 struct Listed {
     std::string text;
@@ -94,8 +96,11 @@ const char* mapNote(const MasonState& s) {
         for (int y = 0; y < rows; ++y)
             if (cellAt(s, x, y)[0] == fief::actor && (x != startX || y != startY)) ++actors;
     if (actors > fief::maxActorCells) return tooManyActors;
+    if (cellAt(s, startX, startY)[0] == fief::actor) return actorUnderStart;
     const Cell c = cellAt(s, s.cursorX, s.cursorY);
     if (c[0] == fief::portal && c[2] < fief::exitPortal && !onPlayfield(c[2], c[3])) return portalOff;
+    if (c[0] == fief::actor && c[2] > 0 && c[2] < fief::scriptCount && s.world.scripts[size_t(c[2])].empty())
+        return emptyScript;
     return "";
 }
 

@@ -11,8 +11,9 @@ namespace mason {
 // key goes back to the map.
 void showFindings(platform::Machine& m, MasonState& s);
 
-// A note for the status bar when the map breaks a rule of fief's: more actor
-// cells than fief's tables hold, or a portal at the cursor that leads nowhere.
+// A note for the status bar when an edit breaks a rule of fief's: more actor
+// cells than fief's tables hold, an actor on the player's start, a portal at
+// the cursor that leads nowhere, an actor at the cursor without a script.
 // Empty when there is none; allocates nothing.
 const char* mapNote(const MasonState& s);
 

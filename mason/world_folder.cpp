@@ -32,7 +32,8 @@ constexpr char rawCellEdited[] = "not saved: raw.txt sets a cell that was edited
 
 std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
 
-// The folder's source, made first when it has none.
+// The folder's source, or the one it is to get when it has none (`note` then
+// says which); a made source is written only once it opens without errors.
 SourceFiles sourceOfFolder(std::string& note) {
     SourceFiles files = fief_source::readSourceFiles(here);
     if (!files.empty()) return files;
@@ -43,24 +44,35 @@ SourceFiles sourceOfFolder(std::string& note) {
         for (const DemoFile& f : demoSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
         note = madeFromDemo;
     }
-    fief_source::writeNewSourceFiles(here, files);
     return files;
 }
 
-// The commonest floor cell of the playfield: what cut and delete leave.
-Cell commonestFloor(const MapWords& map) {
+// The playfield's cell values, the commonest first (equal counts in the
+// values' order).
+std::vector<Cell> byCommonness(const MapWords& map) {
     std::map<Cell, int> counts;
     for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y)
-            if (const Cell c = fief_source::cellAt(map, x, y); c[0] == fief::floor) ++counts[c];
-    Cell best{fief::floor, 0, 0, 0};
-    int most = 0;
-    for (const auto& [cell, n] : counts)
-        if (n > most) {
-            best = cell;
-            most = n;
+        for (int y = 0; y < rows; ++y) ++counts[fief_source::cellAt(map, x, y)];
+    std::vector<std::pair<int, Cell>> order;
+    for (const auto& [cell, n] : counts) order.push_back({-n, cell});
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Cell> cells;
+    for (const auto& entry : order) cells.push_back(entry.second);
+    return cells;
+}
+
+// The pens start as the world's commonest cells on 1 … 9 and its commonest
+// floor on 0, which is also what cut and delete leave.
+void setUpPens(MasonState& s) {
+    const std::vector<Cell> cells = byCommonness(s.world.map);
+    s.floorCell = {fief::floor, 0, 0, 0};
+    for (const Cell& c : cells)
+        if (c[0] == fief::floor) {
+            s.floorCell = c;
+            break;
         }
-    return best;
+    s.pens.fill(s.floorCell);
+    for (size_t i = 0; i < cells.size() && i + 1 < size_t(penSlots); ++i) s.pens[i] = cells[i];
 }
 
 }  // namespace
@@ -80,9 +92,16 @@ Opening openWorld(MasonState& s) {
     for (const fief_source::Finding& f : findings)
         (f.error ? o.errors : o.warnings).push_back(fief_source::formatFinding(f));
     if (!o.errors.empty()) return o;
+    if (!o.note.empty()) {
+        try {
+            fief_source::writeNewSourceFiles(here, s.source);
+        } catch (const fief_source::FileError& e) {
+            o.errors.push_back(e.what());
+            return o;
+        }
+    }
     s.savedMap = s.world.map;
-    s.floorCell = commonestFloor(s.world.map);
-    s.pens.fill(s.floorCell);
+    setUpPens(s);
     setUpView(s);
     return o;
 }

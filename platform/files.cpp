@@ -13,9 +13,7 @@ namespace platform {
 
 namespace {
 
-constexpr uint8_t memoryImageMark = 0xFD;
-constexpr size_t memoryImageHeaderSize = 7;  // mark, segment, offset, length
-constexpr int defaultRecordLength = 128;     // a random file opened without a record length
+constexpr int defaultRecordLength = 128;  // a random file opened without a record length
 constexpr uint8_t endOfFileByte = 26;
 constexpr size_t windowSize = 64 * 1024;
 

@@ -19,6 +19,10 @@ struct MemorySegment {
 
 enum FileMode : int { fileInput = 1, fileOutput = 2, fileRandom = 4 };
 
+// The first byte of a memory-image file, ahead of its segment, offset and length.
+inline constexpr uint8_t memoryImageMark = 0xFD;
+inline constexpr size_t memoryImageHeaderSize = 7;  // mark, segment, offset, length
+
 // A numbered open file with its mode. Input and random files are read through
 // a window of the file; output is collected and written whole, by the file
 // writer, when the channel is closed.

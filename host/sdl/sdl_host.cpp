@@ -17,6 +17,7 @@
 #include "host/common/picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
+#include "host/sdl/window_manager.h"
 #include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -135,6 +136,7 @@ void SdlHost::screenModeSet(platform::Machine& m) {
 void SdlHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
     if (steadyNowNs() - lastPumpNs_ >= pumpGapNs) pumpEvents();
+    if (!platform::HostAccess::keysWaiting(m)) recording_.emptyPoll();
 }
 
 void SdlHost::timePassed(platform::Machine& m) {
@@ -157,12 +159,15 @@ double SdlHost::timeOfDay() {
     tm local;
     localtime_r(&now.tv_sec, &local);
     long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60 + local.tm_sec) * 100 + now.tv_nsec / 10'000'000;
-    return double(hundredths) / 100;
+    return recording_.clockRead(double(hundredths) / 100);
 }
 
 void SdlHost::terminalKeyWait() { waitForTerminalKey(STDIN_FILENO); }
 
-void SdlHost::programEnded(platform::Machine&) { closeWindow(); }
+void SdlHost::programEnded(platform::Machine&) {
+    recording_.runEnded();
+    closeWindow();
+}
 
 void SdlHost::openWindow(const platform::Machine& m) {
     std::string title = programName(m.moduleName);
@@ -229,6 +234,13 @@ void SdlHost::waitForEvents(int64_t ns) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+    // Whatever the event queued is part of a recording, however it ends.
+    struct Noted {
+        WindowRecording& recording;
+        const platform::Machine& m;
+        size_t before = platform::HostAccess::keyQueue(m).size();
+        ~Noted() { recording.keysQueued(m, before); }
+    } noted{recording_, *machine_};
     switch (event.type) {
         case SDL_QUIT: return windowClosed();
         case SDL_WINDOWEVENT:
@@ -247,6 +259,7 @@ void SdlHost::handle(const SDL_Event& event) {
             switch (keys_.keyDown(press, *machine_)) {
                 case WindowCommand::toggleFullscreen: toggleFullscreen(); break;
                 case WindowCommand::togglePictureView: togglePictureView(); break;
+                case WindowCommand::toggleRecording: recording_.toggle(window_); break;
                 case WindowCommand::none: break;
             }
             break;
@@ -329,8 +342,27 @@ void SdlHost::togglePictureView() {
 }
 
 void SdlHost::toggleFullscreen() {
-    bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (ownFullscreen_) {
+        // Back to the window as it was.
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        ownFullscreen_ = false;
+    } else if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (windowManagerRuns(window_)) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        // No window manager to ask: the window itself is made as large as its
+        // screen, which nothing stands in the way of.
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            SDL_SetWindowPosition(window_, screen.x, screen.y);
+            SDL_SetWindowSize(window_, screen.w, screen.h);
+            ownFullscreen_ = true;
+        }
+    }
     redrawDue_ = true;
     platform::HostAccess::pictureChanged(*machine_) = true;
 }

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 
 #include "allocation_counter.h"
 #include "fief/fief.h"
@@ -41,10 +41,12 @@ const Program programs[] = {
     {"rove", rove::moduleName, rove::runRove, "right right right down down down text:abc bksp left up idle:20"},
     {"limner", limner::moduleName, limner::runLimner, "right right down text:2 space down left pgdn pgup idle:20"},
     // mason's editing: plots, a draw-mode stroke, a fill, a block copied and
-    // pasted, undo and redo, the cursor's jumps, the status bar and the cycling
+    // pasted, undo and redo, the cursor's jumps, the status bar and the
+    // cycling, a cell edited in the form and a tile from the picker
     {"mason", mason::moduleName, mason::runMason,
      "right enter right right down space text:d down down right text:d text:2 text:f text:b right down text:c "
-     "left text:v text:u text:r text:u bksp text:b text:b bksp end pgdn home pgup tab tab text:w text:w idle:20"},
+     "left text:v text:u text:r text:u bksp text:b text:b bksp end pgdn home pgup tab tab text:w text:w "
+     "text:e right down text:5 up up text:7 text:7 enter text:t right down enter text:e text:t left esc esc idle:20"},
 };
 
 // The program's working directory: a copy of the demo world for fief, the
@@ -65,6 +67,7 @@ struct WorkingDirectory {
 std::string keyScriptOf(const Program& p) {
     if (p.keys) return p.keys;
     std::ifstream file(DEMO_PLAYTHROUGH);
+    if (!file) throw std::runtime_error("cannot read " DEMO_PLAYTHROUGH);
     std::string script, line;
     while (std::getline(file, line))
         if (line.find("shot:") == std::string::npos) script += line + "\n";

@@ -65,8 +65,8 @@ sleep 0.3
 xvfb_screenshot "$wid" "$work/again.png"
 expect_pixel "$work/again.png" 240 30 FF0000 "4 : 3 again after a second Ctrl+Alt+A"
 
-# Alt+Enter switches fullscreen on and off (a window manager's work; without
-# one the window stays) and types no Enter; Ctrl+Alt+A types nothing either.
+# Alt+Enter switches fullscreen on and off (window_fullscreen.sh shows the
+# pictures) and types no Enter; Ctrl+Alt+A types nothing either.
 xvfb_keys "$wid" alt+Return alt+Return ctrl+alt+a ctrl+alt+a Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
 # A key of another layout that types a character outside ASCII (é: PC code 130).
 setxkbmap -layout fr && sleep 0.3 && xvfb_keys "$wid" eacute

@@ -67,6 +67,15 @@ TEST(CellForm, ChecksValuesAsTheyAreTyped) {
          {fief::pickup, 20, 50, 1},
          {right, enter},
          {fief::portal, 20, 0, 1}},
+        {"the tile from the picker: one right and one row down",
+         floorCell,
+         {"t", right, down, enter, enter},
+         {fief::floor, 18, 0, 0}},
+        {"the picker stops at the sheet's edges",
+         floorCell,
+         {"t", up, left, left, enter, enter},
+         {fief::floor, 0, 0, 0}},
+        {"Escape in the picker keeps the tile", floorCell, {"t", right, escape, enter}, floorCell},
         {"Escape drops every change", floorCell, {right, down, "5", escape}, floorCell},
     };
     for (const FormCase& c : cases) {
