@@ -101,8 +101,9 @@ void printReadyLine(platform::Machine& m, FiefState& s) {
         m.printText(nothingReadyText, false);
         return;
     }
-    Text count = platform::numberText(itemCounter(s, item));
-    if (count.front() == ' ') count = platform::midText(count, 2);
+    // The first character of a number's text is dropped, meant for its blank;
+    // a negative count loses its sign with it (-20 shows as 20).
+    const Text count = platform::midText(platform::numberText(itemCounter(s, item)), 2);
     const platform::PictureItem items[] = {count};
     m.printPicture(readyPicture, items, false);
     pasteTile(m, s, readyIconX, readyIconY, itemTile(s, item));

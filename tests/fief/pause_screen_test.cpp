@@ -119,8 +119,9 @@ TEST(PauseScreen, Texts) {
     EXPECT_TRUE(rowShows(shown, 12, textColumn, "Press Enter to ready an item"));
 }
 
-// The count stands left-aligned in a field of three, without the blank a
-// number's text has in front, and with the sign of a negative one; the icon
+// The count stands left-aligned in a field of three, without the first
+// character of its text: the blank of a positive number, the sign of a
+// negative one; the icon
 // lies in the two blanks after "Ready:".
 TEST(PauseScreen, ReadyLine) {
     struct Case {
@@ -129,7 +130,7 @@ TEST(PauseScreen, ReadyLine) {
     };
     for (const Case& c :
          {Case{7, "x7      Enter:change"}, Case{42, "x42     Enter:change"}, Case{1234, "x123    Enter:change"},
-          Case{-5, "x-5     Enter:change"}, Case{-20, "x-20    Enter:change"}, Case{0, "x0      Enter:change"}}) {
+          Case{-5, "x5      Enter:change"}, Case{-20, "x20     Enter:change"}, Case{0, "x0      Enter:change"}}) {
         SCOPED_TRACE(c.count);
         Pause p;
         p.s.itemCount[0] = 5;
