@@ -8,6 +8,10 @@ namespace fief {
 
 void runFief(platform::Machine& m) {
     FiefState s;
+    runFiefOn(m, s);
+}
+
+void runFiefOn(platform::Machine& m, FiefState& s) {
     startFief(m, s);
     for (;;) {
         runFrame(m, s);

@@ -1,5 +1,5 @@
 # Writes OUT: the files of the folder DIR as byte arrays, for demo_source.h.
-file(GLOB files RELATIVE ${DIR} ${DIR}/*)
+file(GLOB files LIST_DIRECTORIES false RELATIVE ${DIR} ${DIR}/*)
 list(SORT files)
 set(arrays "")
 set(entries "")

@@ -16,6 +16,8 @@ struct HostAccess {
     static bool& pictureChanged(Machine& m) { return m.pictureChanged; }
     static int64_t machineTimeNs(const Machine& m) { return m.machineTimeNs; }
     static bool keysWaiting(const Machine& m) { return !m.keyboard.queue.empty(); }
+    // The keys waiting, oldest first (a recording notes those a host queued).
+    static const KeyRing<keyQueueSize>& keyQueue(const Machine& m) { return m.keyboard.queue; }
     // Whether a close of the window is to be queued as keys::closeRequest
     // (the program asks first) rather than end the run.
     static bool takesCloseRequests(const Machine& m) { return m.closeRequestsTaken; }

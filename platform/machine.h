@@ -213,7 +213,7 @@ private:
     // runProgram tells the host when the run is over.
     friend struct HostAccess;
     friend struct MachineInternals;
-    friend RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+    friend RunOutcome runProgram(Machine& m, const std::function<void(Machine&)>& program);
     friend RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
                                 const std::string& folder);
 

@@ -81,7 +81,7 @@ private:
 
 }  // namespace
 
-RunOutcome runProgram(Machine& m, void (*program)(Machine&)) {
+RunOutcome runProgram(Machine& m, const std::function<void(Machine&)>& program) {
     const RunOutcome outcome = runToOutcome(m, program);
     m.host.programEnded(m);
     return outcome;

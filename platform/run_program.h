@@ -19,7 +19,7 @@ struct RunOutcome {
 
 // Runs `program` to its end; a program that returns ends as endProgram does.
 // The host's programEnded is called last, whatever the end.
-RunOutcome runProgram(Machine& m, void (*program)(Machine&));
+RunOutcome runProgram(Machine& m, const std::function<void(Machine&)>& program);
 
 // Runs `program` inside the program running on m, as `./run` would start it:
 // on the machine as it is at the start of a run (but with the screen mode

@@ -1,11 +1,14 @@
 // fief-world: builds fief worlds from their sources, dumps worlds back to
 // sources, checks them and renders their first picture.
 //   exit status 0: done (warnings allowed), 1: errors found or the work failed, 2: wrong usage
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fief/source/operation_guide.h"
 #include "fief/source/source_text.h"
@@ -15,6 +18,8 @@
 #include "fief/source/world_dirs.h"
 #include "fief/source/world_render.h"
 #include "fief/source/world_source.h"
+#include "host/common/key_script.h"
+#include "tools/world_play.h"
 
 namespace {
 
@@ -32,7 +37,10 @@ constexpr char usageText[] =
     "                                             the playfield as the game first shows it\n"
     "       fief-world ops                        the script operations, as a Markdown table\n"
     "       fief-world palette BEFORE.png EDITED.png OUT.png\n"
-    "                                             EDITED as a tile sheet with the colour map of BEFORE\n";
+    "                                             EDITED as a tile sheet with the colour map of BEFORE\n"
+    "       fief-world test WORLD_DIR|SRC_DIR [REC.keys] [--expect exit|gameover|stop] [--out DIR]\n"
+    "                                             play the recording (or every plays/*.keys of the folder)\n"
+    "                                             headless; the world must end as expected (default: exit)\n";
 
 int usage(const std::string& why) {
     std::cerr << "fief-world: " << why << "\n" << usageText;
@@ -94,6 +102,100 @@ int render(const fs::path& worldDir, const fs::path& png, int scale) {
     return clean;
 }
 
+// The world's five files, from a built world or compiled from a source (whose
+// errors are reported as check reports them).
+std::optional<WorldFiles> worldToPlay(const fs::path& dir) {
+    if (isWorldDirectory(dir)) return readWorldFiles(dir);
+    SourceCheck checked = checkSource(readSourceFiles(dir));
+    if (report(std::cerr, dir, std::move(checked.findings), false)) return std::nullopt;
+    return encodeWorld(checked.world);
+}
+
+struct TestOptions {
+    fs::path dir;
+    std::optional<fs::path> keys;
+    world_play::PlayEnd expected = world_play::PlayEnd::exit;
+    fs::path out = ".";
+};
+
+std::optional<TestOptions> testOptions(int operands, char** args, std::string& why) {
+    TestOptions options;
+    std::vector<std::string_view> positional;
+    for (int i = 0; i < operands; ++i) {
+        const std::string_view arg = args[i];
+        if (arg != "--expect" && arg != "--out") {
+            positional.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= operands) {
+            why = "test: " + std::string(arg) + " needs a value";
+            return std::nullopt;
+        }
+        const std::string_view value = args[++i];
+        if (arg == "--out") {
+            options.out = value;
+        } else if (auto end = world_play::expectedEnd(value)) {
+            options.expected = *end;
+        } else {
+            why = "test: --expect takes exit, gameover or stop, not \"" + std::string(value) + "\"";
+            return std::nullopt;
+        }
+    }
+    if (positional.empty() || positional.size() > 2) {
+        why = "test: wrong number of operands";
+        return std::nullopt;
+    }
+    options.dir = positional[0];
+    if (positional.size() == 2) options.keys = positional[1];
+    return options;
+}
+
+// One line a play: where it ended, after how many frames, and whether that was expected.
+bool playOne(const WorldFiles& world, const fs::path& keys, const TestOptions& options, const fs::path& out,
+             const std::string& finalName) {
+    host::KeyScript script;
+    try {
+        script = host::loadKeyScript(keys.string());
+    } catch (const host::ScriptError& e) {
+        std::cout << e.what() << "\n";
+        return false;
+    }
+    const world_play::PlayResult result = world_play::playWorld(world, script, out, finalName);
+    const bool asExpected = result.end == options.expected;
+    std::cout << keys.string() << ": " << world_play::endName(result.end)
+              << (result.message.empty() ? "" : " (" + result.message + ")") << " after " << result.frames
+              << " frames, " << (out / (finalName + ".png")).string();
+    if (asExpected)
+        std::cout << ": ok\n";
+    else
+        std::cout << ": expected " << world_play::endName(options.expected) << "\n";
+    return asExpected;
+}
+
+// A single recording writes final.png into OUT; the plays of a folder write
+// theirs, and their shots, into OUT/NAME/ each.
+int test(const TestOptions& options) {
+    const std::optional<WorldFiles> world = worldToPlay(options.dir);
+    if (!world) return failed;
+    if (options.keys) return playOne(*world, *options.keys, options, options.out, "final") ? clean : failed;
+    std::vector<fs::path> plays;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(options.dir / "plays", error))
+        if (entry.path().extension() == ".keys") plays.push_back(entry.path());
+    std::sort(plays.begin(), plays.end());
+    if (plays.empty()) {
+        std::cerr << "fief-world: " << (options.dir / "plays").string() << ": no recordings (*.keys) to play\n";
+        return failed;
+    }
+    int passed = 0;
+    for (const fs::path& play : plays) {
+        const std::string name = play.stem().string();
+        passed += playOne(*world, play, options, options.out / name, "final");
+    }
+    std::cout << options.dir.string() << ": " << passed << " of " << plays.size() << " plays as expected\n";
+    return passed == int(plays.size()) ? clean : failed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +208,11 @@ int main(int argc, char** argv) {
         if (command == "dump" && operands == 2) return dump(first, argv[3]);
         if (command == "check" && operands == 1) return check(first);
         if (command == "palette" && operands == 3) return palette(first, argv[3], argv[4]);
+        if (command == "test") {
+            std::string why;
+            const std::optional<TestOptions> options = testOptions(operands, argv + 2, why);
+            return options ? test(*options) : usage(why);
+        }
         if (command == "ops" && operands == 0) {
             std::cout << operationTable();
             return clean;

@@ -17,7 +17,7 @@ double() { convert "$1" -scale 200% "$2"; }  # sharp pixels, twice the size
 
 # fief: the demo world's first picture, its dialogue box and its pause screen.
 "$bin/fief-world" render "$build/worlds/demo" "$docs/fief.png" --scale 2
-"$bin/headless" fief --dir "$build/worlds/demo" --keys "$here/tests/e2e/demo_playthrough.keys" --out "$work" >/dev/null
+"$bin/headless" fief --dir "$build/worlds/demo" --keys "$here/worlds/demo/plays/playthrough.keys" --out "$work" >/dev/null
 double "$work/question.png" "$docs/fief-dialogue.png"
 double "$work/paused.png" "$docs/fief-pause.png"
 
@@ -58,7 +58,7 @@ double "$work/limner.png" "$docs/limner.png"
 
 # mason: the demo world's source, a wall picked into pen slot 1, a block being
 # marked in the middle room.
-mkdir "$work/mason" && cp "$here"/worlds/demo/* "$work/mason/"
+mkdir "$work/mason" && cp -r "$here"/worlds/demo/* "$work/mason/"
 printf '%s\n' "right right right right right right right enter" \
   "right right right right right right right right down down down down down down down down down" \
   "text:b right right right right down down text:4 idle:1 shot:mason esc" >"$work/mason.keys"

@@ -17,6 +17,7 @@ bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::s
         const ScriptStep& step = script_[next_++];
         switch (step.kind) {
             case ScriptStep::shot: shot(step.name); continue;
+            case ScriptStep::clock: continue;
             case ScriptStep::key: m.pressKey(step.keyString); return true;
             case ScriptStep::functionKey: m.pressFunctionKey(step.count); return true;
             case ScriptStep::idle: idleLeft_ = step.count - 1; return true;
@@ -25,6 +26,12 @@ bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::s
     if (idleAfterScript_ <= 0) return false;
     --idleAfterScript_;
     return true;
+}
+
+double KeyFeeder::readClock(double otherwise) {
+    while (nextClock_ < script_.size() && script_[nextClock_].kind != ScriptStep::clock) ++nextClock_;
+    if (nextClock_ < script_.size()) lastClock_ = script_[nextClock_++].count / 100.0;
+    return lastClock_.value_or(otherwise);
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "host/common/key_script.h"
@@ -23,9 +24,17 @@ public:
     // when the script and the idle polls after it are used up: the run is over.
     bool feed(platform::Machine& m, const std::function<void(const std::string&)>& shot);
 
+    // What the program's next reading of the clock gives: the script's clock
+    // steps in their order, however its polls fall (a recording holds every
+    // reading the program made); the last of them once they are used up, and
+    // `otherwise` in a script that has none.
+    double readClock(double otherwise);
+
 private:
     KeyScript script_;
-    size_t next_ = 0;      // the next step to take
+    size_t next_ = 0;       // the next step to take
+    size_t nextClock_ = 0;  // where to look for the next clock step
+    std::optional<double> lastClock_;
     int idleLeft_ = 0;     // polls still to find no key from an idle:N step
     int idleAfterScript_;  // empty polls left before a used-up script ends the run
 };

@@ -13,6 +13,8 @@ namespace {
 // Ctrl+Alt+A (A for aspect, as in some ports of the period's games) switches
 // the picture view. Letters are numbered from 0 for a.
 constexpr int pictureViewLetter = 0;
+// Ctrl+Alt+R starts and stops recording the run.
+constexpr int recordingLetter = 'r' - 'a';
 
 // The machine's key string for a press, or "" when the press has no code.
 platform::KeyString codeOf(const KeyPress& p) {
@@ -66,6 +68,10 @@ WindowCommand KeyReader::keyDown(const KeyPress& press, platform::Machine& m) {
     if (press.ctrl && press.alt && press.key == Key::letter && press.number == pictureViewLetter) {
         dropText_ = true;
         return press.repeat ? WindowCommand::none : WindowCommand::togglePictureView;
+    }
+    if (press.ctrl && press.alt && press.key == Key::letter && press.number == recordingLetter) {
+        dropText_ = true;
+        return press.repeat ? WindowCommand::none : WindowCommand::toggleRecording;
     }
     // A held key repeats only into an empty queue: once released, nothing of it
     // is left waiting to move the player on.

@@ -2,8 +2,10 @@
 // a run starts.
 #include "host/common/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -20,6 +22,7 @@ namespace keys = platform::keys;
 constexpr int maxKeyCode = 255;
 constexpr int maxIdleCount = 1'000'000'000;  // far beyond any play-test, still an int
 constexpr int functionKeys = 10;
+constexpr int hundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file is not a script
 
 // Keys without a character code: byte 0 and the scan code.
@@ -56,6 +59,17 @@ std::optional<int> parseCount(std::string_view digits, int max) {
     return int(value);
 }
 
+// SECONDS or SECONDS.H or SECONDS.HH, as hundredths of a day's clock.
+std::optional<int> parseHundredths(std::string_view text) {
+    const size_t point = text.find('.');
+    const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+    if (fraction.size() > 2 || (point != std::string_view::npos && fraction.empty())) return std::nullopt;
+    auto whole = parseCount(text.substr(0, point), hundredthsPerDay / 100 - 1);
+    auto part = fraction.empty() ? std::optional<int>(0) : parseCount(fraction, 99);
+    if (!whole || !part) return std::nullopt;
+    return *whole * 100 + *part * (fraction.size() == 1 ? 10 : 1);
+}
+
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name.find('/') == std::string_view::npos && name.find("..") == std::string_view::npos &&
            name.find('\0') == std::string_view::npos && name != ".";
@@ -87,6 +101,8 @@ public:
         if (auto value = prefixed("text:")) return text(*value);
         if (auto value = prefixed("idle:")) return idle(*value);
         if (auto value = prefixed("shot:")) return shot(*value);
+        if (auto value = prefixed("clock:")) return clock(*value);
+        if (auto value = prefixed("scan:")) return scan(*value);
         for (const auto& [name, scanCode] : scanKeys)
             if (token == name) return key(keys::extendedKey(scanCode));
         for (const auto& [name, code] : characterKeys)
@@ -108,6 +124,18 @@ private:
         auto code = parseCount(value, maxKeyCode);
         if (!code) refuse("the key code must be a number 0..255");
         key(keys::characterKey(char(*code)));
+    }
+
+    void scan(std::string_view value) {
+        auto code = parseCount(value, maxKeyCode);
+        if (!code) refuse("the scan code must be a number 0..255");
+        key(keys::extendedKey(uint8_t(*code)));
+    }
+
+    void clock(std::string_view value) {
+        auto hundredths = parseHundredths(value);
+        if (!hundredths) refuse("the clock reading must be seconds since midnight, 0..86399.99");
+        steps_.push_back({ScriptStep::clock, {}, *hundredths, {}});
     }
 
     void text(std::string_view word) {
@@ -159,6 +187,34 @@ KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
         }
     }
     return steps;
+}
+
+std::string keyToken(const platform::KeyString& key) {
+    if (const int scan = keys::scanCodeOf(key); scan >= 0) {
+        for (const auto& [name, code] : scanKeys)
+            if (code == scan) return std::string(name);
+        return "scan:" + std::to_string(scan);
+    }
+    std::string tokens;  // a key string is one byte or an extended key; anything longer is its bytes typed
+    for (char c : key) {
+        if (!tokens.empty()) tokens += ' ';
+        const auto named = std::find_if(characterKeys.begin(), characterKeys.end(),
+                                        [c](const auto& entry) { return entry.second == c; });
+        if (named != characterKeys.end())
+            tokens += named->first;
+        else if (c > ' ' && c < 0x7F && c != '#')
+            tokens += std::string("text:") + c;
+        else
+            tokens += "chr:" + std::to_string(int(uint8_t(c)));
+    }
+    return tokens;
+}
+
+std::string clockToken(double seconds) {
+    const long long hundredths = std::llround(seconds * 100) % hundredthsPerDay;
+    char token[24];
+    std::snprintf(token, sizeof token, "clock:%lld.%02lld", hundredths / 100, hundredths % 100);
+    return token;
 }
 
 KeyScript loadKeyScript(const std::string& path) {

@@ -12,9 +12,9 @@
 namespace host {
 
 struct ScriptStep {
-    enum Kind { key, functionKey, idle, shot } kind;
+    enum Kind { key, functionKey, idle, shot, clock } kind;
     platform::KeyString keyString;  // key: what is queued
-    int count = 0;                  // functionKey: 1..10; idle: polls that find no key
+    int count = 0;                  // functionKey: 1..10; idle: polls that find no key; clock: hundredths
     std::string name;               // shot: the snapshot's file name without extension
 };
 
@@ -26,8 +26,16 @@ struct ScriptError : std::runtime_error {
 };
 
 // Tokens are separated by white space; "#" starts a comment to the end of the
-// line. A text:WORD token becomes one key step per character.
+// line. A text:WORD token becomes one key step per character. clock:SECONDS
+// steps are no polls: the n-th of them is what the program's n-th reading of
+// the clock gives (see KeyFeeder).
 KeyScript parseKeyScript(std::string_view source, const std::string& fileName);
+
+// The token that queues exactly `key` (as a recording writes it).
+std::string keyToken(const platform::KeyString& key);
+
+// The clock:SECONDS token of a reading, to the hundredth.
+std::string clockToken(double seconds);
 
 // Reads and parses the script file at `path`.
 KeyScript loadKeyScript(const std::string& path);

@@ -3,6 +3,7 @@
 
 #include "host/headless/snapshot.h"
 #include "platform/error.h"
+#include "platform/host_access.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -18,6 +19,10 @@ void HeadlessHost::keyWanted(platform::Machine& m) {
         failure_ = error.what();
         throw platform::RunEnd{platform::RunEnd::closed};
     }
+}
+
+void HeadlessHost::timePassed(platform::Machine& m) {
+    if (platform::HostAccess::frameEnds(m)) ++frames_;
 }
 
 void HeadlessHost::feed(platform::Machine& m) {

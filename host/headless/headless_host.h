@@ -2,6 +2,7 @@
 // that reads a fixed setting, virtual machine time, snapshots on request.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -24,14 +25,18 @@ public:
 
     // Takes script steps until one yields a key or idle polls (see feed).
     void keyWanted(platform::Machine& m) override;
-    // Machine time is virtual: nothing waits for it.
-    void timePassed(platform::Machine&) override {}
-    double timeOfDay() override { return settings_.clock; }
+    // Machine time is virtual: nothing waits for it; the frames are counted.
+    void timePassed(platform::Machine& m) override;
+    // The script's clock steps in their order, else the setting.
+    double timeOfDay() override { return feeder_.readClock(settings_.clock); }
     // The terminal's key wait takes nothing from the script.
     void terminalKeyWait() override {}
 
     // Why the run was ended early, when a snapshot could not be written.
     const std::optional<std::string>& failure() const { return failure_; }
+
+    // The frames a frame loop has ended so far.
+    int64_t frames() const { return frames_; }
 
 private:
     void feed(platform::Machine& m);
@@ -39,6 +44,7 @@ private:
     HeadlessSettings settings_;
     KeyFeeder feeder_;
     std::optional<std::string> failure_;
+    int64_t frames_ = 0;
 };
 
 }  // namespace host

@@ -136,6 +136,7 @@ void SdlHost::screenModeSet(platform::Machine& m) {
 void SdlHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
     if (steadyNowNs() - lastPumpNs_ >= pumpGapNs) pumpEvents();
+    if (!platform::HostAccess::keysWaiting(m)) recording_.emptyPoll();
 }
 
 void SdlHost::timePassed(platform::Machine& m) {
@@ -158,12 +159,15 @@ double SdlHost::timeOfDay() {
     tm local;
     localtime_r(&now.tv_sec, &local);
     long hundredths = ((local.tm_hour * 60L + local.tm_min) * 60 + local.tm_sec) * 100 + now.tv_nsec / 10'000'000;
-    return double(hundredths) / 100;
+    return recording_.clockRead(double(hundredths) / 100);
 }
 
 void SdlHost::terminalKeyWait() { waitForTerminalKey(STDIN_FILENO); }
 
-void SdlHost::programEnded(platform::Machine&) { closeWindow(); }
+void SdlHost::programEnded(platform::Machine&) {
+    recording_.runEnded();
+    closeWindow();
+}
 
 void SdlHost::openWindow(const platform::Machine& m) {
     std::string title = programName(m.moduleName);
@@ -230,6 +234,13 @@ void SdlHost::waitForEvents(int64_t ns) {
 }
 
 void SdlHost::handle(const SDL_Event& event) {
+    // Whatever the event queued is part of a recording, however it ends.
+    struct Noted {
+        WindowRecording& recording;
+        const platform::Machine& m;
+        size_t before = platform::HostAccess::keyQueue(m).size();
+        ~Noted() { recording.keysQueued(m, before); }
+    } noted{recording_, *machine_};
     switch (event.type) {
         case SDL_QUIT: return windowClosed();
         case SDL_WINDOWEVENT:
@@ -248,6 +259,7 @@ void SdlHost::handle(const SDL_Event& event) {
             switch (keys_.keyDown(press, *machine_)) {
                 case WindowCommand::toggleFullscreen: toggleFullscreen(); break;
                 case WindowCommand::togglePictureView: togglePictureView(); break;
+                case WindowCommand::toggleRecording: recording_.toggle(window_); break;
                 case WindowCommand::none: break;
             }
             break;

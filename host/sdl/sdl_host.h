@@ -14,6 +14,7 @@
 #include "host/sdl/key_release_watch.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/picture_scaler.h"
+#include "host/sdl/window_recording.h"
 #include "platform/host.h"
 #include "platform/machine.h"
 
@@ -66,6 +67,7 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     KeyReader keys_;
     KeyReleaseWatch releases_;
+    WindowRecording recording_;
     // Fullscreen made by resizing the window, where no window manager does it,
     // and the window's place and size to go back to.
     bool ownFullscreen_ = false;

@@ -24,7 +24,7 @@ play() {
   [ "$(tail -n 1 "$work/output")" = "end: $2" ] || fail "$1 did not end with $2: $(tail -n 1 "$work/output")"
   [ ! -s "$work/errors" ] || fail "the engine had notes for the world's author: $(cat "$work/errors")"
 }
-play demo_playthrough.keys normal
+play ../../worlds/demo/plays/playthrough.keys normal
 
 # cell SNAPSHOT X Y: the 100 colour numbers of cell (X, Y), row by row
 cell() {

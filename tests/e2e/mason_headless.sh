@@ -47,7 +47,7 @@ same_files "$work/new" "$work/expected_built" $built || fail "small world: a bui
 keys f2 idle:2 esc
 for world in "$demo" "$here/tiny_world" "$expected"; do
   name=$(basename "$world")
-  mkdir "$work/$name" && cp "$world"/* "$work/$name/"
+  mkdir "$work/$name" && cp -r "$world"/* "$work/$name/"
   mason "$work/$name" "$work/keys"
   [ "$last" = "end: normal" ] || fail "$name: $last: $err"
   same_files "$work/$name" "$world" $sources || fail "$name: saving unchanged changed a source file"
@@ -58,7 +58,7 @@ done
 # --- a play-test from beside the exit walks into it and comes back; the wall
 # plotted before it is undone after it, so Escape then leaves without asking,
 # and nothing was written into the world's folder
-mkdir "$work/play" && cp "$demo"/* "$work/play/"
+mkdir "$work/play" && cp -r "$demo"/* "$work/play/"
 pick_wall="right right right right right right right enter"  # the wall at (8, 1) into the pen
 keys $pick_wall end left left $(printf 'down %.0s' $(seq 16)) space \
      f6 idle:3 right idle:3 shot:back text:u esc
@@ -68,7 +68,7 @@ no_world_files "$work/play" || fail "play-test: world files were written into th
 same_files "$work/play" "$demo" $sources || fail "play-test: the source changed"
 
 # --- Escape with unsaved changes asks: Escape stays, N leaves without saving
-mkdir "$work/ask" && cp "$demo"/* "$work/ask/"
+mkdir "$work/ask" && cp -r "$demo"/* "$work/ask/"
 keys $pick_wall home space esc idle:2 shot:asked esc idle:2 shot:stayed esc text:n
 mason "$work/ask" "$work/keys"
 [ "$last" = "end: normal" ] || fail "Escape, N: $last"
@@ -88,7 +88,7 @@ mason "$work/ask" "$work/keys"
 
 # --- a save that fails (map.txt may not be written) writes nothing and says
 # why; the edit stays unsaved, so Escape still asks
-mkdir "$work/readonly" && cp "$demo"/* "$work/readonly/" && chmod 444 "$work/readonly/map.txt"
+mkdir "$work/readonly" && cp -r "$demo"/* "$work/readonly/" && chmod 444 "$work/readonly/map.txt"
 keys $pick_wall home space idle:2 shot:plotted f2 idle:2 shot:refused esc idle:2 shot:still_asked text:n
 mason "$work/readonly" "$work/keys"
 [ "$last" = "end: normal" ] || fail "failed save: $last"
@@ -100,7 +100,7 @@ bar_row() { dd if="$1" bs=320 skip=184 count=8 status=none; }  # the status bar'
   fail "failed save: the status bar says nothing"
 
 # --- sources with errors are not opened: status 1, file and line, nothing written
-mkdir "$work/ring" && cp "$demo"/* "$work/ring/"
+mkdir "$work/ring" && cp -r "$demo"/* "$work/ring/"
 line=$(grep -n '^grid$' "$demo/map.txt" | cut -d: -f1)
 sed -i "$((line + 1))s/^#/./" "$work/ring/map.txt"  # a floor cell on the ring
 keys enter
@@ -108,14 +108,14 @@ mason "$work/ring" "$work/keys"
 [ "$rc" -eq 1 ] || fail "ring error: status $rc, not 1"
 case "$err" in *"map.txt:$((line + 1)): error: cell (-1, -1)"*) ;; *) fail "ring error not named with its line: $err" ;; esac
 no_world_files "$work/ring" || fail "ring error: world files were written"
-mkdir "$work/legend" && cp "$demo"/* "$work/legend/"
+mkdir "$work/legend" && cp -r "$demo"/* "$work/legend/"
 sed -i 's/^"k" pickup/"k" nonsense/' "$work/legend/map.txt"
 mason "$work/legend" "$work/keys"
 bad=$(grep -n '^"k"' "$work/legend/map.txt" | cut -d: -f1)
 [ "$rc" -eq 1 ] || fail "legend error: status $rc, not 1"
 case "$err" in *"map.txt:$bad: error: unknown cell kind"*) ;; *) fail "legend error not named with its line: $err" ;; esac
 
-mkdir "$work/partial" && cp "$demo"/* "$work/partial/" && rm "$work/partial/items.txt"
+mkdir "$work/partial" && cp -r "$demo"/* "$work/partial/" && rm "$work/partial/items.txt"
 mason "$work/partial" "$work/keys"
 [ "$rc" -eq 1 ] || fail "a source without items.txt: status $rc, not 1"
 case "$err" in *"items.txt: error: missing from the world source"*) ;; *) fail "a missing items.txt not named: $err" ;; esac

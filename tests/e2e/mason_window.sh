@@ -14,7 +14,7 @@ cleanup() { xvfb_stop; rm -rf "$work"; }
 fail() { echo "mason_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
 
 demo="$here/../../worlds/demo"
-mkdir "$work/headless" "$work/world" "$work/shots" && cp "$demo"/* "$work/headless/" && cp "$demo"/* "$work/world/"
+mkdir "$work/headless" "$work/world" "$work/shots" && cp -r "$demo"/* "$work/headless/" && cp -r "$demo"/* "$work/world/"
 
 # The reference pictures: before and after the plot, during the play-test and back.
 cat >"$work/keys" <<'KEYS'

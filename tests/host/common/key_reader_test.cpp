@@ -143,14 +143,20 @@ TEST_F(KeyReaderTest, AltEnterTogglesFullscreenAndTypesNothing) {
     EXPECT_TRUE(MachineInternals::keyboard(m).queue.empty());
 }
 
-TEST_F(KeyReaderTest, CtrlAltATogglesThePictureViewAndTypesNothing) {
-    KeyPress ctrlAltA{Key::letter, 0};
-    ctrlAltA.ctrl = ctrlAltA.alt = true;
-    EXPECT_EQ(reader.keyDown(ctrlAltA, m), WindowCommand::togglePictureView);
-    reader.textTyped("a", m);
-    ctrlAltA.repeat = true;  // held: one toggle only
-    EXPECT_EQ(reader.keyDown(ctrlAltA, m), WindowCommand::none);
-    EXPECT_TRUE(queued().empty());
+TEST_F(KeyReaderTest, CtrlAltAAndCtrlAltRAreWindowCommandsAndTypeNothing) {
+    const struct {
+        int letter;
+        WindowCommand command;
+    } cases[] = {{0, WindowCommand::togglePictureView}, {'r' - 'a', WindowCommand::toggleRecording}};
+    for (const auto& c : cases) {
+        KeyPress press{Key::letter, c.letter};
+        press.ctrl = press.alt = true;
+        EXPECT_EQ(reader.keyDown(press, m), c.command);
+        reader.textTyped(std::string(1, char('a' + c.letter)), m);
+        press.repeat = true;  // held: one toggle only
+        EXPECT_EQ(reader.keyDown(press, m), WindowCommand::none);
+        EXPECT_TRUE(queued().empty());
+    }
 
     // Without Alt it stays the key of code 1 (the editor's save key), and
     // Ctrl+Alt with another letter is that letter's control code.

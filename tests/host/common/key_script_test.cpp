@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/keys.h"
 #include "support/scratch_directory.h"
@@ -60,6 +61,11 @@ TEST(KeyScript, EachTokenGivesItsStep) {
         {"shot:title", {{ScriptStep::shot, {}, 0, "title"}}},
         {"shot:.hidden-1", {{ScriptStep::shot, {}, 0, ".hidden-1"}}},
         {"text:aZ9", {character('a'), character('Z'), character('9')}},
+        {"scan:59", {scan(59)}},
+        {"scan:255", {scan(keys::closeRequestScan)}},
+        {"clock:0", {{ScriptStep::clock, {}, 0, {}}}},
+        {"clock:45296.5", {{ScriptStep::clock, {}, 4529650, {}}}},
+        {"clock:86399.99", {{ScriptStep::clock, {}, 8639999, {}}}},
     };
     for (const auto& c : cases) expectSteps(parseKeyScript(c.token, "k"), c.steps, c.token);
 }
@@ -98,6 +104,12 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
          "play.keys:1: \"shot:../up\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
         {"shot:a/b", "play.keys:1: \"shot:a/b\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
         {"shot:.", "play.keys:1: \"shot:.\": the name must be a plain file name (not empty, no \"/\" or \"..\")"},
+        {"scan:256", "play.keys:1: \"scan:256\": the scan code must be a number 0..255"},
+        {"clock:86400", "play.keys:1: \"clock:86400\": the clock reading must be seconds since midnight, 0..86399.99"},
+        {"clock:1.234", "play.keys:1: \"clock:1.234\": the clock reading must be seconds since midnight, 0..86399.99"},
+        {"clock:1.", "play.keys:1: \"clock:1.\": the clock reading must be seconds since midnight, 0..86399.99"},
+        {"clock:.5", "play.keys:1: \"clock:.5\": the clock reading must be seconds since midnight, 0..86399.99"},
+        {"clock:-1", "play.keys:1: \"clock:-1\": the clock reading must be seconds since midnight, 0..86399.99"},
         {std::string("up\n\x01\xFF", 5), "play.keys:2: \"\\x01\\xFF\": unknown token"},
     };
     for (const auto& c : cases) {
@@ -108,6 +120,32 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
+}
+
+// A recording writes each queued key as a token; read back, every token
+// queues exactly that key (also '#', which would start a comment, and keys
+// of no name).
+TEST(KeyScript, EveryKeyStringComesBackFromItsToken) {
+    std::vector<platform::KeyString> all;
+    for (int c = 0; c < 256; ++c) all.push_back(keys::characterKey(char(c)));
+    for (int c = 0; c < 256; ++c) all.push_back(keys::extendedKey(uint8_t(c)));
+    for (const platform::KeyString& k : all) {
+        const std::string token = host::keyToken(k);
+        const KeyScript steps = parseKeyScript(token, "rec.keys");
+        ASSERT_EQ(steps.size(), 1u) << token;
+        EXPECT_EQ(steps[0].kind, ScriptStep::key) << token;
+        EXPECT_EQ(steps[0].keyString, k) << token;
+    }
+    EXPECT_EQ(host::keyToken(keys::extendedKey(keys::cursorUp)), "up");
+    EXPECT_EQ(host::keyToken(keys::characterKey('#')), "chr:35");
+}
+
+TEST(KeyScript, ClockTokensHoldTheReadingToTheHundredth) {
+    EXPECT_EQ(host::clockToken(45296.5), "clock:45296.50");
+    EXPECT_EQ(host::clockToken(0.004), "clock:0.00");
+    EXPECT_EQ(host::clockToken(86399.994), "clock:86399.99");
+    EXPECT_EQ(host::clockToken(86399.996), "clock:0.00");  // a hundredth past midnight's last
+    EXPECT_EQ(parseKeyScript(host::clockToken(3723.07), "rec.keys")[0].count, 372307);
 }
 
 TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {

@@ -76,6 +76,20 @@ TEST(HeadlessFeeding, ShotIsTakenAtThePollAfterTheIdlePollsAndThatPollGetsTheKey
     EXPECT_EQ(shot[0], 4);
 }
 
+// A recording's clock steps are no polls: the n-th reading of the clock gives
+// the n-th of them wherever it stands, the last one after them, and without
+// any the clock setting.
+TEST(HeadlessFeeding, ClockStepsGiveTheReadingsInTheirOrder) {
+    ScriptedRun run("clock:100.25 right idle:2 clock:7 up");
+    EXPECT_FLOAT_EQ(run.m.clockSeconds(), 100.25f);
+    EXPECT_EQ(run.poll(5), (std::vector<KeyString>{right, none, none, keys::extendedKey(keys::cursorUp), none}));
+    EXPECT_FLOAT_EQ(run.m.clockSeconds(), 7);
+    EXPECT_FLOAT_EQ(run.m.clockSeconds(), 7);
+
+    host::HeadlessHost unset(host::parseKeyScript("right", "test.keys"), {321.5, 10, "."});
+    EXPECT_DOUBLE_EQ(unset.timeOfDay(), 321.5);
+}
+
 TEST(HeadlessFeeding, EachPollSeesAtMostOneNewKey) {
     ScriptedRun run("text:ab shot:x shot:y enter f1 f2 f3 esc");
     run.m.setFunctionKey(1, KeyString(1, '\1'));

@@ -1,0 +1,42 @@
+// Recording in the window (Ctrl+Alt+R on and off): the run as a key script for
+// the headless runner, written as NAME-YYYYMMDD-HHMMSS.keys into the folder
+// the program was started in, the window's title saying while it records.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "host/common/key_recorder.h"
+#include "platform/machine.h"
+
+struct SDL_Window;
+
+namespace host {
+
+class WindowRecording {
+public:
+    WindowRecording();
+
+    // m's queue held `before` keys; those beyond them were queued just now.
+    void keysQueued(const platform::Machine& m, size_t before);
+    void emptyPoll() { recorder_.emptyPoll(); }
+    double clockRead(double seconds) {
+        recorder_.clockRead(seconds);
+        return seconds;
+    }
+
+    // Starts recording, or stops it and writes the recording.
+    void toggle(SDL_Window* window);
+    // The run is over: a recording still going is written.
+    void runEnded();
+
+private:
+    void write();
+
+    KeyRecorder recorder_;
+    std::filesystem::path folder_;  // where the program was started
+    std::string program_;           // the window's title when recording started
+};
+
+}  // namespace host

@@ -1,0 +1,147 @@
+// A run recorded as a window records it replays headless to the same keys at
+// the same polls and the same clock readings: keys arriving several at once,
+// between polls, into a full queue, and clock readings during the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "host/common/key_recorder.h"
+#include "host/common/key_script.h"
+#include "host/headless/headless_host.h"
+#include "platform/host_access.h"
+#include "platform/keys.h"
+#include "platform/machine.h"
+#include "platform/run_program.h"
+
+namespace {
+
+using platform::KeyString;
+namespace keys = platform::keys;
+
+// Stands in for the window: keys come in at given key requests or given
+// steps of time, the clock runs on, and everything reaches the recorder the
+// way the window's recording sees it (the keys the queue took, the requests
+// that found none, each clock reading).
+class RecordedHost : public platform::Host {
+public:
+    struct Arrival {
+        bool atKeyRequest;  // else at a step of time
+        int when;           // which request or step, from 0
+        std::vector<KeyString> keys;
+    };
+    explicit RecordedHost(std::vector<Arrival> arrivals) : arrivals_(std::move(arrivals)) {}
+
+    void keyWanted(platform::Machine& m) override {
+        deliver(m, true, requests_++);
+        if (!platform::HostAccess::keysWaiting(m)) recorder.emptyPoll();
+        if (requests_ > 400) throw platform::RunEnd{platform::RunEnd::closed};
+    }
+    void timePassed(platform::Machine& m) override { deliver(m, false, steps_++); }
+    double timeOfDay() override {
+        clock_ += 1.25;
+        recorder.clockRead(clock_);
+        return clock_;
+    }
+    void terminalKeyWait() override {}
+
+    host::KeyRecorder recorder;
+
+private:
+    void deliver(platform::Machine& m, bool atKeyRequest, int when) {
+        for (const Arrival& a : arrivals_) {
+            if (a.atKeyRequest != atKeyRequest || a.when != when) continue;
+            const size_t before = platform::HostAccess::keyQueue(m).size();
+            for (const KeyString& k : a.keys) m.pressKey(k);
+            size_t i = 0;
+            for (const KeyString& k : platform::HostAccess::keyQueue(m))
+                if (i++ >= before) recorder.keyQueued(k);
+        }
+    }
+
+    std::vector<Arrival> arrivals_;
+    int requests_ = 0, steps_ = 0;
+    double clock_ = 3600;
+};
+
+// What a program saw: each poll's key, the clock readings, the keys a key
+// wait read; it polls, waits, reads the clock again half-way.
+std::vector<std::string> run(platform::Host& host) {
+    std::vector<std::string> observed;
+    platform::Machine m(host, "TEST    ");
+    platform::runProgram(m, [&observed](platform::Machine& m) {
+        observed.push_back("clock " + std::to_string(m.clockSeconds()));
+        for (int poll = 0; poll < 120; ++poll) {
+            const KeyString k = m.pollKey();
+            if (!k.empty()) observed.push_back(std::to_string(poll) + " " + host::keyToken(k));
+            if (poll % 7 == 0) m.countLoop(1000);
+            if (poll == 60) observed.push_back("clock " + std::to_string(m.clockSeconds()));
+            if (poll == 80) observed.push_back("read " + m.readKeys(3));
+        }
+    });
+    return observed;
+}
+
+TEST(RecordingReplay, TheReplaySeesWhatTheRecordedRunSaw) {
+    const KeyString up = keys::extendedKey(keys::cursorUp), f2 = keys::extendedKey(keys::functionKeyScan(2));
+    std::vector<KeyString> twenty;
+    for (int i = 0; i < 20; ++i) twenty.push_back(keys::characterKey(char('a' + i)));
+    RecordedHost recorded({
+        {true, 3, {up}},
+        {true, 5, {"x", "y", "#"}},                      // several keys in one request
+        {false, 20, {keys::characterKey(keys::enter)}},  // between polls
+        {false, 21, {f2}},
+        {true, 30, twenty},  // the queue takes 15 of them
+        {true, 90, {"1", "2", "3", "4"}},
+    });
+    const std::vector<std::string> original = run(recorded);
+    const std::string script = recorded.recorder.script("a test run");
+
+    host::HeadlessHost replay(host::parseKeyScript(script, "rec.keys"), {0, 0, "."});
+    const std::vector<std::string> replayed = run(replay);
+    EXPECT_EQ(replayed, original) << script;
+    // The run held what it is tested for: the clock read twice, the dropped keys.
+    EXPECT_EQ(
+        std::count_if(original.begin(), original.end(), [](const std::string& s) { return s.starts_with("clock"); }),
+        2);
+    EXPECT_EQ(script.find("text:p"), std::string::npos);  // the 16th key of the twenty was dropped
+    EXPECT_NE(script.find("text:o"), std::string::npos);
+}
+
+TEST(RecordingReplay, TheScriptMarksWhereRecordingStartedAndCountsIdlePolls) {
+    host::KeyRecorder r;
+    r.clockRead(10);
+    r.emptyPoll();
+    r.emptyPoll();
+    r.start();
+    r.keyQueued(keys::characterKey('q'));
+    for (int i = 0; i < 5; ++i) r.emptyPoll();
+    EXPECT_TRUE(r.recording());
+    EXPECT_EQ(r.script("rove"), "# rove\nclock:10.00 idle:2\n# recording started\ntext:q idle:5\n");
+    r.stop();
+    EXPECT_FALSE(r.recording());
+}
+
+TEST(RecordingReplay, LinesStayShortAndTheFileIsNamedAfterTheProgramAndTheTime) {
+    host::KeyRecorder r;
+    for (int i = 0; i < 100; ++i) r.keyQueued(keys::extendedKey(keys::cursorRight));
+    const std::string script = r.script("fief");
+    size_t longest = 0, start = 0;
+    for (size_t end; (end = script.find('\n', start)) != std::string::npos; start = end + 1)
+        longest = std::max(longest, end - start);
+    EXPECT_LE(longest, 72u);
+    EXPECT_EQ(host::parseKeyScript(script, "rec.keys").size(), 100u);
+
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 5;
+    t.tm_hour = 7;
+    t.tm_min = 8;
+    t.tm_sec = 9;
+    EXPECT_EQ(host::recordingFileName("fief", t), "fief-20261205-070809.keys");
+}
+
+}  // namespace
