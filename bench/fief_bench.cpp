@@ -36,7 +36,7 @@ struct WorldCopy {
     fief_testing::ScratchDirectory dir;
     WorldCopy() {
         for (const auto& file : fs::directory_iterator(demoWorld))
-            fs::copy_file(file.path(), dir.path / file.path().filename());
+            fs::copy_file(file.path(), dir.path() / file.path().filename());
     }
 };
 

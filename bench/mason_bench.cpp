@@ -38,7 +38,7 @@ struct Editor {
     std::unique_ptr<mason::MasonState> s = std::make_unique<mason::MasonState>();
     Editor() {
         for (const auto& file : fs::directory_iterator(demoSource))
-            fs::copy_file(file.path(), dir.path / file.path().filename());
+            fs::copy_file(file.path(), dir.path() / file.path().filename());
         mason::openWorld(*s);
         m.setScreenMode(13);
         mason::showMap(m, *s);
@@ -124,7 +124,7 @@ BENCHMARK(masonPlayTestStart)->Unit(benchmark::kMillisecond);
 
 void fiefStartAlone(benchmark::State& state) {
     Editor e;
-    fief_source::writeWorldFiles(e.dir.path, fief_source::encodeWorld(e.s->world));
+    fief_source::writeWorldFiles(e.dir.path(), fief_source::encodeWorld(e.s->world));
     for (auto _ : state) {
         host::HeadlessHost host = quietHost();
         platform::Machine m{host, fief::moduleName};

@@ -46,7 +46,7 @@ struct BadWorld : ::testing::Test {
         fief_testing::blankWorld(world);
         for (int i = 0; i < 768; ++i) world.worldPalette[size_t(i)] = int16_t(1 + i % 63);
         put(world, 3, 1, {portal, 9, 101, 0});
-        fief_testing::writeWorldFiles(dir.path, world);
+        fief_testing::writeWorldFiles(dir.path(), world);
     }
 
     Played play(const std::function<void(platform::Machine&)>& afterwards = {}) {
@@ -62,7 +62,7 @@ struct BadWorld : ::testing::Test {
     }
     std::map<std::string, std::string> filesOnDisk() const {
         std::map<std::string, std::string> files;
-        for (const auto& entry : fs::directory_iterator(dir.path)) files[entry.path().filename()] = fileText(entry);
+        for (const auto& entry : fs::directory_iterator(dir.path())) files[entry.path().filename()] = fileText(entry);
         return files;
     }
 };
@@ -104,7 +104,7 @@ TEST_F(BadWorld, ACutOrOverlongImageEndsTheStartWithItsReport) {
     for (const char* name : {"WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.000"}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(name) + ": " + c.what);
-            fief_testing::writeWorldFiles(dir.path, world);
+            fief_testing::writeWorldFiles(dir.path(), world);
             writeFile(name, c.change(fileText(name)));
             const auto before = filesOnDisk();
             const Played played = play();
@@ -141,7 +141,7 @@ TEST_F(BadWorld, BytesBeyondWhatIsReadAndACutScriptFilePlayOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        fief_testing::writeWorldFiles(dir.path, world);
+        fief_testing::writeWorldFiles(dir.path(), world);
         writeFile(c.name, c.change(fileText(c.name)));
         const auto before = filesOnDisk();
         const Played played = play();
@@ -159,7 +159,7 @@ TEST_F(BadWorld, PaletteValuesOutsideTheirRangeShowTheirLowSixBits) {
     world.worldPalette[256 + 5] = 65;  // green of colour 5
     world.worldPalette[512 + 5] = -1;  // blue of colour 5
     world.worldPalette[7] = 1000;      // red of colour 7
-    fief_testing::writeWorldFiles(dir.path, world);
+    fief_testing::writeWorldFiles(dir.path(), world);
     platform::PaletteEntry five{}, seven{};
     const Played played = play([&](platform::Machine& m) {
         five = m.colourTable().entry(5);

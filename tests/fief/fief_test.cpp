@@ -37,7 +37,7 @@ struct FiefRun : ::testing::Test {
         for (int i = 0; i < 768; ++i) world.worldPalette[size_t(i)] = int16_t(1 + i % 63);
     }
     platform::RunOutcome run(std::initializer_list<platform::KeyString> keys) {
-        fief_testing::writeWorldFiles(dir.path, world);
+        fief_testing::writeWorldFiles(dir.path(), world);
         host.keys.assign(keys);
         host.idleAllowed = 5;
         return platform::runProgram(m, runFief);
@@ -79,12 +79,12 @@ TEST_F(FiefRun, AFolderWithoutAWorldIsReportedBeforeTheScreenIsSet) {
     EXPECT_EQ(outcome.kind, platform::RunEnd::error);
     EXPECT_EQ(outcome.message, platform::msg::fileNotFound);
     EXPECT_FALSE(m.isModeSet());
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     EXPECT_TRUE(said.starts_with(help)) << said;
     EXPECT_NE(said.find("File not found in module FIEF"), std::string::npos) << said;
     EXPECT_NE(said.find("WORLD.PAL: No such file or directory"), std::string::npos) << said;
 
-    fief_testing::writeFile(dir.path / "world.pal", "");  // one file of a world, in another case
+    fief_testing::writeFile(dir.path() / "world.pal", "");  // one file of a world, in another case
     testing_support::TestHost partHost;
     platform::Machine part{partHost, moduleName};
     ::testing::internal::CaptureStderr();

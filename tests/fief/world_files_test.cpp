@@ -34,7 +34,7 @@ struct WorldFilesTest : ::testing::Test {
 };
 
 TEST_F(WorldFilesTest, TheFiveFilesFillTheirTables) {
-    fief_testing::writeWorldFiles(dir.path, world);
+    fief_testing::writeWorldFiles(dir.path(), world);
     loadWorld(m, loaded);
     EXPECT_EQ(loaded.worldPalette, world.worldPalette);
     EXPECT_EQ(loaded.tileImages, world.tileImages);
@@ -44,7 +44,7 @@ TEST_F(WorldFilesTest, TheFiveFilesFillTheirTables) {
 }
 
 TEST_F(WorldFilesTest, ScriptLengthsOfZeroOr32768AndMoreAppendNothing) {
-    fief_testing::writeWorldFiles(dir.path, world);
+    fief_testing::writeWorldFiles(dir.path(), world);
     // Entries 0 … 4; the file ends inside entry 4, whose missing bytes read as 0.
     writeFile("WORLD.SCR", std::string("\x00\x80"
                                        "\xff\xff"
@@ -64,7 +64,7 @@ TEST_F(WorldFilesTest, ScriptLengthsOfZeroOr32768AndMoreAppendNothing) {
 }
 
 TEST_F(WorldFilesTest, AShortImageFillsTheStartOfItsTableAndALongOneIsRefused) {
-    fief_testing::writeWorldFiles(dir.path, world);
+    fief_testing::writeWorldFiles(dir.path(), world);
     writeFile("WORLD.INV", fief_testing::memoryImage(std::vector<uint8_t>{7, 0, 9, 1}));
     loadWorld(m, loaded);
     EXPECT_EQ(loaded.itemTable[0], 7);
@@ -79,7 +79,7 @@ TEST_F(WorldFilesTest, AShortImageFillsTheStartOfItsTableAndALongOneIsRefused) {
 TEST_F(WorldFilesTest, AMissingFileIsReportedAndNotCreated) {
     for (const char* name : {"WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.SCR", "WORLD.000"}) {
         SCOPED_TRACE(name);
-        fief_testing::writeWorldFiles(dir.path, world);
+        fief_testing::writeWorldFiles(dir.path(), world);
         fs::remove(name);
         EXPECT_EQ(loadError(), platform::msg::fileNotFound);
         EXPECT_FALSE(fs::exists(name));

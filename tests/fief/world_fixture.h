@@ -3,8 +3,6 @@
 // written from a world, and a started game on a test machine.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "fief/frame_loop.h"
 #include "fief/playfield.h"
 #include "fief/world.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace fief_testing {
@@ -98,23 +97,7 @@ inline void writeWorldFiles(const std::filesystem::path& dir, const FiefState& w
     writeFile(dir / "WORLD.000", memoryImageOf(w.worldMap));
 }
 
-// A fresh directory that is the working directory while it lives.
-struct ScratchDirectory {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path path;
-
-    ScratchDirectory() {
-        char pattern[] = "/tmp/fief_test.XXXXXX";
-        path = mkdtemp(pattern);
-        std::filesystem::current_path(path);
-    }
-    ~ScratchDirectory() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(path);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-};
+using testing_support::ScratchDirectory;
 
 // --- a game on a test machine
 

@@ -21,6 +21,7 @@
 #include "limner/starter_set.h"
 #include "platform/keys.h"
 #include "platform/run_program.h"
+#include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace limner_testing {
@@ -55,20 +56,7 @@ inline void writeFile(const fs::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary) << contents;
 }
 
-// A fresh scratch folder as the working directory for the life of the fixture.
-struct ScratchFolder {
-    fs::path previous = fs::current_path();
-    fs::path directory;
-    ScratchFolder() {
-        char pattern[] = "/tmp/limner_test.XXXXXX";
-        directory = mkdtemp(pattern);
-        fs::current_path(directory);
-    }
-    ~ScratchFolder() {
-        fs::current_path(previous);
-        fs::remove_all(directory);
-    }
-};
+using ScratchFolder = testing_support::ScratchDirectory;
 
 // The three files of a starter set, written as limner-files new writes them.
 inline void writeStarterSet() {
