@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <stdexcept>
 
 #include "allocation_counter.h"
 #include "fief/fief.h"
@@ -67,6 +67,7 @@ struct WorkingDirectory {
 std::string keyScriptOf(const Program& p) {
     if (p.keys) return p.keys;
     std::ifstream file(DEMO_PLAYTHROUGH);
+    if (!file) throw std::runtime_error("cannot read " DEMO_PLAYTHROUGH);
     std::string script, line;
     while (std::getline(file, line))
         if (line.find("shot:") == std::string::npos) script += line + "\n";
