@@ -24,7 +24,10 @@
 #   offer WHAT [NOUN] what the page offers for it: open (the person's own
 #                     files, all of them together, called NOUN) or upload
 #                     (the stored files downloaded and replaced one by one)
-set(SUITE_LAUNCH_FIELDS about files folder default needs first page offer)
+#   zip world         `./run NAME WORLD.zip` takes a world packed by
+#                     fief-world pack, unpacked beside the zip in a folder of
+#                     the world's name and started there
+set(SUITE_LAUNCH_FIELDS about files folder default needs first page offer zip)
 
 # Reads NAME/launch.txt into NAME_launch_FIELD (a list for every field but
 # about), in the caller's scope; refuses unknown fields and values.
@@ -84,6 +87,9 @@ function(suite_launch program)
     if(NOT what MATCHES "^(open|upload)$" OR files STREQUAL "")
       message(FATAL_ERROR "${description}: offer is open or upload, and needs files")
     endif()
+  endif()
+  if(NOT zip STREQUAL "" AND (NOT zip STREQUAL "world" OR NOT folder MATCHES "^(existing|made)$"))
+    message(FATAL_ERROR "${description}: zip is world, for a program that takes a folder")
   endif()
   foreach(field ${SUITE_LAUNCH_FIELDS})
     set(${program}_launch_${field} "${${field}}" PARENT_SCOPE)

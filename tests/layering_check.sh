@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The layering of the tree: only host/sdl talks to SDL and only host/web to
+# The layering of the tree: only host/sdl (and its tests) talks to SDL and only host/web to
 # Emscripten; neither the machine (platform/) nor the programs read the
 # environment or the system clock (the host is the only way to time, and the
 # programs take no configuration); the machine includes nothing of the hosts,
@@ -13,7 +13,7 @@ cd "$1" || exit 2
 status=0
 
 sdl=$(grep -rlE '#include *[<"]SDL' --include='*.cpp' --include='*.h' . \
-      | grep -vE '^\./(host/sdl|build[^/]*)/' || true)
+      | grep -vE '^\./(host/sdl|tests/host/sdl|build[^/]*)/' || true)
 if [ -n "$sdl" ]; then
   echo "SDL is included outside host/sdl:"; echo "$sdl"; status=1
 fi

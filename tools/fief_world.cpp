@@ -1,5 +1,6 @@
 // fief-world: builds fief worlds from their sources, dumps worlds back to
-// sources, checks them and renders their first picture.
+// sources, checks them, renders their first picture, and packs a world into
+// one zip and back.
 //   exit status 0: done (warnings allowed), 1: errors found or the work failed, 2: wrong usage
 #include <algorithm>
 #include <charconv>
@@ -16,6 +17,7 @@
 #include "fief/source/world_binary.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
+#include "fief/source/world_pack.h"
 #include "fief/source/world_render.h"
 #include "fief/source/world_source.h"
 #include "host/common/key_script.h"
@@ -40,7 +42,10 @@ constexpr char usageText[] =
     "                                             EDITED as a tile sheet with the colour map of BEFORE\n"
     "       fief-world test WORLD_DIR|SRC_DIR [REC.keys] [--expect exit|gameover|stop] [--out DIR]\n"
     "                                             play the recording (or every plays/*.keys of the folder)\n"
-    "                                             headless; the world must end as expected (default: exit)\n";
+    "                                             headless; the world must end as expected (default: exit)\n"
+    "       fief-world pack DIR OUT.zip           a world's source and its five files as one zip\n"
+    "       fief-world unpack IN.zip [DIR]        a packed world into DIR, by default beside the zip\n"
+    "                                             in a folder of the world's name (printed)\n";
 
 int usage(const std::string& why) {
     std::cerr << "fief-world: " << why << "\n" << usageText;
@@ -99,6 +104,56 @@ int palette(const fs::path& before, const fs::path& edited, const fs::path& out)
 
 int render(const fs::path& worldDir, const fs::path& png, int scale) {
     writeFileReplacing(png, renderWorld(worldDir, scale));
+    return clean;
+}
+
+// The zip holds the source and the five files built from it; a folder holding
+// only the five files gives its source by dump. Nothing is written over a
+// file that holds other bytes.
+int pack(const fs::path& dir, const fs::path& out) {
+    PackedWorld world;
+    world.name = worldNameOf(dir);
+    world.source = readSourceFiles(dir);
+    if (!world.source.empty()) {
+        SourceCheck checked = checkSource(world.source);
+        if (report(std::cerr, dir, std::move(checked.findings), false)) {
+            std::cerr << "fief-world: " << out.string() << ": nothing written\n";
+            return failed;
+        }
+        world.built = encodeWorld(checked.world);
+    } else if (isWorldDirectory(dir)) {
+        world.built = readWorldFiles(dir);
+        world.source = emitSource(decodeWorld(world.built));
+    } else {
+        throw FileError(dir.string() + ": holds neither a world source nor a world's files");
+    }
+    Bytes zip;
+    try {
+        zip = zipWorld(world);
+    } catch (const PackError& e) {
+        throw FileError(dir.string() + ": " + e.what());
+    }
+    std::error_code ec;
+    if (fs::exists(out, ec) || fs::is_symlink(out, ec)) {
+        if (fs::is_regular_file(out, ec) && readFile(out) == zip) return clean;
+        throw FileError(out.string() + ": already exists; pack writes no file over another");
+    }
+    writeFileReplacing(out, zip);
+    return clean;
+}
+
+// Without a folder, the world goes beside the zip under its own name, and the
+// folder is printed for whoever runs it next.
+int unpack(const fs::path& zip, const fs::path& dir) {
+    PackedWorld world;
+    try {
+        world = unzipWorld(readFile(zip));
+    } catch (const PackError& e) {
+        throw FileError(zip.string() + ": " + e.what());
+    }
+    const fs::path target = dir.empty() ? besideZip(zip, world) : dir;
+    writeUnpackedWorld(world, target);
+    if (dir.empty()) std::cout << target.string() << "\n";
     return clean;
 }
 
@@ -208,6 +263,8 @@ int main(int argc, char** argv) {
         if (command == "dump" && operands == 2) return dump(first, argv[3]);
         if (command == "check" && operands == 1) return check(first);
         if (command == "palette" && operands == 3) return palette(first, argv[3], argv[4]);
+        if (command == "pack" && operands == 2) return pack(first, argv[3]);
+        if (command == "unpack" && (operands == 1 || operands == 2)) return unpack(first, operands == 2 ? argv[3] : "");
         if (command == "test") {
             std::string why;
             const std::optional<TestOptions> options = testOptions(operands, argv + 2, why);
@@ -236,7 +293,7 @@ int main(int argc, char** argv) {
         return failed;
     }
     return usage(command == "build" || command == "dump" || command == "check" || command == "render" ||
-                         command == "ops" || command == "palette"
+                         command == "ops" || command == "palette" || command == "pack" || command == "unpack"
                      ? std::string(command) + ": wrong number of operands"
                      : "unknown subcommand \"" + std::string(command) + "\"");
 }

@@ -136,6 +136,9 @@ void SdlHost::screenModeSet(platform::Machine& m) {
 void SdlHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
     if (steadyNowNs() - lastPumpNs_ >= pumpGapNs) pumpEvents();
+    const size_t before = platform::HostAccess::keyQueue(m).size();
+    pads_.keyWanted(steadyNowNs(), m);
+    recording_.keysQueued(m, before);
     if (!platform::HostAccess::keysWaiting(m)) recording_.emptyPoll();
 }
 
@@ -203,10 +206,12 @@ void SdlHost::openWindow(const platform::Machine& m) {
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
         pacer_.setRefreshInterval(1'000'000'000 / mode.refresh_rate);
     SDL_StartTextInput();
+    pads_.open();
     KeyReleaseWatch::enable();
 }
 
 void SdlHost::closeWindow() {
+    pads_.close();
     if (converted_) SDL_FreeSurface(converted_);
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -241,6 +246,7 @@ void SdlHost::handle(const SDL_Event& event) {
         size_t before = platform::HostAccess::keyQueue(m).size();
         ~Noted() { recording.keysQueued(m, before); }
     } noted{recording_, *machine_};
+    if (pads_.handle(event, steadyNowNs(), *machine_)) return;
     switch (event.type) {
         case SDL_QUIT: return windowClosed();
         case SDL_WINDOWEVENT:

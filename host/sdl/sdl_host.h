@@ -14,6 +14,7 @@
 #include "host/sdl/key_release_watch.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/picture_scaler.h"
+#include "host/sdl/window_pads.h"
 #include "host/sdl/window_recording.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -68,6 +69,7 @@ private:
     KeyReader keys_;
     KeyReleaseWatch releases_;
     WindowRecording recording_;
+    WindowPads pads_;
     // Fullscreen made by resizing the window, where no window manager does it,
     // and the window's place and size to go back to.
     bool ownFullscreen_ = false;

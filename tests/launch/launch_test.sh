@@ -47,6 +47,8 @@ check_refused "a page without its site folder" 'about x\nfiles A.DAT\nfirst make
 check_refused "an offer without files" 'about x\noffer open a thing\n' 'needs files'
 check_refused "an unknown offer" 'about x\nfiles A.DAT\noffer mail\n' 'offer is open or upload'
 check_refused "a program without a description" - 'launch.txt is missing'
+check_refused "a zip of something else" 'about x\nfolder made\nzip sprites\n' 'zip is world'
+check_refused "a zip for a program without a folder" 'about x\nzip world\n' 'zip is world'
 
 [ $failed -eq 0 ] && echo "launch: ok"
 exit $failed

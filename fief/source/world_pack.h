@@ -1,0 +1,66 @@
+// A world as one file: a zip holding, in a folder of the world's name, its
+// source (tiles.png, map.txt, items.txt, scripts.txt, raw.txt if any) and its
+// five built files. Packing is deterministic, so the same world always gives
+// the same bytes; unpacking trusts nothing in the zip.
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fief/source/world_binary.h"
+#include "fief/source/world_dirs.h"
+#include "fief/source/world_source.h"
+
+namespace fief_source {
+
+// What cannot be packed or unpacked, and why; the caller names the file.
+struct PackError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct PackedWorld {
+    std::string name;    // the folder inside the zip
+    SourceFiles source;  // the four source files and raw.txt if there is one
+    WorldFiles built;
+};
+
+// Unpacked, no file may be larger than this, nor all of them together larger
+// than the total: far beyond any world, far below what a zip bomb expands to.
+inline constexpr uint64_t maxPackedFileBytes = 16u << 20;
+inline constexpr uint64_t maxPackedWorldBytes = 48u << 20;
+
+// A name that is safe as a folder everywhere: letters, digits, space and
+// - _ . + ( ), at most 64, not starting with a dot or a space. The empty
+// string when `name` is one; else what is wrong with it.
+std::string worldNameFault(std::string_view name);
+
+// The world's name for a folder: its last component, "." and trailing
+// slashes resolved.
+std::string worldNameOf(const std::filesystem::path& dir);
+
+// Checks the name and the files (the four source files at least) and gives
+// the zip's bytes.
+Bytes zipWorld(const PackedWorld& world);
+
+// Reads a zip made by zipWorld or any other zip tool: one folder of a valid
+// name holding exactly the world's files (raw.txt optional, a directory
+// entry for the folder allowed), none a link, none encrypted, each within
+// the limits on its declared and on its actual size.
+PackedWorld unzipWorld(std::span<const uint8_t> zip);
+
+enum class Unpacked { written, reused };
+
+// Writes the world's files into `dir`, made when it is missing. A folder
+// that exists must be empty (written) or hold exactly these files with these
+// bytes and nothing else (reused, nothing written); anything else is refused
+// and nothing is touched. The files are written together, so a failure
+// leaves none of them.
+Unpacked writeUnpackedWorld(const PackedWorld& world, const std::filesystem::path& dir);
+
+// Where a zip is unpacked when no folder is given: beside it, under the
+// world's name.
+std::filesystem::path besideZip(const std::filesystem::path& zip, const PackedWorld& world);
+
+}  // namespace fief_source

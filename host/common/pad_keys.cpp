@@ -1,0 +1,95 @@
+// The pad's table and its held directions.
+#include "host/common/pad_keys.h"
+
+#include "platform/host_access.h"
+#include "platform/keys.h"
+
+namespace host {
+
+namespace {
+
+namespace keys = platform::keys;
+
+// A stick counts as pushed past this much of its travel, and as let go below
+// the lower mark: a stick resting near the line does not flicker.
+constexpr int stickPushed = 16000;
+constexpr int stickLetGo = 8000;
+
+// A held direction comes again as a held key does on a PC: after a pause,
+// then steadily.
+constexpr int64_t repeatDelayNs = 400'000'000;
+constexpr int64_t repeatIntervalNs = 80'000'000;
+
+constexpr char fiefModule[] = "FIEF    ";
+
+bool isDirection(PadButton b) { return int(b) <= int(PadButton::right); }
+
+}  // namespace
+
+platform::KeyString padKey(PadButton button, std::string_view moduleName) {
+    const bool fief = moduleName == fiefModule;
+    switch (button) {
+        case PadButton::up: return keys::extendedKey(keys::cursorUp);
+        case PadButton::down: return keys::extendedKey(keys::cursorDown);
+        case PadButton::left: return keys::extendedKey(keys::cursorLeft);
+        case PadButton::right: return keys::extendedKey(keys::cursorRight);
+        case PadButton::top: return fief ? keys::characterKey('8') : "";
+        case PadButton::bottom: return fief ? keys::characterKey('2') : "";
+        case PadButton::leftFace: return fief ? keys::characterKey('4') : "";
+        case PadButton::rightFace: return fief ? keys::characterKey('6') : "";
+        case PadButton::start: return keys::characterKey(fief ? 'p' : keys::enter);
+        case PadButton::back: return fief ? keys::characterKey(keys::escape) : "";
+    }
+    return "";
+}
+
+void PadKeys::buttonDown(PadButton button, int64_t nowNs, platform::Machine& m) {
+    const bool wasHeld = buttonHeld_[int(button)];
+    buttonHeld_[int(button)] = true;
+    if (wasHeld) return;
+    if (isDirection(button)) return press(button, nowNs, m);
+    const platform::KeyString key = padKey(button, m.moduleName);
+    if (!key.empty()) m.pressKey(key);
+}
+
+void PadKeys::buttonUp(PadButton button) {
+    buttonHeld_[int(button)] = false;
+    if (int(button) == repeating_ && !stickHeld_[repeating_]) repeating_ = -1;
+}
+
+void PadKeys::stickMoved(int axis, int value, int64_t nowNs, platform::Machine& m) {
+    if (axis != 0 && axis != 1) return;
+    const PadButton negative = axis == 0 ? PadButton::left : PadButton::up;
+    const PadButton positive = axis == 0 ? PadButton::right : PadButton::down;
+    for (PadButton d : {negative, positive}) {
+        const int along = d == negative ? -value : value;
+        bool& held = stickHeld_[int(d)];
+        if (!held && along >= stickPushed) {
+            held = true;
+            if (!buttonHeld_[int(d)]) press(d, nowNs, m);
+        } else if (held && along < stickLetGo) {
+            held = false;
+            if (int(d) == repeating_ && !buttonHeld_[int(d)]) repeating_ = -1;
+        }
+    }
+}
+
+void PadKeys::keyWanted(int64_t nowNs, platform::Machine& m) {
+    if (repeating_ < 0 || nowNs < nextRepeatNs_ || platform::HostAccess::keysWaiting(m)) return;
+    m.pressKey(padKey(PadButton(repeating_), m.moduleName));
+    nextRepeatNs_ = nowNs + repeatIntervalNs;
+}
+
+void PadKeys::releaseAll() {
+    buttonHeld_ = {};
+    stickHeld_ = {};
+    repeating_ = -1;
+}
+
+void PadKeys::press(PadButton direction, int64_t nowNs, platform::Machine& m) {
+    m.pressKey(padKey(direction, m.moduleName));
+    repeating_ = int(direction);
+    nextRepeatNs_ = nowNs + repeatDelayNs;
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+// Game pads as keyboards: the d-pad and the left stick give the cursor keys,
+// fief's fire keys are the four face buttons by their place (top 8, bottom 2,
+// left 4, right 6), Start is P in fief and Enter elsewhere, Back is Escape in
+// fief. Each press enters the machine's key queue as the key would, so a
+// recording holds it; a held direction repeats as a held key does.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace host {
+
+enum class PadButton { up, down, left, right, top, bottom, leftFace, rightFace, start, back };
+inline constexpr int padButtons = 10;
+
+// The key string of `button` for the program of this module name ("" for none).
+platform::KeyString padKey(PadButton button, std::string_view moduleName);
+
+class PadKeys {
+public:
+    // Times are nanoseconds of any steady clock.
+    void buttonDown(PadButton button, int64_t nowNs, platform::Machine& m);
+    void buttonUp(PadButton button);
+    // The left stick: axis 0 across, 1 up and down; -32768 … 32767, negative left and up.
+    void stickMoved(int axis, int value, int64_t nowNs, platform::Machine& m);
+    // The machine wants a key: a direction still held comes again, into an empty queue only.
+    void keyWanted(int64_t nowNs, platform::Machine& m);
+    // The pad went away: nothing of it is held any more.
+    void releaseAll();
+
+private:
+    void press(PadButton direction, int64_t nowNs, platform::Machine& m);
+
+    std::array<bool, padButtons> buttonHeld_{};
+    std::array<bool, 4> stickHeld_{};  // up, down, left, right from the stick
+    int repeating_ = -1;               // the direction last pressed while it is held, or -1
+    int64_t nextRepeatNs_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# A world as one zip from the command line: pack gives the same bytes for the
+# same world whatever the files' dates and the time zone, unpack beside the
+# zip gives every file back and fief plays the result through the runner, and
+# neither writes over files that are not the world's.
+set -u
+bin=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+tool="$bin/fief-world"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+# run ARGS...: sets rc, out and err
+run() {
+  "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
+  rc=$?
+  out=$(cat "$work/stdout")
+  err=$(cat "$work/stderr")
+}
+
+for args in "pack" "pack a" "pack a b c" "unpack" "unpack a b c"; do
+  # shellcheck disable=SC2086
+  run $args
+  [ $rc -eq 2 ] || fail "fief-world $args: status $rc, not 2"
+done
+
+# --- the same world, the same bytes
+cp -r "$here/tiny_world" "$work/tiny"
+run pack "$work/tiny" "$work/tiny.zip"
+[ $rc -eq 0 ] || fail "pack: status $rc: $err"
+touch -d '2001-02-03 04:05' "$work/tiny"/*
+TZ=KIR-14 "$tool" pack "$work/tiny/" "$work/again.zip" || fail "pack again failed"
+cmp -s "$work/tiny.zip" "$work/again.zip" || fail "the same world packed twice gave different bytes"
+
+# --- unpacked beside the zip, under the world's name, and played
+mkdir "$work/share" && cp "$work/tiny.zip" "$work/share/"
+run unpack "$work/share/tiny.zip"
+[ $rc -eq 0 ] && [ "$out" = "$work/share/tiny" ] || fail "unpack beside the zip: status $rc, printed \"$out\": $err"
+"$tool" build "$work/tiny" "$work/built" || fail "no world built"
+for f in "$work/tiny"/* "$work/built"/*; do
+  cmp -s "$f" "$work/share/tiny/$(basename "$f")" || fail "$(basename "$f") did not come back as it was"
+done
+[ "$(ls "$work/share/tiny" | wc -l)" -eq 9 ] || fail "unpack made other files: $(ls "$work/share/tiny")"
+printf 'right right right\ndown down left left\n' >"$work/keys"
+"$bin/headless" fief --dir "$work/share/tiny" --keys "$work/keys" >"$work/played" 2>&1
+[ "$(tail -n 1 "$work/played")" = "end: normal" ] || fail "fief on the unpacked world: $(tail -n 3 "$work/played")"
+
+# --- the folder holding that world is used again; one holding anything else is not touched
+run unpack "$work/share/tiny.zip"
+[ $rc -eq 0 ] && [ "$out" = "$work/share/tiny" ] || fail "unpack over the same world: status $rc: $err"
+echo "# mine" >>"$work/share/tiny/map.txt"
+cp "$work/share/tiny/map.txt" "$work/mine.txt"
+run unpack "$work/share/tiny.zip"
+[ $rc -eq 1 ] || fail "unpack over a changed world: status $rc, not 1"
+[[ $err == *"$work/share/tiny: already holds files that are not this world's (map.txt differs); nothing written"* ]] ||
+  fail "unpack over a changed world said: $err"
+cmp -s "$work/share/tiny/map.txt" "$work/mine.txt" || fail "unpack wrote over a changed map.txt"
+mkdir "$work/other" && echo notes >"$work/other/notes.txt"
+run unpack "$work/tiny.zip" "$work/other"
+[ $rc -eq 1 ] && [ "$(ls "$work/other")" = notes.txt ] || fail "unpack into a folder of other files: status $rc, $(ls "$work/other")"
+
+# --- pack writes over no other file, and refuses a source with errors
+echo mine >"$work/taken.zip"
+run pack "$work/tiny" "$work/taken.zip"
+[ $rc -eq 1 ] && [ "$(cat "$work/taken.zip")" = mine ] || fail "pack over another file: status $rc"
+[[ $err == *"taken.zip: already exists; pack writes no file over another"* ]] || fail "pack over another file said: $err"
+run pack "$work/tiny" "$work/tiny.zip"
+[ $rc -eq 0 ] || fail "pack over the same zip: status $rc: $err"
+run pack "$work/share/tiny" "$work/broken.zip"
+[ $rc -eq 0 ] || fail "a comment in map.txt broke the world: $err"
+printf 'script 9\n    jump\n' >>"$work/share/tiny/scripts.txt"
+run pack "$work/share/tiny" "$work/broken2.zip"
+[ $rc -eq 1 ] && [ ! -e "$work/broken2.zip" ] || fail "pack of a broken source: status $rc"
+[[ $err == *'error: unknown operation "jump"'* ]] || fail "pack of a broken source said: $err"
+
+# --- a world folder without its source is packed with the source dump gives
+run pack "$work/built" "$work/built.zip"
+[ $rc -eq 0 ] || fail "pack of a world's five files: status $rc: $err"
+run unpack "$work/built.zip" "$work/from_built"
+[ $rc -eq 0 ] && [ -f "$work/from_built/map.txt" ] && cmp -s "$work/built/WORLD.000" "$work/from_built/WORLD.000" ||
+  fail "unpack of a packed world folder: status $rc: $err"
+
+[ $status -eq 0 ] && echo "world_pack: ok"
+exit $status

@@ -1,0 +1,117 @@
+// Game pads as keyboards: the table of keys by program, a press queued once
+// however long it is held, held directions repeating into an empty queue
+// only, the stick with its two marks, and a pad that goes away.
+#include "host/common/pad_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/keys.h"
+#include "support/machine_internals.h"
+#include "support/test_host.h"
+
+namespace {
+
+using host::PadButton;
+using platform::KeyString;
+using platform::MachineInternals;
+namespace keys = platform::keys;
+
+const KeyString up = keys::extendedKey(keys::cursorUp), down = keys::extendedKey(keys::cursorDown),
+                left = keys::extendedKey(keys::cursorLeft), right = keys::extendedKey(keys::cursorRight);
+constexpr int64_t ms = 1'000'000;
+
+struct PadTest : ::testing::Test {
+    testing_support::TestHost testHost;
+    platform::Machine m{testHost, "FIEF    "};
+    host::PadKeys pad;
+
+    std::vector<KeyString> taken() {
+        std::vector<KeyString> got;
+        auto& queue = MachineInternals::keyboard(m).queue;
+        while (!queue.empty()) got.push_back(queue.pop());
+        return got;
+    }
+};
+
+TEST_F(PadTest, EachButtonGivesItsKeyInFiefAndElsewhere) {
+    const struct {
+        PadButton button;
+        KeyString fief, other;
+    } cases[] = {
+        {PadButton::up, up, up},
+        {PadButton::down, down, down},
+        {PadButton::left, left, left},
+        {PadButton::right, right, right},
+        {PadButton::top, "8", ""},
+        {PadButton::bottom, "2", ""},
+        {PadButton::leftFace, "4", ""},
+        {PadButton::rightFace, "6", ""},
+        {PadButton::start, "p", keys::characterKey(keys::enter)},
+        {PadButton::back, keys::characterKey(keys::escape), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(host::padKey(c.button, "FIEF    "), c.fief) << int(c.button);
+        for (const char* program : {"LIMNER  ", "ROVE    ", "MASON   "})
+            EXPECT_EQ(host::padKey(c.button, program), c.other) << int(c.button) << " in " << program;
+    }
+}
+
+TEST_F(PadTest, APressIsQueuedOnceAndFollowsTheRunningProgram) {
+    pad.buttonDown(PadButton::top, 0, m);
+    pad.buttonDown(PadButton::top, 1 * ms, m);  // still held: SDL tells a press once, a second one is nothing
+    pad.buttonUp(PadButton::top);
+    pad.buttonDown(PadButton::top, 2 * ms, m);
+    EXPECT_EQ(taken(), (std::vector<KeyString>{"8", "8"}));
+
+    m.moduleName = "ROVE    ";  // a program run inside another gets its own table
+    pad.buttonDown(PadButton::start, 3 * ms, m);
+    pad.buttonDown(PadButton::bottom, 3 * ms, m);  // no key in rove
+    EXPECT_EQ(taken(), (std::vector<KeyString>{keys::characterKey(keys::enter)}));
+}
+
+TEST_F(PadTest, AHeldDirectionRepeatsIntoAnEmptyQueueUntilLetGo) {
+    pad.buttonDown(PadButton::right, 0, m);
+    EXPECT_EQ(taken(), (std::vector<KeyString>{right}));
+    pad.keyWanted(399 * ms, m);  // not yet
+    EXPECT_TRUE(taken().empty());
+    pad.keyWanted(400 * ms, m);
+    pad.keyWanted(401 * ms, m);  // one a repeat interval
+    EXPECT_EQ(taken(), (std::vector<KeyString>{right}));
+    pad.keyWanted(480 * ms, m);
+    pad.keyWanted(560 * ms, m);  // the queue still holds the last one: nothing piles up
+    EXPECT_EQ(taken(), (std::vector<KeyString>{right}));
+    pad.buttonUp(PadButton::right);
+    pad.keyWanted(900 * ms, m);
+    EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(PadTest, TheStickPushesPastOneMarkAndLetsGoBelowTheOther) {
+    pad.stickMoved(0, 15999, 0, m);  // not far enough
+    pad.stickMoved(0, 16000, 1 * ms, m);
+    pad.stickMoved(0, 9000, 2 * ms, m);  // between the marks: still held
+    pad.stickMoved(0, 16000, 3 * ms, m);
+    pad.stickMoved(0, 7999, 4 * ms, m);  // let go
+    pad.stickMoved(0, -20000, 5 * ms, m);
+    pad.stickMoved(1, -32768, 6 * ms, m);
+    pad.stickMoved(1, 32767, 7 * ms, m);  // straight through to the other side
+    pad.stickMoved(2, 32767, 8 * ms, m);  // another axis: nothing
+    EXPECT_EQ(taken(), (std::vector<KeyString>{right, left, up, down}));
+    pad.keyWanted(7 * ms + 400 * ms, m);  // the last direction pushed repeats
+    EXPECT_EQ(taken(), (std::vector<KeyString>{down}));
+}
+
+TEST_F(PadTest, APadThatGoesAwayHoldsNothing) {
+    pad.buttonDown(PadButton::left, 0, m);
+    pad.stickMoved(1, 30000, 0, m);
+    taken();
+    pad.releaseAll();
+    pad.keyWanted(2000 * ms, m);
+    EXPECT_TRUE(taken().empty());
+    pad.buttonDown(PadButton::left, 2001 * ms, m);  // pressed again after it came back
+    pad.stickMoved(1, 30000, 2001 * ms, m);
+    EXPECT_EQ(taken(), (std::vector<KeyString>{left, down}));
+}
+
+}  // namespace
