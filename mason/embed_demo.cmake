@@ -1,6 +1,11 @@
-# Writes OUT: the files of the folder DIR as byte arrays, for demo_source.h.
-file(GLOB files LIST_DIRECTORIES false RELATIVE ${DIR} ${DIR}/*)
-list(SORT files)
+# Writes OUT: the world source files of the folder DIR as byte arrays, for
+# demo_source.h (anything else in the folder is not part of a new world).
+set(files "")
+foreach(name items.txt map.txt raw.txt scripts.txt tiles.png)
+  if(EXISTS ${DIR}/${name})
+    list(APPEND files ${name})
+  endif()
+endforeach()
 set(arrays "")
 set(entries "")
 set(n 0)

@@ -27,8 +27,8 @@ const fs::path here = ".";
 constexpr char notSaved[] = "not saved: ";
 constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source";
 constexpr char madeFromDump[] = "the world files were dumped to source first";
-constexpr char legendFull[] = "not saved: the legend's 94 characters are all in use";
-constexpr char rawCellEdited[] = "not saved: raw.txt sets a cell that was edited; edit it in raw.txt";
+constexpr char legendFull[] = "the legend's 94 characters are all in use";
+constexpr char rawCellEdited[] = "raw.txt sets a cell that was edited; edit it in raw.txt";
 
 std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
 
@@ -129,7 +129,7 @@ EditedSource editedSource(const MasonState& s) {
     try {
         out.world = fief_source::parseSource(out.files);
     } catch (const fief_source::SourceError& e) {
-        out.refusal = std::string(notSaved) + e.what();
+        out.refusal = e.what();
         return out;
     }
     if (out.world.map != s.world.map) out.refusal = rawCellEdited;
@@ -138,7 +138,7 @@ EditedSource editedSource(const MasonState& s) {
 
 std::string saveWorld(MasonState& s) {
     EditedSource edited = editedSource(s);
-    if (!edited.refusal.empty()) return edited.refusal;
+    if (!edited.refusal.empty()) return notSaved + edited.refusal;
     const fief_source::WorldFiles built = fief_source::encodeWorld(edited.world);
     // The source files that changed and the five world files, saved together.
     std::vector<platform::FileContents> files;

@@ -22,8 +22,9 @@ struct Opening {
 Opening openWorld(MasonState& s);
 
 // The source as the editor holds it: the files as opened, map.txt changed
-// only where the map was edited. Empty files and a reason when the map cannot
-// be written (the legend is full, raw.txt fixes an edited cell).
+// only where the map was edited, and the world they build; `refusal` says why
+// when the map cannot be written so (the legend is full, raw.txt fixes an
+// edited cell), and the rest is then not to be used.
 struct EditedSource {
     fief_source::SourceFiles files;
     fief_source::WorldModel world;

@@ -8,7 +8,7 @@ set -euo pipefail
 build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev libzip-dev)
 web=(emscripten)
 web_tests=(chromium python3-websocket)
-tests=(libgtest-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
+tests=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
        time python3)  # bench/run: GNU time for peak memory, python3 for its table
 
 wanted=("${build[@]}")

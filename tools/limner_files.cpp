@@ -73,7 +73,7 @@ void makeNew(const std::string& dir) {
 
 // Loads the three files as the editor does at start-up; the colour table is then the editor's.
 void load(Editor& e) {
-    e.m.setScreenMode(13);
+    e.m.setScreenMode(platform::graphicsMode);
     limner::loadEditorFiles(e.m, e.s);
 }
 

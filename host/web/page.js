@@ -81,16 +81,18 @@
     countsQuietPolls: settings.quiet,
     wake: null,               // ends the machine's sleep early: a key came
 
-    // The rectangle (x, y, w, h) of the picture `rgba` changed.
-    showPicture(rgba, x, y, w, h) {
-      for (let row = y; row < y + h; ++row) {
-        const from = 4 * (row * width + x);
-        image.data.set(rgba.subarray(from, from + 4 * w), from);
+    // The rectangles [x, y, w, h] of the picture `rgba` changed.
+    showPicture(rgba, rects) {
+      for (const [x, y, w, h] of rects) {
+        for (let row = y; row < y + h; ++row) {
+          const from = 4 * (row * width + x);
+          image.data.set(rgba.subarray(from, from + 4 * w), from);
+        }
+        stageCtx.putImageData(image, 0, 0, x, y, w, h);
       }
-      stageCtx.putImageData(image, 0, 0, x, y, w, h);
       if (++this.pictures === 1) this.timings.firstPicture = performance.now();
       if (this.hasPicture) {
-        drawRect(x, y, w, h);
+        drawRects(rects);
       } else {
         this.hasPicture = true;
         draw();
@@ -159,6 +161,9 @@
       return new Promise((resolve) => this.keyWaiters.push(resolve));
     },
 
+    // For the tests: the view's pixels, and the view drawn whole anew.
+    view() { return base64(viewCtx.getImageData(0, 0, view.width, view.height).data); },
+    redraw() { draw(); },
     // For the tests: the shown picture (RGBA) or a shot, in base64.
     picture() { return base64(stageCtx.getImageData(0, 0, width, height).data); },
     shotPicture(name) { return this.shots[name] ? base64(this.shots[name]) : null; },
@@ -208,32 +213,33 @@
     view.style.left = `${left / ratio}px`;
     view.style.top = `${top / ratio}px`;
     placeBar((roomWidth - left - w) / ratio, (roomHeight - top - h) / ratio);
-    drawRect(0, 0, width, height);
+    drawRects([[0, 0, width, height]]);
   }
 
-  // A rectangle of the picture (in its own pixels) onto the view as draw()
-  // placed it: enlarged by whole numbers, nearest pixel, then smoothed to the
-  // view's size. The smoothing of the rectangle's edge reads the pixels round
-  // it, so one more picture pixel all round is drawn, clipped to the
-  // rectangle's own pixels of the view: they come out as a whole drawing
-  // makes them.
-  function drawRect(x, y, w, h) {
+  // Rectangles [x, y, w, h] of the picture (in its own pixels) onto the view
+  // as draw() placed it: enlarged by whole numbers, nearest pixel, then
+  // smoothed to the view's size. The smoothing is the whole picture's,
+  // clipped to the rectangles' pixels of the view and the one beyond each
+  // edge (whose smoothing reads the rectangle's edge): they come out as a
+  // whole drawing makes them, and only they cost the drawing. One drawing
+  // for all of them: each drawing from the enlarged picture changed since
+  // the last costs the browser a copy of it.
+  function drawRects(rects) {
     if (screenEl.hidden) return;
     const ax = enlarged.width / width, ay = enlarged.height / height;
     enlargedCtx.imageSmoothingEnabled = false;
-    enlargedCtx.drawImage(stage, x, y, w, h, x * ax, y * ay, w * ax, h * ay);
+    for (const [x, y, w, h] of rects) enlargedCtx.drawImage(stage, x, y, w, h, x * ax, y * ay, w * ax, h * ay);
     const kx = view.width / width, ky = view.height / height;
-    const x0 = Math.max(0, x - 1), y0 = Math.max(0, y - 1);
-    const x1 = Math.min(width, x + w + 1), y1 = Math.min(height, y + h + 1);
     viewCtx.save();
     viewCtx.beginPath();
-    const left = Math.floor(x * kx), top = Math.floor(y * ky);
-    viewCtx.rect(left, top, Math.ceil((x + w) * kx) - left, Math.ceil((y + h) * ky) - top);
+    for (const [x, y, w, h] of rects) {
+      const left = Math.floor(x * kx) - 1, top = Math.floor(y * ky) - 1;
+      viewCtx.rect(left, top, Math.ceil((x + w) * kx) + 1 - left, Math.ceil((y + h) * ky) + 1 - top);
+    }
     viewCtx.clip();
     viewCtx.imageSmoothingEnabled = true;
     viewCtx.imageSmoothingQuality = 'low';
-    viewCtx.drawImage(enlarged, x0 * ax, y0 * ay, (x1 - x0) * ax, (y1 - y0) * ay,
-      x0 * kx, y0 * ky, (x1 - x0) * kx, (y1 - y0) * ky);
+    viewCtx.drawImage(enlarged, 0, 0, view.width, view.height);
     viewCtx.restore();
   }
 

@@ -6,6 +6,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <ctime>
 #include <string>
@@ -37,9 +38,14 @@ int64_t nowNs() { return int64_t(emscripten_get_now() * 1e6); }
 }  // namespace
 
 // The page's side (page.js): its picture, its queue of key events, its clock.
-// The rectangle's pixels of the whole picture `rgba` are the ones to draw.
-EM_JS(void, pageShowPicture, (const uint8_t* rgba, int x, int y, int width, int height),
-      { Module.suitePage.showPicture(HEAPU8.subarray(rgba, rgba + 256000), x, y, width, height); });
+// The pixels of the whole picture `rgba` in the `count` rectangles (x, y,
+// width, height) are the ones to draw.
+EM_JS(void, pageShowPicture, (const uint8_t* rgba, const int* rects, int count), {
+    const r = HEAP32.subarray(rects >> 2, (rects >> 2) + 4 * count);
+    const list = [];
+    for (let i = 0; i < count; ++i) list.push([ r[4 * i], r[4 * i + 1], r[4 * i + 2], r[4 * i + 3] ]);
+    Module.suitePage.showPicture(HEAPU8.subarray(rgba, rgba + 256000), list);
+});
 EM_JS(void, pageScreenModeSet, (), { Module.suitePage.screenModeSet(); });
 EM_JS(void, pageShot, (const char* name, const uint8_t* rgba),
       { Module.suitePage.shot(UTF8ToString(name), HEAPU8.slice(rgba, rgba + 256000)); });
@@ -244,16 +250,21 @@ void WebHost::toggleRecording() {
     pageRecording(false);
 }
 
-// Only the rectangle that changed is converted and drawn; nothing, when
+// Only the rectangles that changed are converted and drawn; nothing, when
 // nothing did.
 void WebHost::present() {
     if (!machine_) return;
     const platform::Machine& m = *machine_;
-    const PictureRect rect = changes_.changed(m);
-    if (rect.empty()) return;
+    const PictureRects changed = changes_.changedRects(m);
+    if (changed.empty()) return;
     changes_.shown(m);
-    rectToRgba(m, rect, rgba_.data());
-    pageShowPicture(rgba_.data(), rect.x, rect.y, rect.width, rect.height);
+    std::array<int, 4 * maxRects> rects;
+    for (int i = 0; i < changed.count; ++i) {
+        const PictureRect& r = changed.rects[i];
+        rectToRgba(m, r, rgba_.data());
+        std::copy_n(std::array{r.x, r.y, r.width, r.height}.begin(), 4, rects.begin() + 4 * i);
+    }
+    pageShowPicture(rgba_.data(), rects.data(), changed.count);
 }
 
 }  // namespace host

@@ -121,6 +121,16 @@ mason "$work/partial" "$work/keys"
 case "$err" in *"items.txt: error: missing from the world source"*) ;; *) fail "a missing items.txt not named: $err" ;; esac
 [ -f "$work/partial/items.txt" ] && fail "a missing items.txt was made"
 
+# --- a source with warnings opens after its list was shown, until a key
+mkdir "$work/warned" && cp -r "$demo"/* "$work/warned/"
+sed -i 's/^grid$/"Z" actor 25 200 1  # a script nobody wrote\ngrid/' "$work/warned/map.txt"
+sed -i "$((line + 3))s/^#./#Z/" "$work/warned/map.txt"  # cell (0, 0), below the new legend line
+keys idle:5 shot:warnings enter idle:5 shot:opened esc
+mason "$work/warned" "$work/keys"
+[ "$last" = "end: normal" ] || fail "warnings: $last: $err"
+case "$err" in *"warning: "*"script 200 is empty"*) ;; *) fail "warnings: not on standard error: $err" ;; esac
+cmp -s "$work/shots/warnings.raw" "$work/shots/opened.raw" && fail "warnings: the list was not shown before the map"
+
 # --- a folder holding only world files is dumped to source first
 mkdir "$work/dump" && cp "$work/demo_built"/WORLD.* "$work/dump/"
 keys esc

@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "mason/world_folder.h"
 #include "mason_fixture.h"
+#include "platform/keys.h"
+#include "support/scratch_directory.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -62,6 +67,43 @@ TEST(MapNote, NamesWhatTheEditBroke) {
         c.edit(*s);
         EXPECT_EQ(mason::mapNote(*s), c.note) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The demo world opened in a scratch folder (which gets its source), with an
+// actor whose script is empty put at (20, 10).
+struct DemoWithEmptyScript {
+    testing_support::ScratchDirectory dir;
+    testing_support::TestHost host;
+    platform::Machine m{host, "MASON   "};
+    std::unique_ptr<MasonState> s = std::make_unique<MasonState>();
+    DemoWithEmptyScript() {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(mason::openWorld(*s).errors.empty());
+        testing::internal::GetCapturedStderr();
+        m.setScreenMode(13);
+        mason::changeCell(*s, 20, 10, {fief::actor, 6, 200, 1});
+    }
+};
+
+TEST(Findings, EnterTakesTheCursorToTheFindingsCell) {
+    DemoWithEmptyScript d;
+    d.host.keys = {platform::keys::characterKey(platform::keys::enter)};
+    mason::showFindings(d.m, *d.s);
+    EXPECT_EQ(d.s->cursorX, 20);
+    EXPECT_EQ(d.s->cursorY, 10);
+}
+
+TEST(Findings, AnyOtherKeyLeavesTheCursor) {
+    DemoWithEmptyScript d;
+    d.host.keys = {platform::keys::characterKey(platform::keys::escape)};
+    mason::showFindings(d.m, *d.s);
+    EXPECT_EQ(d.s->cursorX, mason::startX);
+    EXPECT_EQ(d.s->cursorY, mason::startY);
+    EXPECT_TRUE(d.host.keys.empty());
 }
 
 }  // namespace

@@ -426,6 +426,37 @@ class FiefTest(PageTest):
             page.wait_for("suitePage.state === 'list'", "the program list")
             self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: error Input past end of file")
 
+    def test_the_view_drawn_by_changed_rectangles_equals_it_drawn_whole(self):
+        # fief's frames change actors and cycling colours in rectangles of
+        # their own; one drawn in the wrong place, or not at all, stays on the
+        # view. The smoothing along a rectangle's edge may come out a few
+        # levels from the whole drawing's (the browser's clipped drawing).
+        page = self.open(run="fief", clock=1000)
+        page.wait_for("suitePage.quietPolls > 0", "fief's first poll")
+        view = "[document.getElementById('view').width, document.getElementById('view').height]"
+        # window width, height, device pixels per CSS pixel, square pixels
+        for width, height, ratio, square in [(1164, 873, 1, False), (1000, 700, 1.25, False), (700, 500, 1.5, False),
+                                             (1000, 700, 1, True)]:
+            with self.subTest(width=width, height=height, ratio=ratio, square=square):
+                page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                 "deviceScaleFactor": ratio, "mobile": False})
+                if square:
+                    page.chord("a", ctrl=True, alt=True)
+                page.wait_for(f"innerWidth === {width} && {view}[1] > 0", "the window's size")
+                for key in ["right", "right", "down", "8", "2"]:
+                    page.type(key) if key.isdigit() else page.press(key)
+                pictures = page.evaluate("suitePage.pictures")
+                page.wait_for(f"suitePage.pictures > {pictures} + 10", "ten frames drawn in part")
+                # Between two frames: the page's JavaScript runs one task at a time.
+                drawn, whole = page.evaluate("(() => { const v = suitePage.view(); suitePage.redraw(); "
+                                             "return [v, suitePage.view()]; })()")
+                drawn, whole = devtools.base64.b64decode(drawn), devtools.base64.b64decode(whole)
+                wrong = [i for i in range(len(whole)) if drawn[i] != whole[i]]
+                w = page.evaluate(view)[0]
+                worst = max((abs(drawn[i] - whole[i]) for i in wrong), default=0)
+                self.assertLessEqual(worst, 16, f"{len(wrong)} bytes differ, by up to {worst}, the first at "
+                                     f"{[((i // 4) % w, (i // 4) // w) for i in wrong[:3]]}")
+
     def test_typed_keys_walk_and_pause(self):
         page = self.open(run="fief", clock=1000)
         page.wait_for("suitePage.quietPolls > 0", "fief's first poll")

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "host/common/picture.h"
@@ -66,6 +68,48 @@ TEST(PictureChangesTest, TheRectangleHoldsEveryChangedPixelAndColour) {
         changes.forget();
         EXPECT_EQ(changes.changed(f.m), (PictureRect{0, 0, 320, 200})) << c.what << ", forgotten";
     }
+}
+
+bool inside(const PictureRect& r, int x, int y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+TEST(PictureChangesTest, BandsHoldEveryChangeInFewRectangles) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> pixels;
+        std::vector<PictureRect> expected;  // empty: only that every pixel is held
+    };
+    std::vector<std::pair<int, int>> crossHair, scattered;
+    for (int x = 190; x <= 310; ++x) crossHair.push_back({x, 10}), crossHair.push_back({x, 20});
+    for (int y = 11; y < 131; ++y) crossHair.push_back({190, y}), crossHair.push_back({200, y});
+    for (int y = 11; y < 20; ++y) crossHair.push_back({310, y});
+    for (int k = 0; k < 12; ++k) scattered.push_back({k % 2 ? 300 : 3, 15 * k});
+    const Case cases[] = {
+        {"limner's cross-hair: a wide band and a tall one", crossHair, {{190, 10, 121, 11}, {190, 21, 11, 110}}},
+        {"two changes far apart in the same rows", {{0, 50}, {319, 50}, {0, 51}}, {{0, 50, 320, 2}}},
+        {"more apart than there are rectangles", scattered, {}},
+    };
+    for (const Case& c : cases) {
+        testing_support::ScreenFixture f;
+        host::PictureChanges changes;
+        changes.shown(f.m);
+        EXPECT_TRUE(changes.changedRects(f.m).empty()) << c.what;
+        for (auto [x, y] : c.pixels) put(f.m, x, y, 7);
+        const host::PictureRects got = changes.changedRects(f.m);
+        ASSERT_LE(got.count, host::maxRects) << c.what;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(std::vector<PictureRect>(got.rects.begin(), got.rects.begin() + got.count), c.expected) << c.what;
+        }
+        for (auto [x, y] : c.pixels)
+            EXPECT_TRUE(std::any_of(got.rects.begin(), got.rects.begin() + got.count,
+                                    [&](const PictureRect& r) { return inside(r, x, y); }))
+                << c.what << ": (" << x << ", " << y << ") in no rectangle";
+    }
+    testing_support::ScreenFixture f;
+    const host::PictureRects whole = host::PictureChanges().changedRects(f.m);
+    ASSERT_EQ(whole.count, 1) << "nothing shown yet";
+    EXPECT_EQ(whole.rects[0], (PictureRect{0, 0, 320, 200}));
 }
 
 TEST(PictureChangesTest, OnlyTheRectangleIsConverted) {
