@@ -178,7 +178,7 @@ constexpr KeyHelp helpTable[] = {
     {" R", "rotate a quarter turn"},
     {" C", "copy the tile onto another"},
     {" Backspace", "clear the tile"},
-    {" U Ctrl+Y", "undo, redo"},
+    {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {" W", "palette cycling off, on"},
     {" Esc", "back to the map"},
     {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},

@@ -14,7 +14,9 @@ namespace {
 
 constexpr int cellPixels = fief::cellPixels;
 constexpr int blinkFrames = 8;
-constexpr int firstCycled = 224, cycleGroup = 8;  // the colours that cycle, in groups of 8  // the cursor shows for 8 frames, then hides for 8
+constexpr int firstCycled = 224,
+              cycleGroup =
+                  8;  // the colours that cycle, in groups of 8  // the cursor shows for 8 frames, then hides for 8
 
 void drawCell(platform::Machine& m, MasonState& s, int x, int y) {
     if (x != startX || y != startY) fief_source::setCell(s.view.worldMap, x, y, cellAt(s, x, y));

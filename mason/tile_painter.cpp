@@ -103,10 +103,10 @@ void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
                   component(2));
     printAt(m, infoRow + 1, 1, text);
     printAt(m, infoRow + 2, 1, s.message.c_str());
-    printAt(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  [ ] PgUp");
-    printAt(m, infoRow + 5, 1, "PgDn colour  H V flip  R rotate  C copy");
-    printAt(m, infoRow + 6, 1, "to a tile  Bksp clear  U undo  Esc back");
-    printAt(m, infoRow + 7, 1, "Ctrl+Y redo  W cycling  F1 help");
+    printAt(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  H V flip");
+    printAt(m, infoRow + 5, 1, "R rotate  C copy on  Bksp clear  U undo");
+    printAt(m, infoRow + 6, 1, "[ ] PgUp PgDn colour  W cycle  Esc back");
+    printAt(m, infoRow + 7, 1, "Y redo  F1 help");
 }
 
 void copyOnto(platform::Machine& m, MasonState& s, const Painter& p) {
@@ -146,7 +146,7 @@ bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platfo
     if (key == keys::characterKey(keys::backspace)) changeTile(s, p.tile, TilePixels{});
     if (is('c')) copyOnto(m, s, p);
     if (is('u') || key == "\x1a") undoStep(s);
-    if (key == "\x19") redoStep(s);
+    if (is('y') || key == "\x19") redoStep(s);
     if (is('w')) s.cycling = !s.cycling;
     if (scan == keys::functionKeyScan(1)) showHelp(m, s);
     s.undo.closeStep();
@@ -172,7 +172,8 @@ void paintTile(platform::Machine& m, MasonState& s, int n) {
 void paintCursorTile(platform::Machine& m, MasonState& s) { paintTile(m, s, cellAt(s, s.cursorX, s.cursorY)[1]); }
 
 void paintPickedTile(platform::Machine& m, MasonState& s) {
-    if (const std::optional<int> tile = pickTile(m, s, cellAt(s, s.cursorX, s.cursorY)[1])) return paintTile(m, s, *tile);
+    if (const std::optional<int> tile = pickTile(m, s, cellAt(s, s.cursorX, s.cursorY)[1]))
+        return paintTile(m, s, *tile);
     redrawAll(m, s);
 }
 

@@ -164,7 +164,8 @@ EditedSource editedSource(const MasonState& s) {
         out.refusal = e.what();
         return out;
     }
-    if (out.world.map != s.world.map) out.refusal = rawCellEdited;
+    if (out.world.map != s.world.map)
+        out.refusal = rawCellEdited;
     else if (out.world.tilePixels != s.world.tilePixels || out.world.palette != s.world.palette ||
              out.world.items != s.world.items)
         out.refusal = rawValueEdited;
