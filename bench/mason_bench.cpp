@@ -40,7 +40,7 @@ struct Editor {
         for (const auto& file : fs::directory_iterator(demoSource))
             fs::copy_file(file.path(), dir.path() / file.path().filename());
         mason::openWorld(*s);
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         mason::showMap(m, *s);
     }
 };

@@ -15,7 +15,6 @@ namespace mason {
 
 namespace {
 
-constexpr int16_t graphicsMode = 13;
 constexpr size_t textRoom = 128;  // the status texts' buffers, reserved once
 constexpr char notOpened[] = "The world was not opened:";
 constexpr char openedWith[] = "The world opened with these notes:";
@@ -38,7 +37,7 @@ void runMason(platform::Machine& m) {
     MasonState& s = *state;
     for (platform::Text* t : {&s.message, &s.line, &s.barShown[0], &s.barShown[1]}) t->reserve(textRoom);
     Opening opening = openWorld(s);
-    m.setScreenMode(graphicsMode);
+    m.setScreenMode(platform::graphicsMode);
     if (!opening.errors.empty()) {
         report(opening.errors);
         showList(m, s, notOpened, opening.errors);

@@ -40,7 +40,7 @@ constexpr char usageText[] =
     "       fief-world ops                        the script operations, as a Markdown table\n"
     "       fief-world palette BEFORE.png EDITED.png OUT.png\n"
     "                                             EDITED as a tile sheet with the colour map of BEFORE\n"
-    "       fief-world test WORLD_DIR|SRC_DIR [REC.keys] [--expect exit|gameover|stop] [--out DIR]\n"
+    "       fief-world test WORLD_DIR|SRC_DIR|ZIP [REC.keys] [--expect exit|gameover|stop] [--out DIR]\n"
     "                                             play the recording (or every plays/*.keys of the folder)\n"
     "                                             headless; the world must end as expected (default: exit)\n"
     "       fief-world pack DIR OUT.zip           a world's source and its five files as one zip\n"
@@ -157,10 +157,18 @@ int unpack(const fs::path& zip, const fs::path& dir) {
     return clean;
 }
 
-// The world's five files, from a built world or compiled from a source (whose
-// errors are reported as check reports them).
+// The world's five files, from a built world, a world's zip, or compiled from
+// a source (whose errors are reported as check reports them).
 std::optional<WorldFiles> worldToPlay(const fs::path& dir) {
     if (isWorldDirectory(dir)) return readWorldFiles(dir);
+    if (dir.extension() == ".zip" && fs::is_regular_file(dir)) {
+        try {
+            return unzipWorld(readFile(dir)).built;
+        } catch (const PackError& e) {
+            std::cerr << "fief-world: " << dir.string() << ": " << e.what() << "\n";
+            return std::nullopt;
+        }
+    }
     SourceCheck checked = checkSource(readSourceFiles(dir));
     if (report(std::cerr, dir, std::move(checked.findings), false)) return std::nullopt;
     return encodeWorld(checked.world);

@@ -43,6 +43,23 @@ platform::KeyString padKey(PadButton button, std::string_view moduleName) {
     return "";
 }
 
+std::optional<PadButton> standardPadButton(int index) {
+    // 0 bottom, 1 right, 2 left, 3 top, 8 back, 9 start, 12 … 15 the d-pad up, down, left, right.
+    switch (index) {
+        case 0: return PadButton::bottom;
+        case 1: return PadButton::rightFace;
+        case 2: return PadButton::leftFace;
+        case 3: return PadButton::top;
+        case 8: return PadButton::back;
+        case 9: return PadButton::start;
+        case 12: return PadButton::up;
+        case 13: return PadButton::down;
+        case 14: return PadButton::left;
+        case 15: return PadButton::right;
+        default: return std::nullopt;
+    }
+}
+
 void PadKeys::buttonDown(PadButton button, int64_t nowNs, platform::Machine& m) {
     const bool wasHeld = buttonHeld_[int(button)];
     buttonHeld_[int(button)] = true;
@@ -81,9 +98,25 @@ void PadKeys::keyWanted(int64_t nowNs, platform::Machine& m) {
 }
 
 void PadKeys::releaseAll() {
+    lastButtons_ = 0;
     buttonHeld_ = {};
     stickHeld_ = {};
     repeating_ = -1;
+}
+
+void PadKeys::padRead(uint32_t standardButtons, int stickX, int stickY, int64_t nowNs, platform::Machine& m) {
+    const uint32_t changed = standardButtons ^ lastButtons_;
+    lastButtons_ = standardButtons;
+    for (int i = 0; i < 32; ++i) {
+        const std::optional<PadButton> button = standardPadButton(i);
+        if (!button || !(changed >> i & 1)) continue;
+        if (standardButtons >> i & 1)
+            buttonDown(*button, nowNs, m);
+        else
+            buttonUp(*button);
+    }
+    stickMoved(0, stickX, nowNs, m);
+    stickMoved(1, stickY, nowNs, m);
 }
 
 void PadKeys::press(PadButton direction, int64_t nowNs, platform::Machine& m) {

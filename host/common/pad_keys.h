@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -19,6 +20,9 @@ inline constexpr int padButtons = 10;
 // The key string of `button` for the program of this module name ("" for none).
 platform::KeyString padKey(PadButton button, std::string_view moduleName);
 
+// The button at `index` of the browser's standard gamepad layout, if it is one of ours.
+std::optional<PadButton> standardPadButton(int index);
+
 class PadKeys {
 public:
     // Times are nanoseconds of any steady clock.
@@ -30,6 +34,10 @@ public:
     void keyWanted(int64_t nowNs, platform::Machine& m);
     // The pad went away: nothing of it is held any more.
     void releaseAll();
+    // A pad read whole, as the page reads the browser's: bit i of `standardButtons`
+    // is the standard layout's button i; the stick as in stickMoved. What
+    // changed since the last reading is pressed, let go, moved.
+    void padRead(uint32_t standardButtons, int stickX, int stickY, int64_t nowNs, platform::Machine& m);
 
 private:
     void press(PadButton direction, int64_t nowNs, platform::Machine& m);
@@ -38,6 +46,7 @@ private:
     std::array<bool, 4> stickHeld_{};  // up, down, left, right from the stick
     int repeating_ = -1;               // the direction last pressed while it is held, or -1
     int64_t nextRepeatNs_ = 0;
+    uint32_t lastButtons_ = 0;  // padRead's last reading
 };
 
 }  // namespace host

@@ -79,10 +79,11 @@ std::string_view typedText(const BrowserKeyEvent& e) {
     return !e.key.empty() && codePoints(e.key) == 1 ? e.key : std::string_view{};
 }
 
-void deliverKeyEvent(KeyReader& reader, const BrowserKeyEvent& e, platform::Machine& m) {
-    reader.keyDown(keyPressOf(e), m);
+WindowCommand deliverKeyEvent(KeyReader& reader, const BrowserKeyEvent& e, platform::Machine& m) {
+    const WindowCommand command = reader.keyDown(keyPressOf(e), m);
     std::string_view text = typedText(e);
     if (!text.empty()) reader.textTyped(text, m);
+    return command;
 }
 
 }  // namespace host

@@ -26,7 +26,7 @@ KeyPress keyPressOf(const BrowserKeyEvent& e);
 std::string_view typedText(const BrowserKeyEvent& e);
 
 // Queues what the event gives in m, exactly as the window does: the press,
-// then its typed text.
-void deliverKeyEvent(KeyReader& reader, const BrowserKeyEvent& e, platform::Machine& m);
+// then its typed text. Returns the window command the press is instead.
+WindowCommand deliverKeyEvent(KeyReader& reader, const BrowserKeyEvent& e, platform::Machine& m);
 
 }  // namespace host

@@ -98,8 +98,11 @@
         draw();
       }
     },
-    // The machine's sleep: 1 when a key event ended it early, else 0.
+    // The machine's sleep: 1 when a key event ended it early, else 0. A pad
+    // sends no events: while one is connected the machine looks at it every
+    // display frame.
     sleep(ms) {
+      if (this.readPad()) ms = Math.min(ms, 16);
       return new Promise((resolve) => {
         const timer = setTimeout(() => {
           this.wake = null;
@@ -117,6 +120,32 @@
       view.hidden = false;
     },
     shot(name, rgba) { this.shots[name] = rgba; },
+    // Ctrl+Alt+R: the mark while a recording is made, and the recording as a download.
+    recordings: {},           // for the tests: the recordings offered, by name
+    recording(on) { document.body.classList.toggle('recording', on); },
+    offerRecording(name, text) {
+      this.recordings[name] = text;
+      const link = document.createElement('a');
+      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+      link.download = name;
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+    },
+    // The first connected pad of the standard layout: its pressed buttons as
+    // bits by index, the left stick scaled to -32767 … 32767; null without one.
+    readPad() {
+      const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (const pad of pads) {
+        if (!pad || !pad.connected || pad.mapping !== 'standard') continue;
+        let buttons = 0;
+        pad.buttons.forEach((b, i) => { if (b.pressed && i < 32) buttons |= 1 << i; });
+        const axis = (i) => Math.round(Math.max(-1, Math.min(1, pad.axes[i] || 0)) * 32767);
+        return { buttons: buttons >>> 0, x: axis(0), y: axis(1) };
+      }
+      return null;
+    },
     keyWanted(shown) {
       if (shown && this.keyQueue.length === 0) ++this.quietPolls;
     },

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <ctime>
 #include <string>
 
 #include "host/common/picture.h"
@@ -74,6 +76,20 @@ EM_ASYNC_JS(void, pageWaitForKey, (), {
     }
     await Module.suitePage.nextKeyEvent();
 });
+// The mark that the page records, and a recording offered for download.
+EM_JS(void, pageRecording, (bool on), { Module.suitePage.recording(on); });
+EM_JS(void, pageOfferRecording, (const char* name, const char* text),
+      { Module.suitePage.offerRecording(UTF8ToString(name), UTF8ToString(text)); });
+// The first connected pad of the browser's standard layout: its pressed
+// buttons as bits by index, the left stick in -32767 … 32767; false without one.
+EM_JS(bool, pageReadPad, (uint32_t * buttons, int* x, int* y), {
+    const pad = Module.suitePage.readPad();
+    if (!pad) return false;
+    HEAPU32[buttons >> 2] = pad.buttons;
+    HEAP32[x >> 2] = pad.x;
+    HEAP32[y >> 2] = pad.y;
+    return true;
+});
 EM_JS(double, pageTimeOfDay, (), {
     const d = new Date();
     return (((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10)) /
@@ -106,6 +122,10 @@ void WebHost::keyWanted(platform::Machine& m) {
     if (!settings_.script) {
         if (countQuietPolls_) pageKeyWanted(changes_.changed(m).empty());
         takePageKeys();
+        const size_t before = platform::HostAccess::keyQueue(m).size();
+        pads_.keyWanted(nowNs(), m);
+        notePageKeys(before);
+        if (!platform::HostAccess::keysWaiting(m)) recorder_.emptyPoll();
     } else {
         auto shot = [&](const std::string& name) {
             pictureToRgba(m, rgba_.data());
@@ -151,12 +171,19 @@ bool WebHost::runAhead(platform::Machine& m) {
 }
 
 bool WebHost::sleepUntil(int64_t realNs) {
-    for (int64_t left = realNs - nowNs(); left > 0; left = realNs - nowNs())
-        if (pageSleep(double(std::max<int64_t>(1, left / 1'000'000))) && takePageKeys()) return true;
+    for (int64_t left = realNs - nowNs(); left > 0; left = realNs - nowNs()) {
+        // Woken by a key event, or at the end of a sleep short enough to look at a pad.
+        pageSleep(double(std::max<int64_t>(1, left / 1'000'000)));
+        if (takePageKeys()) return true;
+    }
     return false;
 }
 
-double WebHost::timeOfDay() { return settings_.clock ? *settings_.clock : pageTimeOfDay(); }
+double WebHost::timeOfDay() {
+    const double seconds = settings_.clock ? *settings_.clock : pageTimeOfDay();
+    recorder_.clockRead(seconds);
+    return seconds;
+}
 
 // The report went to the page's text panel; a scripted run takes nothing from
 // its script here, as the headless runner does.
@@ -168,6 +195,7 @@ void WebHost::terminalKeyWait() {
 // result), whatever the presentation schedule left unshown.
 void WebHost::programEnded(platform::Machine& m) {
     machine_ = &m;
+    if (recorder_.recording()) toggleRecording();
     if (m.isModeSet()) present();
 }
 
@@ -179,10 +207,47 @@ bool WebHost::takePageKeys() {
         // Scripted runs take keys from their script alone.
         if (settings_.script || !machine_) continue;
         BrowserKeyEvent e{code, key, (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
-        deliverKeyEvent(keys_, e, *machine_);
+        const size_t before = platform::HostAccess::keyQueue(*machine_).size();
+        if (deliverKeyEvent(keys_, e, *machine_) == WindowCommand::toggleRecording) toggleRecording();
+        notePageKeys(before);
         any = true;
     }
+    uint32_t buttons;
+    int x, y;
+    if (!settings_.script && machine_ && pageReadPad(&buttons, &x, &y)) {
+        const size_t before = platform::HostAccess::keyQueue(*machine_).size();
+        pads_.padRead(buttons, x, y, nowNs(), *machine_);
+        notePageKeys(before);
+        any |= platform::HostAccess::keyQueue(*machine_).size() > before;
+    }
     return any;
+}
+
+void WebHost::notePageKeys(size_t before) {
+    size_t i = 0;
+    for (const platform::KeyString& key : platform::HostAccess::keyQueue(*machine_))
+        if (i++ >= before) recorder_.keyQueued(key);
+}
+
+// The recording is named after the program and the page's local time.
+void WebHost::toggleRecording() {
+    if (!recorder_.recording()) {
+        program_ = machine_->moduleName.substr(0, machine_->moduleName.find_last_not_of(' ') + 1);
+        for (char& c : program_) c = char(std::tolower(static_cast<unsigned char>(c)));
+        recorder_.start();
+        pageRecording(true);
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = recordingFileName(program_, local);
+    pageOfferRecording(
+        name.c_str(),
+        recorder_.script(program_ + ", recorded on the page; replay: headless " + program_ + " --keys " + name)
+            .c_str());
+    recorder_.stop();
+    pageRecording(false);
 }
 
 // Only the rectangles that changed are converted and drawn; nothing, when

@@ -10,7 +10,9 @@
 
 #include "host/common/key_feeder.h"
 #include "host/common/key_reader.h"
+#include "host/common/key_recorder.h"
 #include "host/common/pacer.h"
+#include "host/common/pad_keys.h"
 #include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -34,8 +36,10 @@ public:
     void programEnded(platform::Machine& m) override;
 
 private:
-    bool takePageKeys();              // whether any key came
-    bool sleepUntil(int64_t realNs);  // whether a key ended the sleep early
+    bool takePageKeys();               // whether any key came
+    void notePageKeys(size_t before);  // the keys queued beyond `before` go into the recording
+    void toggleRecording();            // Ctrl+Alt+R: on, or off and offered for download
+    bool sleepUntil(int64_t realNs);   // whether a key ended the sleep early
     bool runAhead(platform::Machine& m);
     void present();
 
@@ -48,6 +52,10 @@ private:
     bool countQuietPolls_ = false;
     KeyReader keys_;
     Pacer pacer_;
+    // The run kept for a recording (see key_recorder.h), and the browser's pads.
+    KeyRecorder recorder_;
+    std::string program_;
+    PadKeys pads_;
 
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
     // Empty polls run ahead of real time: the real time the first of them

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# fief-world test: a world's plays run headless and judged by how the world
-# ended; exit 0 when it ended as expected, 1 when not (or the world or the
-# recording is bad), 2 for wrong usage; the final pictures written to --out.
+# fief-world test: a world's plays (from its folder, its source or its zip)
+# run headless and judged by how the world ended; exit 0 when it ended as
+# expected, 1 when not (or the world or the recording is bad), 2 for wrong
+# usage; the final pictures written to --out.
 set -uo pipefail
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,6 +31,11 @@ printf 'esc\n' >"$work/escape.keys"
 expect "Escape expected to stop, on the built world" 0 "$bin/../worlds/demo" "$work/escape.keys" --expect stop --out "$work/esc"
 [ -f "$work/esc/final.png" ] || fail "no final picture of a single recording"
 expect "Escape expected at the exit" 1 "$demo" "$work/escape.keys" --out "$work/esc"
+"$bin/fief-world" pack "$demo" "$work/demo.zip" >/dev/null 2>&1 || fail "the demo does not pack"
+expect "the play-through of the packed world" 0 "$work/demo.zip" "$demo/plays/playthrough.keys" --out "$work/zip"
+printf 'no zip' >"$work/bad.zip"
+expect "a zip that is none" 1 "$work/bad.zip" "$work/escape.keys"
+[[ $out == *"bad.zip: not a zip"* ]] || fail "the bad zip is not named: $out"
 printf 'right\njump\n' >"$work/bad.keys"
 expect "a recording with a bad token" 1 "$demo" "$work/bad.keys" --out "$work/bad"
 [[ $out == *"bad.keys:2: \"jump\": unknown token"* ]] || fail "the bad token is not named: $out"

@@ -67,6 +67,19 @@ mason "$work/play" "$work/keys"
 no_world_files "$work/play" || fail "play-test: world files were written into the world's folder"
 same_files "$work/play" "$demo" $sources || fail "play-test: the source changed"
 
+# --- a play-test that ends in fief's error report: back in the editor, the
+# status bar says what the report said and names the cell; the world is as it was
+mkdir "$work/broken" && cp -r "$here/tiny_world"/* "$work/broken/"
+sed -i 's/^"O" portal.*/&\n"A" actor    5 1   1    # sets a wall on the ring, off the screen/; s/^#\.\.\.\.B\.\.\./#....B..A/' "$work/broken/map.txt"
+printf 'script 1\n    setCell 32 5 wall 2 0 0\n' >"$work/broken/scripts.txt"
+cp -r "$work/broken" "$work/broken_before"
+keys f5 idle:20 space idle:3 shot:reported esc
+mason "$work/broken" "$work/keys"
+[ "$last" = "end: normal" ] || fail "play-test into a report: $last: $err"
+said=$("$bin/screen_text" "$work/shots/reported.raw" 24 1 40)  # the row above the pens' strip
+case "$said" in "play: Illegal function call: cell (32, 5") ;; *) fail "play-test into a report: the status bar says: $said" ;; esac
+diff -r "$work/broken" "$work/broken_before" >/dev/null || fail "play-test into a report: the world's folder changed"
+
 # --- Escape with unsaved changes asks: Escape stays, N leaves without saving
 mkdir "$work/ask" && cp -r "$demo"/* "$work/ask/"
 keys $pick_wall home space esc idle:2 shot:asked esc idle:2 shot:stayed esc text:n

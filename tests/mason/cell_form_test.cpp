@@ -84,7 +84,7 @@ TEST(CellForm, ChecksValuesAsTheyAreTyped) {
         at(*s, 4, 4);
         testing_support::TestHost host;
         platform::Machine m{host, "MASON   "};
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         host.keys.assign(c.keys.begin(), c.keys.end());
         mason::runCellForm(m, *s);
         EXPECT_EQ(mason::cellAt(*s, 4, 4), c.after) << c.name;

@@ -84,7 +84,7 @@ struct DemoWithEmptyScript {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(mason::openWorld(*s).errors.empty());
         testing::internal::GetCapturedStderr();
-        m.setScreenMode(13);
+        m.setScreenMode(platform::graphicsMode);
         mason::changeCell(*s, 20, 10, {fief::actor, 6, 200, 1});
     }
 };

@@ -305,6 +305,45 @@ class RoveTest(PageTest):
                                        "document.getElementById('list').hidden]"),
                          ["end: normal", True, False])
 
+    def test_a_recording_made_on_the_page_replays_in_the_runner(self):
+        page = self.open(run="rove", clock=4321.5)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        page.press("right")
+        page.chord("r", ctrl=True, alt=True)
+        page.wait_for("document.body.classList.contains('recording')", "the recording's mark")
+        for key in ["down", "down", "right"]:
+            page.press(key)
+        page.type("rec")
+        self.settle(page)
+        page.chord("r", ctrl=True, alt=True)
+        page.wait_for("Object.keys(suitePage.recordings).length === 1", "the recording's download")
+        name, script = page.evaluate("Object.entries(suitePage.recordings)[0]")
+        self.assertRegex(name, r"^rove-\d{8}-\d{6}\.keys$")
+        self.assertFalse(page.evaluate("document.body.classList.contains('recording')"))
+        self.assertIn("clock:4321.50", script)
+        self.assertNotIn("chr:18", script)  # Ctrl+Alt+R types nothing
+        _, expected = run_headless("rove", script, 0)  # the recording's own clock reading
+        self.assertSamePicture(expected["final"], page.picture(), "the replay of the page's recording")
+
+    def test_a_pad_walks_and_its_start_is_enter(self):
+        page = self.open(run="rove", clock=1234.5)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        # A standard pad of the browser's Gamepad API, pressed by the test.
+        page.evaluate("window.pad = {connected: true, mapping: 'standard', axes: [0, 0, 0, 0], "
+                      "buttons: Array.from({length: 17}, () => ({pressed: false}))}; "
+                      "navigator.getGamepads = () => [null, window.pad]")
+        for button, axis in [(15, None), (15, None), (13, None), (None, (0, 1)), (None, (1, 1)), (9, None)]:
+            polls = page.evaluate("suitePage.quietPolls")
+            if button is not None:
+                page.evaluate(f"pad.buttons[{button}].pressed = true")
+            else:
+                page.evaluate(f"pad.axes[{axis[0]}] = {axis[1]}")
+            page.wait_for(f"suitePage.quietPolls > {polls}", "the pad's press to be taken")
+            page.evaluate("pad.buttons.forEach(b => b.pressed = false); pad.axes.fill(0)")
+            self.settle(page)
+        _, expected = run_headless("rove", "right right down right down enter idle:1", 1234.5)
+        self.assertSamePicture(expected["final"], page.picture(), "the picture after the pad's presses")
+
 
 class FiefTest(PageTest):
     # clock reading, key script, shots in it: walks, the pause screen with an

@@ -114,4 +114,20 @@ TEST_F(PadTest, APadThatGoesAwayHoldsNothing) {
     EXPECT_EQ(taken(), (std::vector<KeyString>{left, down}));
 }
 
+// The page reads the browser's pads whole: the standard layout's buttons by
+// place, each change once, the stick as the window's.
+TEST_F(PadTest, APadReadWholeGivesWhatChangedSinceTheLastReading) {
+    const uint32_t y = 1u << 3, a = 1u << 0, start = 1u << 9, dpadLeft = 1u << 14, guide = 1u << 16;
+    pad.padRead(y | guide, 0, 0, 0, m);
+    pad.padRead(y | a, 0, 0, 1 * ms, m);  // Y still held
+    pad.padRead(a | start | dpadLeft, 0, 0, 2 * ms, m);
+    pad.padRead(0, 0, 20000, 3 * ms, m);
+    pad.padRead(0, 0, 20000, 4 * ms, m);
+    EXPECT_EQ(taken(), (std::vector<KeyString>{"8", "2", "p", left, down}));
+    const int faces[] = {0, 1, 2, 3};
+    const PadButton places[] = {PadButton::bottom, PadButton::rightFace, PadButton::leftFace, PadButton::top};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(host::standardPadButton(faces[i]), places[i]);
+    EXPECT_EQ(host::standardPadButton(16), std::nullopt);
+}
+
 }  // namespace
