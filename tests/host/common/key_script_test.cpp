@@ -111,6 +111,7 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
         {"clock:.5", "play.keys:1: \"clock:.5\": the clock reading must be seconds since midnight, 0..86399.99"},
         {"clock:-1", "play.keys:1: \"clock:-1\": the clock reading must be seconds since midnight, 0..86399.99"},
         {std::string("up\n\x01\xFF", 5), "play.keys:2: \"\\x01\\xFF\": unknown token"},
+        {"\x1b[2J" + std::string(1 << 20, 'a'), "play.keys:1: \"\\x1B[2Jaaaaaaaaaaaaaaaaaaaa…\": unknown token"},
     };
     for (const auto& c : cases) {
         try {
