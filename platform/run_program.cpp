@@ -112,10 +112,9 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
         return outcome;
     }
     const Machine fresh(m.host, moduleName);
-    auto outer =
-        std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys,
-                                                m.randomState, m.segment, m.moduleName, m.closeRequestsTaken,
-                                                m.pointerTaken});
+    auto outer = std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text,
+                                                         m.keyboard.functionKeys, m.randomState, m.segment,
+                                                         m.moduleName, m.closeRequestsTaken, m.pointerTaken});
     m.screen = fresh.screen;
     m.colours = fresh.colours;
     m.graphics = fresh.graphics;

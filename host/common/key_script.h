@@ -13,9 +13,9 @@ namespace host {
 
 struct ScriptStep {
     enum Kind { key, functionKey, idle, shot, clock, pointer } kind;
-    platform::KeyString keyString;  // key: what is queued
-    int count = 0;                  // functionKey: 1..10; idle: polls that find no key; clock: hundredths
-    std::string name;               // shot: the snapshot's file name without extension
+    platform::KeyString keyString;   // key: what is queued
+    int count = 0;                   // functionKey: 1..10; idle: polls that find no key; clock: hundredths
+    std::string name;                // shot: the snapshot's file name without extension
     platform::PointerEvent event{};  // pointer: what is queued (for a program that takes the pointer)
 };
 

@@ -296,7 +296,7 @@ void SdlHost::mouseEvent(const SDL_Event& event) {
     const Placement p = fitPicture(drawnWidth_, drawnHeight_, view_);
     const PicturePoint at = picturePointAt({p.x, p.y, p.width, p.height}, (x + 0.5) * drawnWidth_ / pointsWide,
                                            (y + 0.5) * drawnHeight_ / pointsHigh);
-    std::optional<platform::PointerEvent> sent = motion                             ? pointer_.moved(at)
+    std::optional<platform::PointerEvent> sent = motion                              ? pointer_.moved(at)
                                                  : event.type == SDL_MOUSEBUTTONDOWN ? pointer_.pressed(at, button)
                                                                                      : pointer_.released(at, button);
     if (sent) machine_->queuePointer(*sent);
