@@ -17,8 +17,8 @@ inline constexpr uint8_t firstButton = 1, secondButton = 2;
 
 struct PointerEvent {
     enum Kind : uint8_t { move, press, release } kind = move;
-    uint8_t button = 0;  // press, release: firstButton or secondButton; move: 0
-    uint8_t held = 0;    // the buttons down once the event is over, as a set of their bits
+    uint8_t button = 0;    // press, release: firstButton or secondButton; move: 0
+    uint8_t held = 0;      // the buttons down once the event is over, as a set of their bits
     int16_t x = 0, y = 0;  // picture coordinates, 0..319 and 0..199
 
     bool operator==(const PointerEvent&) const = default;

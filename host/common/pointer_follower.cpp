@@ -14,9 +14,7 @@ PointerEvent eventAt(const PicturePoint& at, PointerEvent::Kind kind, uint8_t bu
 
 }  // namespace
 
-PointerEvent PointerFollower::moved(const PicturePoint& at) const {
-    return eventAt(at, PointerEvent::move, 0, held_);
-}
+PointerEvent PointerFollower::moved(const PicturePoint& at) const { return eventAt(at, PointerEvent::move, 0, held_); }
 
 std::optional<PointerEvent> PointerFollower::pressed(const PicturePoint& at, uint8_t button) {
     if (!at.inside || (held_ & button)) return std::nullopt;
