@@ -37,8 +37,8 @@ struct Editor {
     platform::Machine m{host, mason::moduleName};
     std::unique_ptr<mason::MasonState> s = std::make_unique<mason::MasonState>();
     Editor() {
-        for (const auto& file : fs::directory_iterator(demoSource))
-            fs::copy_file(file.path(), dir.path() / file.path().filename());
+        for (const auto& file : fs::directory_iterator(demoSource))  // the source, not its plays/
+            if (file.is_regular_file()) fs::copy_file(file.path(), dir.path() / file.path().filename());
         mason::openWorld(*s);
         m.setScreenMode(platform::graphicsMode);
         mason::showMap(m, *s);

@@ -24,6 +24,7 @@ constexpr int maxIdleCount = 1'000'000'000;  // far beyond any play-test, still 
 constexpr int functionKeys = 10;
 constexpr int hundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file is not a script
+constexpr size_t shownTokenBytes = 24;        // a message repeats no more of a bad token
 
 // Keys without a character code: byte 0 and the scan code.
 constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
@@ -91,10 +92,11 @@ bool isPlainFileName(std::string_view name) {
            name.find('\0') == std::string_view::npos && name != ".";
 }
 
-// The token as it can be shown on a terminal: other bytes as \xNN.
+// The token as it can be shown on a terminal: other bytes as \xNN, and a
+// long one cut, so that a hostile script gives a short, safe line.
 std::string printable(std::string_view token) {
     std::string shown;
-    for (unsigned char c : token) {
+    for (unsigned char c : token.substr(0, shownTokenBytes)) {
         if (c >= 0x20 && c < 0x7F) {
             shown += char(c);
         } else {
@@ -103,6 +105,7 @@ std::string printable(std::string_view token) {
             shown += escaped;
         }
     }
+    if (token.size() > shownTokenBytes) shown += "…";
     return shown;
 }
 

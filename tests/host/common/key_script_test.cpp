@@ -152,6 +152,7 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
         {"press:1,1\npress:2,2", "play.keys:2: \"press:2,2\": the button is pressed already"},
         {"release:1,1", "play.keys:1: \"release:1,1\": the button is not pressed"},
         {"press:1,1 release2:1,1", "play.keys:1: \"release2:1,1\": the button is not pressed"},
+        {"\x1b[2J" + std::string(1 << 20, 'a'), "play.keys:1: \"\\x1B[2Jaaaaaaaaaaaaaaaaaaaa…\": unknown token"},
     };
     for (const auto& c : cases) {
         try {
