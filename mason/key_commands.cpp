@@ -203,6 +203,9 @@ constexpr KeyHelp helpTable[] = {
     {"F5", "play the world in fief"},
     {"F6", "play from the cursor"},
     {"Esc", "leave (asks if unsaved)"},
+    {"click", "move there and plot the pen"},
+    {"drag", "draw the pen along the cells"},
+    {"2nd click", "move there, pick cell as pen"},
 };
 
 bool matches(const KeyCommand& c, const platform::KeyString& key) {
