@@ -2,7 +2,8 @@
 # mason through the headless runner: a small world made from a new folder and
 # saved, compared byte for byte with the expected one; the demo world opened and
 # saved unchanged; a play-test into the exit and back; the question on Escape;
-# sources with errors refused; a folder of world files dumped to source first.
+# sources with errors refused; a folder of world files dumped to source first;
+# a pointer stroke on the map.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -133,6 +134,14 @@ mason "$work/partial" "$work/keys"
 [ "$rc" -eq 1 ] || fail "a source without items.txt: status $rc, not 1"
 case "$err" in *"items.txt: error: missing from the world source"*) ;; *) fail "a missing items.txt not named: $err" ;; esac
 [ -f "$work/partial/items.txt" ] && fail "a missing items.txt was made"
+
+# --- the pointer on the map: a pick, strokes (one undone as one step) and a
+# click, saved; the map is the expected one byte for byte, the rest unchanged
+mkdir "$work/pointer" && cp -r "$here/tiny_world"/* "$work/pointer/"
+mason "$work/pointer" "$here/mason/pointer_stroke.keys"
+[ "$last" = "end: normal" ] || fail "pointer stroke: $last: $err"
+cmp -s "$work/pointer/map.txt" "$here/mason/pointer_stroke_map.txt" || fail "pointer stroke: map.txt is not the expected one"
+same_files "$work/pointer" "$here/tiny_world" tiles.png items.txt scripts.txt || fail "pointer stroke: another source changed"
 
 # --- a source with warnings opens after its list was shown, until a key
 mkdir "$work/warned" && cp -r "$demo"/* "$work/warned/"
