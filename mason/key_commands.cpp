@@ -169,7 +169,7 @@ constexpr KeyHelp helpTable[] = {
     {"Backspace", "delete the block (to floor)"},
     {"E", "edit the cursor's cell"},
     {"T", "choose the pen's tile"},
-    {"P", "paint the cursor's cell's tile"},
+    {"P", "paint the cursor cell's tile"},
     {"O", "choose a tile, then paint it"},
     {"", "painter: cursor a pixel"},
     {" Space", "plot the pen colour"},
