@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "fief/world.h"
+
 namespace mason {
 
 namespace {
@@ -29,7 +31,67 @@ void restoreCell(MasonState& s, int x, int y, const Cell& value) {
     s.changedCells.set(cellIndex(x, y));
 }
 
+void restoreTile(MasonState& s, int n, const uint8_t* pixels) {
+    std::copy_n(pixels, tilePixelCount, &s.world.tilePixels[size_t(n) * tilePixelCount]);
+    // A tile image is its two header words, then its pixels.
+    std::copy_n(pixels, tilePixelCount, platform::bytesOf(s.view.tileImages).data() + fief::tileStart(n) * 2 + 4);
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            if (cellAt(s, x, y)[1] == n || (x == startX && y == startY)) s.changedCells.set(cellIndex(x, y));
+}
+
+void restoreColour(MasonState& s, const Cell& value) {
+    for (int c = 0; c < 3; ++c) {
+        s.world.palette[value[0] + 256 * c] = value[1 + c];
+        s.view.worldPalette[value[0] + 256 * c] = value[1 + c];
+    }
+    s.changedColours.set(size_t(value[0]));
+}
+
+void restoreItem(MasonState& s, const Cell& value) {
+    s.world.items[value[0]] = value[1];
+    s.view.itemTable[value[0]] = value[1];
+}
+
+void restore(MasonState& s, const CellChange& c, const Cell& value, const uint8_t* pixels) {
+    switch (c.target) {
+        case ChangeTarget::cell: return restoreCell(s, c.x, c.y, value);
+        case ChangeTarget::colour: return restoreColour(s, value);
+        case ChangeTarget::item: return restoreItem(s, value);
+        case ChangeTarget::tile: return restoreTile(s, value[0], pixels);
+    }
+}
+
 }  // namespace
+
+TilePixels tilePixels(const MasonState& s, int n) {
+    TilePixels t;
+    std::copy_n(&s.world.tilePixels[size_t(n) * tilePixelCount], tilePixelCount, t.begin());
+    return t;
+}
+
+void changeTile(MasonState& s, int n, const TilePixels& pixels) {
+    const TilePixels before = tilePixels(s, n);
+    if (before == pixels) return;
+    s.undo.recordTile(n, before, pixels);
+    restoreTile(s, n, pixels.data());
+}
+
+void changeColour(MasonState& s, int entry, int red, int green, int blue) {
+    const Cell before{int16_t(entry), s.world.palette[entry], s.world.palette[entry + 256],
+                      s.world.palette[entry + 512]};
+    const Cell after{int16_t(entry), int16_t(red), int16_t(green), int16_t(blue)};
+    if (before == after) return;
+    s.undo.recordValue(ChangeTarget::colour, before, after);
+    restoreColour(s, after);
+}
+
+void changeItemTile(MasonState& s, int item, int tile) {
+    const Cell before{int16_t(item), s.world.items[item], 0, 0}, after{int16_t(item), int16_t(tile), 0, 0};
+    if (before == after) return;
+    s.undo.recordValue(ChangeTarget::item, before, after);
+    restoreItem(s, after);
+}
 
 Cell cellAt(const MasonState& s, int x, int y) { return fief_source::cellAt(s.world.map, x, y); }
 
@@ -115,11 +177,11 @@ void pasteBlock(MasonState& s) {
 }
 
 void undoStep(MasonState& s) {
-    s.undo.undo([&](int x, int y, const Cell& value) { restoreCell(s, x, y, value); });
+    s.undo.undo([&](const CellChange& c, const Cell& value, const uint8_t* pixels) { restore(s, c, value, pixels); });
 }
 
 void redoStep(MasonState& s) {
-    s.undo.redo([&](int x, int y, const Cell& value) { restoreCell(s, x, y, value); });
+    s.undo.redo([&](const CellChange& c, const Cell& value, const uint8_t* pixels) { restore(s, c, value, pixels); });
 }
 
 }  // namespace mason

@@ -13,6 +13,17 @@ const Cell& pen(const MasonState& s);
 // The one way a cell changes: the map, the undo history and the redraw.
 void changeCell(MasonState& s, int x, int y, const Cell& value);
 
+// Tile n's pixels as the world holds them, and the one way they change: the
+// world, the tiles fief's drawing reads, the undo history, and the map cells
+// that show the tile drawn again.
+TilePixels tilePixels(const MasonState& s, int n);
+void changeTile(MasonState& s, int n, const TilePixels& pixels);
+// A palette entry's components, 0 … 63 each (a step of its own); the screen's
+// colour table takes it at the next redraw.
+void changeColour(MasonState& s, int entry, int red, int green, int blue);
+// The tile the pause screen shows for an item (a step of its own).
+void changeItemTile(MasonState& s, int item, int tile);
+
 void plot(MasonState& s);  // the pen at the cursor
 void pick(MasonState& s);  // the cell at the cursor into the current pen slot
 // The four-way connected cells equal to the cursor's (all four values) become the pen.

@@ -11,6 +11,7 @@
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/play_test.h"
+#include "mason/tile_painter.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
 
@@ -91,6 +92,8 @@ void toggleCycling(platform::Machine&, MasonState& s) { s.cycling = !s.cycling; 
 void help(platform::Machine& m, MasonState& s) { showHelp(m, s); }
 void editCell(platform::Machine& m, MasonState& s) { runCellForm(m, s); }
 void pickPenTile(platform::Machine& m, MasonState& s) { choosePenTile(m, s); }
+void paintCellTile(platform::Machine& m, MasonState& s) { paintCursorTile(m, s); }
+void paintChosenTile(platform::Machine& m, MasonState& s) { paintPickedTile(m, s); }
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
@@ -131,6 +134,8 @@ constexpr KeyCommand commands[] = {
     {-1, 'v', paste, false},
     {-1, 'e', editCell, false},
     {-1, 't', pickPenTile, false},
+    {-1, 'p', paintCellTile, false},
+    {-1, 'o', paintChosenTile, false},
     {-1, 'u', undoCommand, false},
     {-1, 26, undoCommand, false},  // Ctrl+Z
     {-1, 'r', redoCommand, false},
@@ -161,6 +166,24 @@ constexpr KeyHelp helpTable[] = {
     {"Backspace", "delete the block (to floor)"},
     {"E", "edit the cursor's cell"},
     {"T", "choose the pen's tile"},
+    {"P", "paint the cursor's cell's tile"},
+    {"O", "choose a tile, then paint it"},
+    {"", "painter: cursor a pixel"},
+    {" Space", "plot the pen colour"},
+    {" Enter", "pick the pixel's colour"},
+    {" [ ]", "colour one back, on"},
+    {" PgUp PgDn", "colour a row up, down"},
+    {" F", "fill within the tile"},
+    {" H V", "flip across, down"},
+    {" R", "rotate a quarter turn"},
+    {" C", "copy the tile onto another"},
+    {" Backspace", "clear the tile"},
+    {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
+    {" W", "palette cycling off, on"},
+    {" click", "plot; on the palette: colour"},
+    {" drag", "draw the pen colour"},
+    {" 2nd click", "pick the pixel's colour"},
+    {" Esc", "back to the map"},
     {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {"L", "check's findings; to a cell"},
     {"Tab", "hide or show the status bar"},
@@ -170,6 +193,9 @@ constexpr KeyHelp helpTable[] = {
     {"F5", "play the world in fief"},
     {"F6", "play from the cursor"},
     {"Esc", "leave (asks if unsaved)"},
+    {"click", "move there and plot the pen"},
+    {"drag", "draw the pen along the cells"},
+    {"2nd click", "move there, pick cell as pen"},
 };
 
 bool matches(const KeyCommand& c, const platform::KeyString& key) {

@@ -13,7 +13,10 @@ namespace mason {
 namespace {
 
 constexpr int cellPixels = fief::cellPixels;
-constexpr int blinkFrames = 8;  // the cursor shows for 8 frames, then hides for 8
+constexpr int blinkFrames = 8;
+constexpr int firstCycled = 224,
+              cycleGroup =
+                  8;  // the colours that cycle, in groups of 8  // the cursor shows for 8 frames, then hides for 8
 
 void drawCell(platform::Machine& m, MasonState& s, int x, int y) {
     if (x != startX || y != startY) fief_source::setCell(s.view.worldMap, x, y, cellAt(s, x, y));
@@ -115,7 +118,21 @@ void markOverlaysChanged(MasonState& s) {
     }
 }
 
+void showChangedColours(platform::Machine& m, MasonState& s) {
+    if (s.changedColours.none()) return;
+    const int phase = (s.view.palettePhase + cycleGroup - 1) % cycleGroup;  // as the last cycling step wrote it
+    for (int place = 0; place < 256; ++place) {
+        const int base = place - place % cycleGroup;
+        const int entry = place < firstCycled ? place : base + (place - base + phase) % cycleGroup;
+        if (!s.changedColours.test(size_t(entry))) continue;
+        m.dacWrite(platform::dacWriteIndexPort, uint8_t(place));
+        for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, uint8_t(s.view.worldPalette[entry + 256 * c]));
+    }
+    s.changedColours.reset();
+}
+
 void redrawChanged(platform::Machine& m, MasonState& s) {
+    showChangedColours(m, s);
     ++s.frame;
     const bool blinked = s.frame % blinkFrames == 0;
     if (blinked) markOverlaysChanged(s);

@@ -21,6 +21,10 @@ void redrawAll(platform::Machine& m, MasonState& s);
 // The cells marked changed, then what lies over them; the cursor blinks.
 void redrawChanged(platform::Machine& m, MasonState& s);
 
+// The palette entries changed since into the screen's colour table (an entry
+// that cycles where the cycling last showed it).
+void showChangedColours(platform::Machine& m, MasonState& s);
+
 // The cells under the cursor and the block (shown or not) are drawn again
 // at the next redraw: called before either moves.
 void markOverlaysChanged(MasonState& s);

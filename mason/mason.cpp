@@ -1,14 +1,17 @@
-// mason's entry point: open the world, then one frame after another (a key,
-// the cells it changed drawn again, the colours cycled) until the editor is left.
+// mason's entry point: open the world, then one frame after another (a key
+// and the pointer's events, the cells they changed drawn again, the colours
+// cycled) until the editor is left.
 #include "mason/mason.h"
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "fief/palette.h"
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/pointer_commands.h"
 #include "mason/world_folder.h"
 
 namespace mason {
@@ -26,6 +29,7 @@ void report(const std::vector<std::string>& lines) {
 void runFrame(platform::Machine& m, MasonState& s) {
     const platform::KeyString key = m.pollKey();
     if (!key.empty()) runKey(m, s, key);
+    while (const std::optional<platform::PointerEvent> event = m.pollPointer()) runPointer(s, *event);
     redrawChanged(m, s);
     if (s.cycling) fief::cyclePalette(m, s.view);
 }
@@ -51,6 +55,7 @@ void runMason(platform::Machine& m) {
     }
     showMap(m, s);
     m.takeCloseRequests();  // unsaved changes are asked about, not dropped
+    m.takePointer();
     for (;;) {
         runFrame(m, s);
         if (s.leaving) break;

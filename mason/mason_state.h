@@ -37,6 +37,10 @@ struct MasonState {
     fief_source::SourceFiles source;
     fief_source::WorldModel world;
     MapWords savedMap{};
+    // the tiles, palette and item table as last opened or saved
+    decltype(fief_source::WorldModel::tilePixels) savedPixels{};
+    decltype(fief_source::WorldModel::palette) savedPalette{};
+    decltype(fief_source::WorldModel::items) savedItems{};
     Cell floorCell{fief::floor, 0, 0, 0};  // what cut and delete leave: the world's commonest floor
 
     // --- what fief's drawing reads: the tiles, the palette, and the map with
@@ -56,6 +60,7 @@ struct MasonState {
 
     // --- the screen
     std::bitset<playfieldCells> changedCells;  // to be drawn again
+    std::bitset<256> changedColours;           // palette entries for the screen's colour table
     bool mapShown = false;                     // the world's palette is on the screen
     bool leaving = false;                      // the frame loop ends
     bool cycling = true;

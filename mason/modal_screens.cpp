@@ -54,10 +54,19 @@ void showPages(platform::Machine& m, MasonState& s, std::string_view title, cons
 
 }  // namespace
 
+// As fief waits for a key with the colours cycling: the colours move on also
+// after the poll that brought the key.
+Input waitInput(platform::Machine& m, MasonState& s) {
+    for (;;) {
+        Input in{m.pollKey(), m.pollPointer()};
+        if (s.cycling) fief::cyclePaletteAndWait(m, s.view);
+        if (!in.key.empty() || in.pointer) return in;
+    }
+}
+
 platform::KeyString waitKey(platform::Machine& m, MasonState& s) {
-    if (s.cycling) return fief::waitForKeyCycling(m, s.view);
     for (;;)
-        if (platform::KeyString key = m.pollKey(); !key.empty()) return key;
+        if (Input in = waitInput(m, s); !in.key.empty()) return in.key;
 }
 
 void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines) {

@@ -4,7 +4,10 @@
 
 namespace mason {
 
-UndoStore::UndoStore() : changes_(std::make_unique<CellChange[]>(changeCapacity)) { changeOfCell_.fill(-1); }
+UndoStore::UndoStore()
+    : changes_(std::make_unique<CellChange[]>(changeCapacity)), tiles_(std::make_unique<TileChange[]>(stepCapacity)) {
+    changeOfCell_.fill(-1);
+}
 
 void UndoStore::dropOldestStep() {
     oldest_ = (oldest_ + 1) % stepCapacity;
@@ -16,7 +19,7 @@ void UndoStore::openStep() {
     count_ = current_;  // what could be redone is gone once something new is done
     if (count_ == stepCapacity) dropOldestStep();
     const size_t start = count_ == 0 ? 0 : stepAt(count_ - 1).start + stepAt(count_ - 1).length;
-    stepAt(count_) = {start, 0};
+    stepAt(count_) = {start, 0, -1};
     ++count_;
     ++current_;
     open_ = true;
@@ -30,10 +33,35 @@ void UndoStore::record(int x, int y, const Cell& before, const Cell& after) {
         changeAt(step.start + size_t(known)).after = after;
         return;
     }
+    known = int32_t(step.length);
+    append({int8_t(x), int8_t(y), before, after, ChangeTarget::cell});
+}
+
+void UndoStore::append(const CellChange& c) {
+    Step& step = stepAt(current_ - 1);
     // The open step is never the one dropped: it holds at most a playfield.
     while (count_ > 1 && step.start + step.length - stepAt(0).start >= changeCapacity) dropOldestStep();
-    known = int32_t(step.length);
-    changeAt(step.start + step.length++) = {int8_t(x), int8_t(y), before, after};
+    changeAt(step.start + step.length++) = c;
+}
+
+void UndoStore::recordValue(ChangeTarget target, const Cell& before, const Cell& after) {
+    closeStep();
+    openStep();
+    append({0, 0, before, after, target});
+    closeStep();
+}
+
+void UndoStore::recordTile(int n, const TilePixels& before, const TilePixels& after) {
+    if (open_ && stepAt(current_ - 1).tile != n && stepAt(current_ - 1).tile >= 0) closeStep();
+    if (!open_) openStep();
+    Step& step = stepAt(current_ - 1);
+    TileChange& t = tileAt(current_ - 1);
+    if (step.tile < 0) {
+        step.tile = n;
+        t.before = before;
+        append({0, 0, Cell{int16_t(n), 0, 0, 0}, Cell{int16_t(n), 0, 0, 0}, ChangeTarget::tile});
+    }
+    t.after = after;
 }
 
 void UndoStore::closeStep() {
@@ -42,7 +70,7 @@ void UndoStore::closeStep() {
     const Step& step = stepAt(current_ - 1);
     for (size_t i = 0; i < step.length; ++i) {
         const CellChange& c = changeAt(step.start + i);
-        changeOfCell_[cellIndex(c.x, c.y)] = -1;
+        if (c.target == ChangeTarget::cell) changeOfCell_[cellIndex(c.x, c.y)] = -1;
     }
 }
 

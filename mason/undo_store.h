@@ -1,5 +1,7 @@
-// The history of map changes for undo and redo: a ring of steps, each a run of
-// cell changes in a ring of its own, all of it allocated at start-up.
+// The history of the editor's changes for undo and redo: a ring of steps, each
+// a run of changes in a ring of its own, all of it allocated at start-up. A
+// change is to a map cell, a palette entry or an item's tile (its values fit a
+// Cell), or to a tile's pixels (at most one tile a step, kept beside the step).
 #pragma once
 
 #include <array>
@@ -7,13 +9,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "fief/world_format.h"
 #include "mason/cell.h"
 
 namespace mason {
 
+inline constexpr int tilePixelCount = fief::cellPixels * fief::cellPixels;
+using TilePixels = std::array<uint8_t, tilePixelCount>;
+
+// What a change is to. For a cell, x and y are its place; for a colour, the
+// values are {entry, red, green, blue}; for an item, {item, tile, 0, 0}; for
+// a tile, {tile, 0, 0, 0} and its pixels are the step's TileChange.
+enum class ChangeTarget : int8_t { cell, colour, item, tile };
+
 struct CellChange {
     int8_t x = 0, y = 0;
     Cell before{}, after{};
+    ChangeTarget target = ChangeTarget::cell;
+};
+
+struct TileChange {
+    TilePixels before{}, after{};
 };
 
 class UndoStore {
@@ -28,6 +44,11 @@ public:
     // every step that could be redone). A cell changed again in the same step
     // keeps its first `before`, so a step never holds more than a playfield.
     void record(int x, int y, const Cell& before, const Cell& after);
+    // A palette entry's or an item's change, a step of its own.
+    void recordValue(ChangeTarget target, const Cell& before, const Cell& after);
+    // Tile n's pixels changed; again in the same step, its first `before` stays.
+    // Another tile in the open step starts a new step.
+    void recordTile(int n, const TilePixels& before, const TilePixels& after);
     // Ends the open step; the next record starts another.
     void closeStep();
 
@@ -35,25 +56,28 @@ public:
     bool canRedo() const { return current_ < count_; }
 
     // The changes of the step to undo (newest first) or redo (oldest first),
-    // handed to `apply` as (x, y, value to set); the step moves across.
+    // handed to `apply` as (change, value to set, a tile's pixels to set or
+    // null); the step moves across.
     template <class Apply>
     void undo(Apply apply) {
         closeStep();
         if (!canUndo()) return;
-        const Step& step = stepAt(--current_);
+        const size_t n = --current_;
+        const Step& step = stepAt(n);
         for (size_t i = step.length; i-- > 0;) {
             const CellChange& c = changeAt(step.start + i);
-            apply(c.x, c.y, c.before);
+            apply(c, c.before, c.target == ChangeTarget::tile ? tileAt(n).before.data() : nullptr);
         }
     }
     template <class Apply>
     void redo(Apply apply) {
         closeStep();
         if (!canRedo()) return;
-        const Step& step = stepAt(current_++);
+        const size_t n = current_++;
+        const Step& step = stepAt(n);
         for (size_t i = 0; i < step.length; ++i) {
             const CellChange& c = changeAt(step.start + i);
-            apply(c.x, c.y, c.after);
+            apply(c, c.after, c.target == ChangeTarget::tile ? tileAt(n).after.data() : nullptr);
         }
     }
 
@@ -63,14 +87,18 @@ private:
     struct Step {
         size_t start = 0;  // absolute change number (the ring index is start % changeCapacity)
         size_t length = 0;
+        int tile = -1;  // the tile whose pixels the step changed, or -1
     };
 
     Step& stepAt(size_t n) { return steps_[(oldest_ + n) % stepCapacity]; }
     CellChange& changeAt(size_t n) { return changes_[n % changeCapacity]; }
+    TileChange& tileAt(size_t n) { return tiles_[(oldest_ + n) % stepCapacity]; }
+    void append(const CellChange& c);
     void openStep();
     void dropOldestStep();
 
     std::unique_ptr<CellChange[]> changes_;
+    std::unique_ptr<TileChange[]> tiles_;  // one for each step of the ring
     std::array<Step, stepCapacity> steps_{};
     size_t oldest_ = 0;   // ring index of the oldest step kept
     size_t count_ = 0;    // steps kept, undoable and redoable

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <map>
 
+#include "fief/source/item_source.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
+#include "fief/source/tile_sheet.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "mason/demo_source.h"
@@ -29,6 +31,7 @@ constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source"
 constexpr char madeFromDump[] = "the world files were dumped to source first";
 constexpr char legendFull[] = "the legend's 94 characters are all in use";
 constexpr char rawCellEdited[] = "raw.txt sets a cell that was edited; edit it in raw.txt";
+constexpr char rawValueEdited[] = "raw.txt sets a tile, colour or item that was edited; edit it in raw.txt";
 
 std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
 
@@ -75,6 +78,32 @@ void setUpPens(MasonState& s) {
     for (size_t i = 0; i < cells.size() && i + 1 < size_t(penSlots); ++i) s.pens[i] = cells[i];
 }
 
+void keepAsSaved(MasonState& s) {
+    s.savedMap = s.world.map;
+    s.savedPixels = s.world.tilePixels;
+    s.savedPalette = s.world.palette;
+    s.savedItems = s.world.items;
+}
+
+// tiles.png with the editor's tiles and palette; entries the sheet's colour
+// map lacked are added only when one of them was edited.
+fief_source::Bytes editedTileSheet(const MasonState& s) {
+    fief_source::TileSheet sheet =
+        fief_source::decodeTileSheet(s.source.at(fief_source::tileSourceName), fief_source::tileSourceName);
+    sheet.pixels = s.world.tilePixels;
+    for (int n = sheet.paletteEntries; n < 256; ++n)
+        for (int c = 0; c < 3; ++c)
+            if (s.world.palette[n + 256 * c] != s.savedPalette[n + 256 * c]) sheet.paletteEntries = 256;
+    for (int i = 0; i < int(sheet.palette.size()); ++i)
+        if (s.world.palette[i] != s.savedPalette[i]) sheet.palette[i] = s.world.palette[i];
+    return fief_source::encodeTileSheet(sheet);
+}
+
+fief_source::Bytes editedItems(const MasonState& s) {
+    const std::string text = fief_source::emitItems(s.world.items);
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 Opening openWorld(MasonState& s) {
@@ -100,7 +129,7 @@ Opening openWorld(MasonState& s) {
             return o;
         }
     }
-    s.savedMap = s.world.map;
+    keepAsSaved(s);
     setUpPens(s);
     setUpView(s);
     return o;
@@ -126,13 +155,20 @@ EditedSource editedSource(const MasonState& s) {
         return out;
     }
     out.files[fief_source::mapSourceName].assign(after.begin(), after.end());
+    if (s.world.tilePixels != s.savedPixels || s.world.palette != s.savedPalette)
+        out.files[fief_source::tileSourceName] = editedTileSheet(s);
+    if (s.world.items != s.savedItems) out.files[fief_source::itemSourceName] = editedItems(s);
     try {
         out.world = fief_source::parseSource(out.files);
     } catch (const fief_source::SourceError& e) {
         out.refusal = e.what();
         return out;
     }
-    if (out.world.map != s.world.map) out.refusal = rawCellEdited;
+    if (out.world.map != s.world.map)
+        out.refusal = rawCellEdited;
+    else if (out.world.tilePixels != s.world.tilePixels || out.world.palette != s.world.palette ||
+             out.world.items != s.world.items)
+        out.refusal = rawValueEdited;
     return out;
 }
 
@@ -152,10 +188,13 @@ std::string saveWorld(MasonState& s) {
         return std::string(notSaved) + e.file + ": " + e.reason;
     }
     s.source = std::move(edited.files);
-    s.savedMap = s.world.map;
+    keepAsSaved(s);
     return {};
 }
 
-bool unchanged(const MasonState& s) { return s.world.map == s.savedMap; }
+bool unchanged(const MasonState& s) {
+    return s.world.map == s.savedMap && s.world.tilePixels == s.savedPixels && s.world.palette == s.savedPalette &&
+           s.world.items == s.savedItems;
+}
 
 }  // namespace mason

@@ -21,6 +21,9 @@ struct HostAccess {
     // Whether a close of the window is to be queued as keys::closeRequest
     // (the program asks first) rather than end the run.
     static bool takesCloseRequests(const Machine& m) { return m.closeRequestsTaken; }
+    // Whether the running program reads the pointer (Machine::takePointer):
+    // a host sends the others no pointer events at all.
+    static bool takesPointer(const Machine& m) { return m.pointerTaken; }
     // The time passing now (timePassed) is what is left of a frame of a frame
     // loop, possibly nothing: the frame's picture is complete.
     static bool frameEnds(const Machine& m) { return m.frameEnding; }

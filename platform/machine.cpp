@@ -1,5 +1,5 @@
-// The machine's construction and its meeting points with the host: keys coming
-// in, the key poll, and machine time running on.
+// The machine's construction and its meeting points with the host: keys and
+// pointer events coming in, the key poll, and machine time running on.
 #include "platform/machine.h"
 
 #include "platform/keys.h"
@@ -19,6 +19,15 @@ void Machine::pressFunctionKey(int n) {
     for (char c : text) pressKey(Text(1, c));
 }
 
+void Machine::queuePointer(const PointerEvent& event) {
+    if (pointerTaken) pointer.push(event);
+}
+
+std::optional<PointerEvent> Machine::pollPointer() {
+    if (pointer.empty()) return std::nullopt;
+    return pointer.pop();
+}
+
 KeyString Machine::pollKey() {
     if (keyboard.queue.empty()) host.keyWanted(*this);
     if (keyboard.queue.empty()) {
@@ -31,6 +40,7 @@ KeyString Machine::pollKey() {
 void Machine::waitForKey() {
     for (;;) {
         if (keyboard.queue.empty()) host.keyWanted(*this);
+        pointer.clear();
         if (!keyboard.queue.empty()) return;
         passTime(emptyPollNs);
     }

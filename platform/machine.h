@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/key_queue.h"
+#include "platform/pointer.h"
 #include "platform/text_value.h"
 #include "platform/timing.h"
 
@@ -197,7 +198,18 @@ public:
     // its window as the key keys::closeRequest instead of being ended there
     // (where the host can deliver it so). A program run inside it does not.
     void takeCloseRequests() { closeRequestsTaken = true; }
-    // Wait until a key is queued (readKeys, the report's key wait).
+    // A program that reads the pointer asks for it once; for any other the
+    // host's pointer events are dropped, so it sees none. A program run inside
+    // it does not see them either.
+    void takePointer() { pointerTaken = true; }
+    // The oldest pointer event waiting. They come in from the host when keys
+    // are polled, so a frame polls its key first and then takes these.
+    std::optional<PointerEvent> pollPointer();
+    // Queue a pointer event from the host; dropped unless the program took the pointer.
+    void queuePointer(const PointerEvent& event);
+    // Wait until a key is queued (readKeys, the report's key wait). What the
+    // pointer did meanwhile is dropped: a program waiting for a key is not
+    // reading it.
     void waitForKey();
     // Let machine time run on by ns nanoseconds.
     void passTime(int64_t ns);
@@ -249,6 +261,8 @@ private:
     bool modeSet = false;    // the 320 × 200 picture is shown
     bool hostEnded = false;  // the host ended the run while a report waited for its key
     bool closeRequestsTaken = false;
+    bool pointerTaken = false;
+    PointerRing pointer;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;
     int64_t frameStartNs = 0;  // machine time at which the current frame began

@@ -99,6 +99,7 @@ struct OuterState {
     MemorySegment segment;
     std::string moduleName;
     bool closeRequestsTaken;
+    bool pointerTaken;
 };
 
 RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
@@ -111,9 +112,9 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
         return outcome;
     }
     const Machine fresh(m.host, moduleName);
-    auto outer =
-        std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys,
-                                                m.randomState, m.segment, m.moduleName, m.closeRequestsTaken});
+    auto outer = std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text,
+                                                         m.keyboard.functionKeys, m.randomState, m.segment,
+                                                         m.moduleName, m.closeRequestsTaken, m.pointerTaken});
     m.screen = fresh.screen;
     m.colours = fresh.colours;
     m.graphics = fresh.graphics;
@@ -123,6 +124,8 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.segment = fresh.segment;
     m.moduleName = moduleName;
     m.closeRequestsTaken = false;
+    m.pointerTaken = false;
+    m.pointer.clear();
     m.hostEnded = false;
 
     RunOutcome outcome = runToOutcome(m, program);
@@ -138,6 +141,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.segment = outer->segment;
     m.moduleName = outer->moduleName;
     m.closeRequestsTaken = outer->closeRequestsTaken;
+    m.pointerTaken = outer->pointerTaken;
     m.hostEnded = false;
     m.pictureChanged = true;
     if (hostEnded) throw RunEnd{RunEnd::closed};

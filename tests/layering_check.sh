@@ -25,13 +25,13 @@ if [ -n "$web" ]; then
 fi
 
 reads=$(grep -rnE 'getenv|environ\b|std::chrono|<chrono>|<ctime>|<time\.h>|<sys/time\.h>|\btime\(|clock_gettime|gettimeofday|localtime' \
-        --include='*.cpp' --include='*.h' platform fief limner rove 2>/dev/null || true)
+        --include='*.cpp' --include='*.h' platform fief limner rove mason 2>/dev/null || true)
 if [ -n "$reads" ]; then
   echo "The machine or a program reads the clock or the environment directly:"; echo "$reads"; status=1
 fi
 
-hosts=$(grep -rnE '#include *[<"]host/' --include='*.cpp' --include='*.h' platform fief limner rove 2>/dev/null \
-        | grep -vE '^(fief|limner|rove)/main\.cpp:|^fief/source/world_render\.cpp:' || true)
+hosts=$(grep -rnE '#include *[<"]host/' --include='*.cpp' --include='*.h' platform fief limner rove mason 2>/dev/null \
+        | grep -vE '^(fief|limner|rove|mason)/main\.cpp:|^fief/source/world_render\.cpp:' || true)
 if [ -n "$hosts" ]; then
   echo "The machine, or a program outside its main.cpp, includes a host header:"; echo "$hosts"; status=1
 fi
@@ -55,7 +55,7 @@ if [ -n "$up" ]; then
 fi
 
 access=$(grep -rnE 'HostAccess|MachineInternals|host_access\.h|machine_internals\.h' \
-         --include='*.cpp' --include='*.h' fief limner rove 2>/dev/null || true)
+         --include='*.cpp' --include='*.h' fief limner rove mason 2>/dev/null || true)
 if [ -n "$access" ]; then
   echo "A program reaches the machine's state past its operations:"; echo "$access"; status=1
 fi

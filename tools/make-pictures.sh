@@ -2,7 +2,8 @@
 # Regenerates the pictures under docs/ from the current build: the demo world
 # as fief-world renders it, the warden's question and the pause screen from a
 # headless play of the demo, rove after a short walk, limner's editor screen
-# with a frame drawn, and mason marking a block. Every picture is shown at twice its size.
+# with a frame drawn, mason marking a block and
+# its tile painter. Every picture is shown at twice its size.
 #   tools/make-pictures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,4 +65,11 @@ printf '%s\n' "right right right right right right right enter" \
   "text:b right right right right down down text:4 idle:1 shot:mason esc" >"$work/mason.keys"
 "$bin/headless" mason --dir "$work/mason" --keys "$work/mason.keys" --out "$work" >/dev/null 2>&1
 double "$work/mason.png" "$docs/mason.png"
+
+# mason's tile painter on the wall tile, the pixel cursor on a brick's edge,
+# the pen colour the one under it.
+printf '%s\n' "right right right right right right right text:p right right right down down enter idle:1 shot:painter esc esc" \
+  >"$work/painter.keys"
+"$bin/headless" mason --dir "$work/mason" --keys "$work/painter.keys" --out "$work" >/dev/null 2>&1
+double "$work/painter.png" "$docs/mason_painter.png"
 ls -l "$docs"

@@ -28,12 +28,7 @@ public:
         line_ = line.number;
         Tokenizer tokens(line, file_);
         tokens_ = &tokens;
-        t_.clear();
-        while (t_.size() < maxFixedTokens)
-            if (auto t = tokens.next())
-                t_.push_back(std::move(*t));
-            else
-                break;
+        t_ = tokens.upTo(maxFixedTokens);
         if (t_.empty()) return;
         if (where_) where_->rawParts.push_back({file_, line_});
         const std::string& what = word(0);

@@ -50,8 +50,8 @@ public:
         if (!first) return;
         if (first->quoted) fail("a line starts with a mnemonic, \"script\", \"define\" or \"byte\"");
         const std::string& word = first->text;
-        if (word == "define") return define(rest(tokens, 3));
-        if (word == "script") return startScript(rest(tokens, 2));
+        if (word == "define") return define(tokens.upTo(3));
+        if (word == "script") return startScript(tokens.upTo(2));
         if (current_ == skipping) return;
         if (current_ == outside) {
             current_ = skipping;  // the lines up to the next "script" would all say so
@@ -61,8 +61,8 @@ public:
         auto code = opcodeOf(word);
         if (!code) fail("unknown operation " + shown(word));
         const int operands = fief::scriptOps[*code].operands;
-        if (*code == fief::showText) return text(rest(tokens, 2));
-        const std::vector<Token> t = rest(tokens, size_t(operands) + 1);
+        if (*code == fief::showText) return text(tokens.upTo(2));
+        const std::vector<Token> t = tokens.upTo(size_t(operands) + 1);
         if (int(t.size()) != operands) {
             size_t given = t.size();
             while (tokens.next()) ++given;  // counted, not kept
@@ -78,17 +78,6 @@ private:
     static constexpr int outside = -1, skipping = -2;  // before the first script; after a script's fault
 
     [[noreturn]] void fail(const std::string& what) const { throw SourceError(file_, line_, what); }
-
-    // The tokens after the first, at most `limit` of them.
-    std::vector<Token> rest(Tokenizer& tokens, size_t limit) const {
-        std::vector<Token> out;
-        while (out.size() < limit)
-            if (auto t = tokens.next())
-                out.push_back(std::move(*t));
-            else
-                break;
-        return out;
-    }
 
     void define(const std::vector<Token>& t) {
         if (t.size() != 2 || t[0].quoted || !isName(t[0].text)) {

@@ -52,15 +52,18 @@ std::optional<Token> Tokenizer::next() {
     return t;
 }
 
-std::vector<Token> tokenize(const SourceLine& line, const std::string& file, size_t limit) {
-    Tokenizer tokens(line, file);
+std::vector<Token> Tokenizer::upTo(size_t limit) {
     std::vector<Token> out;
     while (out.size() < limit)
-        if (auto t = tokens.next())
+        if (auto t = next())
             out.push_back(std::move(*t));
         else
             break;
     return out;
+}
+
+std::vector<Token> tokenize(const SourceLine& line, const std::string& file, size_t limit) {
+    return Tokenizer(line, file).upTo(limit);
 }
 
 void Lines::iterator::cut() {

@@ -75,6 +75,8 @@ class Tokenizer {
 public:
     Tokenizer(const SourceLine& line, const std::string& file) : line_(line), file_(file) {}
     std::optional<Token> next();
+    // The next tokens, at most `limit` of them.
+    std::vector<Token> upTo(size_t limit);
 
 private:
     SourceLine line_;

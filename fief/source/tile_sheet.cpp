@@ -20,6 +20,31 @@ size_t tileByteOf(int x, int y) {
     return size_t(tile) * pixelsPerTile + (y % fief::cellPixels) * fief::cellPixels + x % fief::cellPixels;
 }
 
+// A sheet of 160 × 160 pixels, indexed where `indexed` says it must be: its
+// kind and size are checked on the header, before any row is decoded.
+platform::PngImage decodeSheet(const Bytes& file, const std::string& name, platform::PngPixels want, bool indexed) {
+    auto checkHeader = [&](const platform::PngHeader& header) {
+        if (indexed && !header.indexed)
+            throw SourceError(name, 0, "not an indexed-colour PNG (the tile sheet's palette is the world palette)");
+        if (header.width != sheetSize || header.height != sheetSize)
+            throw SourceError(name, 0,
+                              "the sheet is " + std::to_string(header.width) + " × " + std::to_string(header.height) +
+                                  " pixels, not 160 × 160");
+    };
+    try {
+        return platform::decodePng(file, want, checkHeader);
+    } catch (const platform::PngError& error) {
+        const std::string what = error.what();
+        throw SourceError(name, 0, what == "not a PNG file" ? what : "cannot read the PNG: " + what);
+    }
+}
+
+std::string pixelText(size_t at) {
+    const int x = int(at % sheetSize), y = int(at / sheetSize);
+    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of tile " +
+           std::to_string(sheetTiles * (y / fief::cellPixels) + x / fief::cellPixels);
+}
+
 }  // namespace
 
 Bytes encodeTileSheet(const TileSheet& sheet) {
@@ -39,22 +64,7 @@ Bytes encodeTileSheet(const TileSheet& sheet) {
 }
 
 TileSheet decodeTileSheet(const Bytes& file, const std::string& name) {
-    // The sheet's kind and size are checked on the header, before any row is decoded.
-    auto checkHeader = [&](const platform::PngHeader& header) {
-        if (!header.indexed)
-            throw SourceError(name, 0, "not an indexed-colour PNG (the tile sheet's palette is the world palette)");
-        if (header.width != sheetSize || header.height != sheetSize)
-            throw SourceError(name, 0,
-                              "the sheet is " + std::to_string(header.width) + " × " + std::to_string(header.height) +
-                                  " pixels, not 160 × 160");
-    };
-    platform::PngImage image;
-    try {
-        image = platform::decodePng(file, platform::PngPixels::indicesWhereHeld, checkHeader);
-    } catch (const platform::PngError& error) {
-        const std::string what = error.what();
-        throw SourceError(name, 0, what == "not a PNG file" ? what : "cannot read the PNG: " + what);
-    }
+    const platform::PngImage image = decodeSheet(file, name, platform::PngPixels::indicesWhereHeld, true);
     TileSheet sheet;
     sheet.paletteEntries = int(std::min<size_t>(image.palette.size(), 256));
     for (int n = 0; n < sheet.paletteEntries; ++n) {
@@ -69,26 +79,10 @@ TileSheet decodeTileSheet(const Bytes& file, const std::string& name) {
 
 Bytes restoreColourMap(const Bytes& before, const Bytes& edited, const std::string& beforeName,
                        const std::string& editedName) {
-    auto sheetSized = [](const std::string& name) {
-        return [&name](const platform::PngHeader& header) {
-            if (header.width != sheetSize || header.height != sheetSize)
-                throw SourceError(name, 0,
-                                  "the sheet is " + std::to_string(header.width) + " × " +
-                                      std::to_string(header.height) + " pixels, not 160 × 160");
-        };
-    };
-    auto decode = [&](const Bytes& file, const std::string& name, platform::PngPixels want) {
-        try {
-            return platform::decodePng(file, want, sheetSized(name));
-        } catch (const platform::PngError& error) {
-            const std::string what = error.what();
-            throw SourceError(name, 0, what == "not a PNG file" ? what : "cannot read the PNG: " + what);
-        }
-    };
-    const platform::PngImage original = decode(before, beforeName, platform::PngPixels::indicesWhereHeld);
+    const platform::PngImage original = decodeSheet(before, beforeName, platform::PngPixels::indicesWhereHeld, false);
     if (!original.asIndices)
         throw SourceError(beforeName, 0, "not an indexed-colour PNG, so it has no colour map to give");
-    const platform::PngImage changed = decode(edited, editedName, platform::PngPixels::colours);
+    const platform::PngImage changed = decodeSheet(edited, editedName, platform::PngPixels::colours, false);
 
     std::map<std::array<uint8_t, 3>, uint8_t> firstEntry;
     for (size_t n = original.palette.size(); n-- > 0;) {
@@ -101,6 +95,10 @@ Bytes restoreColourMap(const Bytes& before, const Bytes& edited, const std::stri
         const std::array<uint8_t, 3> colour = {changed.pixels[3 * i], changed.pixels[3 * i + 1],
                                                changed.pixels[3 * i + 2]};
         const uint8_t was = original.pixels[i];
+        if (was >= original.palette.size())
+            throw SourceError(beforeName, 0,
+                              pixelText(i) + " names colour " + std::to_string(was) + ", which its colour map of " +
+                                  std::to_string(original.palette.size()) + " entries lacks");
         const platform::PngColour& old = original.palette[was];
         if (std::array<uint8_t, 3>{old.red, old.green, old.blue} == colour) {
             indices[i] = was;
@@ -111,15 +109,12 @@ Bytes restoreColourMap(const Bytes& before, const Bytes& edited, const std::stri
         }
     }
     if (missing) {
-        const int x = int(firstMissing % sheetSize), y = int(firstMissing / sheetSize);
         const uint8_t* c = &changed.pixels[3 * firstMissing];
         char hex[8];
         std::snprintf(hex, sizeof hex, "#%02x%02x%02x", c[0], c[1], c[2]);
         throw SourceError(editedName, 0,
-                          "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") of tile " +
-                              std::to_string(sheetTiles * (y / fief::cellPixels) + x / fief::cellPixels) +
-                              " has the colour " + hex + ", which the colour map of " + beforeName +
-                              " lacks (so have " + std::to_string(missing - 1) + " more pixels)");
+                          pixelText(firstMissing) + " has the colour " + hex + ", which the colour map of " +
+                              beforeName + " lacks (so have " + std::to_string(missing - 1) + " more pixels)");
     }
     try {
         return platform::encodeIndexedPng(sheetSize, sheetSize, indices, original.palette);

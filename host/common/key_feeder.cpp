@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/host_access.h"
+
 namespace host {
 
 KeyFeeder::KeyFeeder(KeyScript script, int idleAfterScript)
@@ -21,6 +23,12 @@ bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::s
             case ScriptStep::key: m.pressKey(step.keyString); return true;
             case ScriptStep::functionKey: m.pressFunctionKey(step.count); return true;
             case ScriptStep::idle: idleLeft_ = step.count - 1; return true;
+            // A program that does not read the pointer runs as if these
+            // steps were not there: they take none of its polls.
+            case ScriptStep::pointer:
+                if (!platform::HostAccess::takesPointer(m)) continue;
+                m.queuePointer(step.event);
+                return true;
         }
     }
     if (idleAfterScript_ <= 0) return false;

@@ -19,8 +19,8 @@ public:
     KeyFeeder(KeyScript script, int idleAfterScript);
 
     // Called while the machine's key queue is empty. Takes shots (through
-    // `shot`, with the step's name) at once; a key step or an idle step ends
-    // this poll's taking, so each poll sees at most one new key. Returns false
+    // `shot`, with the step's name) at once; a key, idle or pointer step ends
+    // this poll's taking, so each poll sees at most one new key or pointer event. Returns false
     // when the script and the idle polls after it are used up: the run is over.
     bool feed(platform::Machine& m, const std::function<void(const std::string&)>& shot);
 

@@ -24,6 +24,7 @@ constexpr int maxIdleCount = 1'000'000'000;  // far beyond any play-test, still 
 constexpr int functionKeys = 10;
 constexpr int hundredthsPerDay = 24 * 60 * 60 * 100;
 constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file is not a script
+constexpr size_t shownTokenBytes = 24;        // a message repeats no more of a bad token
 
 // Keys without a character code: byte 0 and the scan code.
 constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
@@ -43,6 +44,22 @@ constexpr std::array<std::pair<std::string_view, char>, 5> characterKeys{{
     {"bksp", keys::backspace},
     {"tab", keys::tab},
     {"space", ' '},
+}};
+
+using platform::PointerEvent;
+
+struct PointerToken {
+    std::string_view prefix;
+    PointerEvent::Kind kind;
+    uint8_t button;
+};
+
+constexpr std::array<PointerToken, 5> pointerTokens{{
+    {"move:", PointerEvent::move, 0},
+    {"press:", PointerEvent::press, platform::firstButton},
+    {"release:", PointerEvent::release, platform::firstButton},
+    {"press2:", PointerEvent::press, platform::secondButton},
+    {"release2:", PointerEvent::release, platform::secondButton},
 }};
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -75,10 +92,11 @@ bool isPlainFileName(std::string_view name) {
            name.find('\0') == std::string_view::npos && name != ".";
 }
 
-// The token as it can be shown on a terminal: other bytes as \xNN.
+// The token as it can be shown on a terminal: other bytes as \xNN, and a
+// long one cut, so that a hostile script gives a short, safe line.
 std::string printable(std::string_view token) {
     std::string shown;
-    for (unsigned char c : token) {
+    for (unsigned char c : token.substr(0, shownTokenBytes)) {
         if (c >= 0x20 && c < 0x7F) {
             shown += char(c);
         } else {
@@ -87,6 +105,7 @@ std::string printable(std::string_view token) {
             shown += escaped;
         }
     }
+    if (token.size() > shownTokenBytes) shown += "…";
     return shown;
 }
 
@@ -103,6 +122,8 @@ public:
         if (auto value = prefixed("shot:")) return shot(*value);
         if (auto value = prefixed("clock:")) return clock(*value);
         if (auto value = prefixed("scan:")) return scan(*value);
+        for (const auto& [name, kind, button] : pointerTokens)
+            if (auto value = prefixed(name)) return pointer(*value, kind, button);
         for (const auto& [name, scanCode] : scanKeys)
             if (token == name) return key(keys::extendedKey(scanCode));
         for (const auto& [name, code] : characterKeys)
@@ -138,6 +159,24 @@ private:
         steps_.push_back({ScriptStep::clock, {}, *hundredths, {}});
     }
 
+    // X,Y within the picture. The buttons held are followed through the
+    // script, so that each event carries them as a window's would.
+    void pointer(std::string_view value, PointerEvent::Kind kind, uint8_t button) {
+        const size_t comma = value.find(',');
+        auto x = parseCount(value.substr(0, comma), platform::screenWidth - 1);
+        auto y = comma == std::string_view::npos ? std::nullopt
+                                                 : parseCount(value.substr(comma + 1), platform::screenHeight - 1);
+        if (!x || !y) refuse("the point must be X,Y in the picture, 0..319 and 0..199");
+        const bool down = (held_ & button) != 0;
+        if (kind == PointerEvent::press && down) refuse("the button is pressed already");
+        if (kind == PointerEvent::release && !down) refuse("the button is not pressed");
+        if (kind == PointerEvent::press) held_ |= button;
+        if (kind == PointerEvent::release) held_ &= uint8_t(~button);
+        ScriptStep step{ScriptStep::pointer, {}, 0, {}};
+        step.event = {kind, button, held_, int16_t(*x), int16_t(*y)};
+        steps_.push_back(std::move(step));
+    }
+
     void text(std::string_view word) {
         if (word.empty()) refuse("the word is empty");
         for (char c : word) key(keys::characterKey(c));
@@ -162,6 +201,7 @@ private:
     KeyScript& steps_;
     int line_ = 0;
     std::string_view token_;
+    uint8_t held_ = 0;  // the pointer's buttons down at this point of the script
 };
 
 }  // namespace

@@ -12,10 +12,11 @@
 namespace host {
 
 struct ScriptStep {
-    enum Kind { key, functionKey, idle, shot, clock } kind;
-    platform::KeyString keyString;  // key: what is queued
-    int count = 0;                  // functionKey: 1..10; idle: polls that find no key; clock: hundredths
-    std::string name;               // shot: the snapshot's file name without extension
+    enum Kind { key, functionKey, idle, shot, clock, pointer } kind;
+    platform::KeyString keyString;   // key: what is queued
+    int count = 0;                   // functionKey: 1..10; idle: polls that find no key; clock: hundredths
+    std::string name;                // shot: the snapshot's file name without extension
+    platform::PointerEvent event{};  // pointer: what is queued (for a program that takes the pointer)
 };
 
 using KeyScript = std::vector<ScriptStep>;
@@ -28,7 +29,9 @@ struct ScriptError : std::runtime_error {
 // Tokens are separated by white space; "#" starts a comment to the end of the
 // line. A text:WORD token becomes one key step per character. clock:SECONDS
 // steps are no polls: the n-th of them is what the program's n-th reading of
-// the clock gives (see KeyFeeder).
+// the clock gives (see KeyFeeder). move:X,Y, press:X,Y and release:X,Y (the
+// first button; press2:, release2: the second) are the pointer's, at picture
+// coordinates; a button is released only after it was pressed.
 KeyScript parseKeyScript(std::string_view source, const std::string& fileName);
 
 // The token that queues exactly `key` (as a recording writes it).

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -271,8 +272,34 @@ void SdlHost::handle(const SDL_Event& event) {
             break;
         }
         case SDL_TEXTINPUT: keys_.textTyped(event.text.text, *machine_); break;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: mouseEvent(event); break;
         default: break;
     }
+}
+
+// Only for a program that reads the pointer, and only once the picture has
+// been drawn: the point is taken through the geometry it was drawn with.
+void SdlHost::mouseEvent(const SDL_Event& event) {
+    if (!platform::HostAccess::takesPointer(*machine_) || drawnWidth_ <= 0 || drawnHeight_ <= 0) return;
+    const bool motion = event.type == SDL_MOUSEMOTION;
+    const uint8_t button = event.button.button == SDL_BUTTON_LEFT    ? platform::firstButton
+                           : event.button.button == SDL_BUTTON_RIGHT ? platform::secondButton
+                                                                     : 0;
+    if (!motion && button == 0) return;
+    // Mouse positions are in the window's points, its pixels may be finer.
+    int pointsWide = 0, pointsHigh = 0;
+    SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+    if (pointsWide <= 0 || pointsHigh <= 0) return;
+    const int x = motion ? event.motion.x : event.button.x, y = motion ? event.motion.y : event.button.y;
+    const Placement p = fitPicture(drawnWidth_, drawnHeight_, view_);
+    const PicturePoint at = picturePointAt({p.x, p.y, p.width, p.height}, (x + 0.5) * drawnWidth_ / pointsWide,
+                                           (y + 0.5) * drawnHeight_ / pointsHigh);
+    std::optional<platform::PointerEvent> sent = motion                              ? pointer_.moved(at)
+                                                 : event.type == SDL_MOUSEBUTTONDOWN ? pointer_.pressed(at, button)
+                                                                                     : pointer_.released(at, button);
+    if (sent) machine_->queuePointer(*sent);
 }
 
 // The run ends, unless the program asks first (mason with unsaved changes).

@@ -10,6 +10,7 @@
 
 #include "host/common/key_reader.h"
 #include "host/common/pacer.h"
+#include "host/common/pointer_follower.h"
 #include "host/common/shown_picture.h"
 #include "host/sdl/key_release_watch.h"
 #include "host/sdl/picture_fit.h"
@@ -46,6 +47,7 @@ private:
     void waitForEvents(int64_t ns);  // the pacer's wait: events answered as they come
     void handle(const SDL_Event& event);
     void windowClosed();
+    void mouseEvent(const SDL_Event& event);
     void present();
     // The window's own pixels, or where to scale when they are not 0xRRGGBB words.
     SDL_Surface* scalingTarget(SDL_Surface* window);
@@ -68,6 +70,7 @@ private:
     int drawnWidth_ = 0, drawnHeight_ = 0;
     KeyReader keys_;
     KeyReleaseWatch releases_;
+    PointerFollower pointer_;
     WindowRecording recording_;
     WindowPads pads_;
     // Fullscreen made by resizing the window, where no window manager does it,

@@ -44,6 +44,7 @@ inline std::unique_ptr<mason::MasonState> stateWith(const std::vector<std::strin
     s->floorCell = floorCell;
     s->pens.fill(floorCell);
     s->world.palette.fill(32);  // tiles of one grey, so the screen can be drawn
+    s->savedPalette = s->world.palette;
     mason::setUpView(*s);
     return s;
 }

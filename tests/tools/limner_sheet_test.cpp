@@ -37,14 +37,14 @@ void writeFile(const std::string& path, const Bytes& bytes) {
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-struct BankSpec {
+struct BankKind {
     bool editorColoursOnly = false;  // frames of black and the 44 slots only, each slot a colour of its own
 };
 
 // A random set of the editor's three files: every byte of every slot random
 // but the image header where the slot's mode keeps it, modes 0, 1 and odd
 // values, random colours.
-void writeRandomFiles(std::mt19937& random, BankSpec spec = {}) {
+void writeRandomFiles(std::mt19937& random, BankKind kind = {}) {
     std::vector<int16_t> modes(limner::slotCount);
     std::string modeText;
     for (int16_t& mode : modes) {
@@ -57,7 +57,7 @@ void writeRandomFiles(std::mt19937& random, BankSpec spec = {}) {
     std::string paletteText;
     for (int k = 1; k < limner::colourSlotCount; ++k) {
         // Distinct colours where asked: slot k's red is k, so no two slots and no slot and black agree.
-        const int red = spec.editorColoursOnly ? k : int(random() % 64);
+        const int red = kind.editorColoursOnly ? k : int(random() % 64);
         paletteText +=
             std::to_string(red) + "," + std::to_string(random() % 64) + "," + std::to_string(random() % 64) + "\r\n";
     }
@@ -70,7 +70,7 @@ void writeRandomFiles(std::mt19937& random, BankSpec spec = {}) {
         const size_t image = 2 * limner::imageWord(modes[n]);
         const uint8_t header[] = {96, 0, 12, 0};
         std::copy(std::begin(header), std::end(header), slot.begin() + image);
-        if (spec.editorColoursOnly)
+        if (kind.editorColoursOnly)
             for (size_t p = 0; p < 144; ++p) slot[image + 4 + p] = uint8_t(limner::slotColour(int(random() % 45)));
         file.insert(file.end(), slot.begin(), slot.end());
     }

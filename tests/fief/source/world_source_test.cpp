@@ -1,6 +1,7 @@
 // Reading world sources: what each file means, and every fault refused with
 // the file, the line and what is wrong.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "fief/source/findings.h"
 #include "fief/source/source_text.h"
@@ -242,6 +243,55 @@ TEST(WorldSource, TileSheetFaults) {
     png.resize(png.size() / 2);
     files["tiles.png"] = png;
     EXPECT_TRUE(errorOf(files).starts_with("tiles.png: cannot read the PNG: ")) << errorOf(files);
+}
+
+// An indexed PNG written byte by byte, every pixel `index`: libpng writes no
+// index beyond the colour map, but other programs may.
+Bytes plainIndexedPng(int side, const std::vector<uint8_t>& colourMap, uint8_t index) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto word = [&](uint32_t w) {
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(w >> shift));
+    };
+    auto chunk = [&](const char* type, const Bytes& data) {
+        word(uint32_t(data.size()));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        png.insert(png.end(), typed.begin(), typed.end());
+        word(uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+    };
+    const uint8_t high = uint8_t(side >> 8), low = uint8_t(side);
+    const Bytes header = {0, 0, high, low, 0, 0, high, low, 8, 3, 0, 0, 0};  // width, height; 8 bits, indexed
+    Bytes rows;
+    for (int y = 0; y < side; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), size_t(side), index);
+    }
+    Bytes packed(compressBound(uLong(rows.size())));
+    uLongf packedSize = uLongf(packed.size());
+    compress(packed.data(), &packedSize, rows.data(), uLong(rows.size()));
+    packed.resize(packedSize);
+    chunk("IHDR", header);
+    chunk("PLTE", colourMap);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return png;
+}
+
+// The colour map is given back only from a sheet whose every pixel names an
+// entry of it; the first that does not is named.
+TEST(WorldSource, AColourMapComesOnlyFromASheetThatHoldsItsIndices) {
+    const Bytes before = plainIndexedPng(160, {0, 0, 0, 255, 0, 0}, 250);
+    try {
+        restoreColourMap(before, before, "before.png", "edited.png");
+        ADD_FAILURE() << "a pixel beyond the colour map was taken";
+    } catch (const SourceError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "before.png: pixel (0, 0) of tile 0 names colour 250, which its colour map of 2 entries lacks");
+    }
+    const Bytes held = plainIndexedPng(160, {0, 0, 0, 255, 0, 0}, 1);
+    const TileSheet restored = decodeTileSheet(restoreColourMap(held, held, "before.png", "edited.png"), "out.png");
+    EXPECT_EQ(restored.paletteEntries, 2);
+    EXPECT_EQ(restored.pixels[0], 1);
 }
 
 }  // namespace

@@ -23,6 +23,13 @@ ScriptStep key(platform::KeyString k) { return {ScriptStep::key, std::move(k), 0
 ScriptStep scan(uint8_t code) { return key(keys::extendedKey(code)); }
 ScriptStep character(int code) { return key(platform::KeyString(1, char(code))); }
 
+using platform::PointerEvent;
+ScriptStep pointer(PointerEvent::Kind kind, uint8_t button, uint8_t held, int16_t x, int16_t y) {
+    ScriptStep step{ScriptStep::pointer, {}, 0, {}};
+    step.event = {kind, button, held, x, y};
+    return step;
+}
+
 void expectSteps(const KeyScript& actual, const KeyScript& expected, const std::string& source) {
     ASSERT_EQ(actual.size(), expected.size()) << source;
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -30,6 +37,7 @@ void expectSteps(const KeyScript& actual, const KeyScript& expected, const std::
         EXPECT_EQ(actual[i].keyString, expected[i].keyString) << source << " step " << i;
         EXPECT_EQ(actual[i].count, expected[i].count) << source << " step " << i;
         EXPECT_EQ(actual[i].name, expected[i].name) << source << " step " << i;
+        EXPECT_EQ(actual[i].event, expected[i].event) << source << " step " << i;
     }
 }
 
@@ -68,6 +76,30 @@ TEST(KeyScript, EachTokenGivesItsStep) {
         {"clock:86399.99", {{ScriptStep::clock, {}, 8639999, {}}}},
     };
     for (const auto& c : cases) expectSteps(parseKeyScript(c.token, "k"), c.steps, c.token);
+}
+
+// Each pointer event carries the buttons held after it, followed through the
+// script as a window's mouse would report them.
+TEST(KeyScript, PointerTokensGiveEventsWithTheButtonsHeld) {
+    constexpr uint8_t first = platform::firstButton, second = platform::secondButton;
+    const struct {
+        std::string source;
+        KeyScript steps;
+    } cases[] = {
+        {"move:0,0", {pointer(PointerEvent::move, 0, 0, 0, 0)}},
+        {"move:319,199", {pointer(PointerEvent::move, 0, 0, 319, 199)}},
+        {"press:5,7 move:60,8 release:61,9",
+         {pointer(PointerEvent::press, first, first, 5, 7), pointer(PointerEvent::move, 0, first, 60, 8),
+          pointer(PointerEvent::release, first, 0, 61, 9)}},
+        {"press2:1,2 press:3,4 release2:5,6 move:7,8 release:9,10",
+         {pointer(PointerEvent::press, second, second, 1, 2), pointer(PointerEvent::press, first, first | second, 3, 4),
+          pointer(PointerEvent::release, second, first, 5, 6), pointer(PointerEvent::move, 0, first, 7, 8),
+          pointer(PointerEvent::release, first, 0, 9, 10)}},
+        {"press:1,1 up release:1,1",
+         {pointer(PointerEvent::press, first, first, 1, 1), scan(keys::cursorUp),
+          pointer(PointerEvent::release, first, 0, 1, 1)}},
+    };
+    for (const auto& c : cases) expectSteps(parseKeyScript(c.source, "k"), c.steps, c.source);
 }
 
 TEST(KeyScript, WhiteSpaceSeparatesAndHashCommentsToLineEnd) {
@@ -111,6 +143,16 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
         {"clock:.5", "play.keys:1: \"clock:.5\": the clock reading must be seconds since midnight, 0..86399.99"},
         {"clock:-1", "play.keys:1: \"clock:-1\": the clock reading must be seconds since midnight, 0..86399.99"},
         {std::string("up\n\x01\xFF", 5), "play.keys:2: \"\\x01\\xFF\": unknown token"},
+        {"move:320,0", "play.keys:1: \"move:320,0\": the point must be X,Y in the picture, 0..319 and 0..199"},
+        {"move:0,200", "play.keys:1: \"move:0,200\": the point must be X,Y in the picture, 0..319 and 0..199"},
+        {"press:-1,5", "play.keys:1: \"press:-1,5\": the point must be X,Y in the picture, 0..319 and 0..199"},
+        {"move:12", "play.keys:1: \"move:12\": the point must be X,Y in the picture, 0..319 and 0..199"},
+        {"move:1,", "play.keys:1: \"move:1,\": the point must be X,Y in the picture, 0..319 and 0..199"},
+        {"move:1,2,3", "play.keys:1: \"move:1,2,3\": the point must be X,Y in the picture, 0..319 and 0..199"},
+        {"press:1,1\npress:2,2", "play.keys:2: \"press:2,2\": the button is pressed already"},
+        {"release:1,1", "play.keys:1: \"release:1,1\": the button is not pressed"},
+        {"press:1,1 release2:1,1", "play.keys:1: \"release2:1,1\": the button is not pressed"},
+        {"\x1b[2J" + std::string(1 << 20, 'a'), "play.keys:1: \"\\x1B[2Jaaaaaaaaaaaaaaaaaaaa…\": unknown token"},
     };
     for (const auto& c : cases) {
         try {

@@ -140,4 +140,30 @@ TEST(HeadlessFeeding, ShotThatCannotBeWrittenEndsTheRunWithTheReason) {
     EXPECT_EQ(*run.host.failure(), "cannot write " + (missing / "a.raw").string() + ": No such file or directory");
 }
 
+// Pointer steps reach a program that takes the pointer, one per poll like a
+// key; for any other they take no poll at all, so its run is the same as
+// without them.
+TEST(HeadlessFeeding, PointerStepsTakePollsOnlyFromAProgramThatTakesThePointer) {
+    const std::string script = "press:10,20 right move:30,40 release:30,40 up";
+    const KeyString up = keys::extendedKey(keys::cursorUp);
+
+    ScriptedRun ignoring(script);
+    EXPECT_EQ(ignoring.poll(3), (std::vector<KeyString>{right, up, none}));
+    EXPECT_FALSE(ignoring.m.pollPointer());
+
+    ScriptedRun taking(script);
+    taking.m.takePointer();
+    std::vector<KeyString> got;
+    std::vector<platform::PointerEvent> events;
+    for (int poll = 0; poll < 6; ++poll) {
+        got.push_back(taking.m.pollKey());
+        while (const auto event = taking.m.pollPointer()) events.push_back(*event);
+    }
+    EXPECT_EQ(got, (std::vector<KeyString>{none, right, none, none, up, none}));
+    using platform::PointerEvent;
+    EXPECT_EQ(events, (std::vector<PointerEvent>{{PointerEvent::press, platform::firstButton, 1, 10, 20},
+                                                 {PointerEvent::move, 0, 1, 30, 40},
+                                                 {PointerEvent::release, platform::firstButton, 0, 30, 40}}));
+}
+
 }  // namespace

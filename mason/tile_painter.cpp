@@ -1,0 +1,229 @@
+// Each key is one command and one undo step; the screen is drawn again after
+// each, which a 10 × 10 tile makes cheap. Nothing here allocates.
+#include "mason/tile_painter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <utility>
+
+#include "fief/world.h"
+#include "mason/cell_form.h"
+#include "mason/editing.h"
+#include "mason/map_view.h"
+#include "mason/modal_screens.h"
+#include "mason/pointer_commands.h"
+#include "mason/tile_ops.h"
+#include "platform/keys.h"
+
+namespace mason {
+
+namespace {
+
+namespace keys = platform::keys;
+
+constexpr int zoomLeft = 4, zoomTop = 12, zoomPixel = 11;  // a tile pixel as 10 × 10 and a gap
+constexpr int realLeft = 126, realTop = 12;
+constexpr int stripLeft = 126, stripTop = 30, stripColumns = 9, stripRows = 3;  // the map around the cursor
+constexpr int paletteLeft = 220, paletteTop = 12, swatch = 6, paletteSide = 16;
+constexpr int infoRow = 17;  // text rows below the grids, counted from 1
+
+struct Painter {
+    int tile;
+    int x = 0, y = 0;       // the pixel cursor
+    int colour = 0;         // what Space and fill paint with
+    bool stroking = false;  // the first button went down on the zoom grid and is held
+};
+
+void box(platform::Machine& m, int left, int top, int right, int bottom, int colour, int kind) {
+    m.drawLine(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), int16_t(colour), platform::solidStyle,
+               kind);
+}
+
+void printAt(platform::Machine& m, int row, int column, const char* text) {
+    char line[platform::textColumns + 1];
+    std::snprintf(line, sizeof line, "%-*s", platform::textColumns + 1 - column, text);
+    m.locateText(row, column);
+    m.printText(line, false);
+}
+
+void drawTileAt(platform::Machine& m, const MasonState& s, int left, int top, int tile) {
+    m.pasteBlock(int16_t(left), int16_t(top), s.view.tileImages, fief::tileStart(tile), platform::pastePset);
+}
+
+// The cells around the map's cursor as fief draws them (the ring is drawn too,
+// the player stands on its start cell).
+void drawStrip(platform::Machine& m, const MasonState& s) {
+    const int firstX = std::clamp(s.cursorX - stripColumns / 2, -1, columns + 1 - stripColumns);
+    const int firstY = std::clamp(s.cursorY - stripRows / 2, -1, rows + 1 - stripRows);
+    for (int y = 0; y < stripRows; ++y)
+        for (int x = 0; x < stripColumns; ++x) {
+            const int cx = firstX + x, cy = firstY + y;
+            const Cell c = fief_source::cellAt(cx == startX && cy == startY ? s.view.worldMap : s.world.map, cx, cy);
+            drawTileAt(m, s, stripLeft + fief::cellPixels * x, stripTop + fief::cellPixels * y, c[1]);
+        }
+    const int cursorLeft = stripLeft + fief::cellPixels * (s.cursorX - firstX);
+    const int cursorTop = stripTop + fief::cellPixels * (s.cursorY - firstY);
+    box(m, cursorLeft - 1, cursorTop - 1, cursorLeft + fief::cellPixels, cursorTop + fief::cellPixels, s.brightColour,
+        platform::boxKind);
+}
+
+void drawZoom(platform::Machine& m, const MasonState& s, const Painter& p) {
+    const TilePixels t = tilePixels(s, p.tile);
+    for (int y = 0; y < tileSide; ++y)
+        for (int x = 0; x < tileSide; ++x) {
+            const int left = zoomLeft + zoomPixel * x, top = zoomTop + zoomPixel * y;
+            box(m, left, top, left + zoomPixel - 2, top + zoomPixel - 2, t[size_t(y * tileSide + x)],
+                platform::filledBoxKind);
+        }
+    const int left = zoomLeft + zoomPixel * p.x - 1, top = zoomTop + zoomPixel * p.y - 1;
+    box(m, left, top, left + zoomPixel, top + zoomPixel, s.brightColour, platform::boxKind);
+    box(m, left + 1, top + 1, left + zoomPixel - 1, top + zoomPixel - 1, s.darkColour, platform::boxKind);
+}
+
+void drawPaletteGrid(platform::Machine& m, const MasonState& s, int chosen) {
+    for (int n = 0; n < 256; ++n) {
+        const int left = paletteLeft + swatch * (n % paletteSide), top = paletteTop + swatch * (n / paletteSide);
+        box(m, left, top, left + swatch - 1, top + swatch - 1, n, platform::filledBoxKind);
+    }
+    const int left = paletteLeft + swatch * (chosen % paletteSide), top = paletteTop + swatch * (chosen / paletteSide);
+    box(m, left - 1, top - 1, left + swatch, top + swatch, s.brightColour, platform::boxKind);
+}
+
+void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
+    m.clearScreen();
+    drawZoom(m, s, p);
+    drawTileAt(m, s, realLeft, realTop, p.tile);
+    drawStrip(m, s);
+    drawPaletteGrid(m, s, p.colour);
+    m.setTextColour(s.brightColour);
+    char text[64];
+    const auto component = [&](int c) { return int(s.world.palette[p.colour + 256 * c]); };
+    std::snprintf(text, sizeof text, "tile %d  pixel (%d, %d): colour %d", p.tile, p.x, p.y,
+                  tilePixels(s, p.tile)[size_t(p.y * tileSide + p.x)]);
+    printAt(m, infoRow, 1, text);
+    std::snprintf(text, sizeof text, "pen colour %d: red %d green %d blue %d", p.colour, component(0), component(1),
+                  component(2));
+    printAt(m, infoRow + 1, 1, text);
+    printAt(m, infoRow + 2, 1, s.message.c_str());
+    printAt(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  H V flip");
+    printAt(m, infoRow + 5, 1, "R rotate  C copy on  Bksp clear  U undo");
+    printAt(m, infoRow + 6, 1, "[ ] PgUp PgDn colour  W cycle  Esc back");
+    printAt(m, infoRow + 7, 1, "Y redo  F1 help");
+}
+
+void copyOnto(platform::Machine& m, MasonState& s, const Painter& p) {
+    if (const std::optional<int> target = pickTile(m, s, p.tile)) {
+        changeTile(s, *target, tilePixels(s, p.tile));
+        char text[40];
+        std::snprintf(text, sizeof text, "tile %d copied onto tile %d", p.tile, *target);
+        s.message.assign(text);
+    }
+}
+
+void plotAtCursor(MasonState& s, const Painter& p) {
+    TilePixels plotted = tilePixels(s, p.tile);
+    pixelAt(plotted, p.x, p.y) = uint8_t(p.colour);
+    changeTile(s, p.tile, plotted);
+}
+
+// Where a point falls on one of the painter's grids of `side` × `side` squares
+// `step` pixels apart: the square's column and row.
+std::optional<std::pair<int, int>> squareAt(const platform::PointerEvent& e, int left, int top, int step, int side) {
+    if (e.x < left || e.y < top) return std::nullopt;
+    const int column = (e.x - left) / step, row = (e.y - top) / step;
+    if (column >= side || row >= side) return std::nullopt;
+    return std::pair{column, row};
+}
+
+// On the zoom grid the first button plots and drags draw (a stroke is one
+// undo step), the second picks the pixel's colour; on the palette either
+// button chooses the pen colour.
+void runPainterPointer(MasonState& s, Painter& p, const platform::PointerEvent& e) {
+    using platform::PointerEvent;
+    const auto pixel = squareAt(e, zoomLeft, zoomTop, zoomPixel, tileSide);
+    const auto swatchAt = squareAt(e, paletteLeft, paletteTop, swatch, paletteSide);
+    if (e.kind == PointerEvent::release) {
+        if (e.button == platform::firstButton) p.stroking = false;
+        s.undo.closeStep();
+        return;
+    }
+    if (e.kind == PointerEvent::move) {
+        if (!p.stroking || !(e.held & platform::firstButton) || !pixel) return;
+        alongLine(p.x, p.y, pixel->first, pixel->second, [&](int x, int y) {
+            p.x = x;
+            p.y = y;
+            plotAtCursor(s, p);
+        });
+        return;
+    }
+    s.undo.closeStep();
+    if (swatchAt) p.colour = swatchAt->second * paletteSide + swatchAt->first;
+    if (!pixel) return;
+    p.x = pixel->first;
+    p.y = pixel->second;
+    if (e.button == platform::secondButton) {
+        p.colour = tilePixels(s, p.tile)[size_t(p.y * tileSide + p.x)];
+        return;
+    }
+    p.stroking = true;
+    plotAtCursor(s, p);
+}
+
+// One key's command; false when it leaves the painter.
+bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platform::KeyString& key) {
+    s.undo.closeStep();
+    const int scan = keys::scanCodeOf(key);
+    const auto is = [&](char c) { return key.size() == 1 && (key[0] == c || key[0] == char(c - 'a' + 'A')); };
+    const TilePixels t = tilePixels(s, p.tile);
+    if (key == keys::characterKey(keys::escape)) return false;
+    if (scan == keys::cursorLeft) p.x = std::max(p.x - 1, 0);
+    if (scan == keys::cursorRight) p.x = std::min(p.x + 1, tileSide - 1);
+    if (scan == keys::cursorUp) p.y = std::max(p.y - 1, 0);
+    if (scan == keys::cursorDown) p.y = std::min(p.y + 1, tileSide - 1);
+    if (scan == keys::pageUp) p.colour = (p.colour + 256 - paletteSide) % 256;
+    if (scan == keys::pageDown) p.colour = (p.colour + paletteSide) % 256;
+    if (key == "[") p.colour = (p.colour + 255) % 256;
+    if (key == "]") p.colour = (p.colour + 1) % 256;
+    if (key == " ") plotAtCursor(s, p);
+    if (key == keys::characterKey(keys::enter)) p.colour = t[size_t(p.y * tileSide + p.x)];
+    if (is('f')) changeTile(s, p.tile, filledFrom(t, p.x, p.y, uint8_t(p.colour)));
+    if (is('h')) changeTile(s, p.tile, flippedAcross(t));
+    if (is('v')) changeTile(s, p.tile, flippedDown(t));
+    if (is('r')) changeTile(s, p.tile, rotatedQuarter(t));
+    if (key == keys::characterKey(keys::backspace)) changeTile(s, p.tile, TilePixels{});
+    if (is('c')) copyOnto(m, s, p);
+    if (is('u') || key == "\x1a") undoStep(s);
+    if (is('y') || key == "\x19") redoStep(s);
+    if (is('w')) s.cycling = !s.cycling;
+    if (scan == keys::functionKeyScan(1)) showHelp(m, s);
+    s.undo.closeStep();
+    return true;
+}
+
+}  // namespace
+
+void paintTile(platform::Machine& m, MasonState& s, int n) {
+    Painter p{n};
+    p.colour = tilePixels(s, n)[0];
+    s.message.clear();
+    for (;;) {
+        showChangedColours(m, s);
+        drawPainter(m, s, p);
+        const Input in = waitInput(m, s);
+        s.message.clear();
+        if (!in.key.empty() && !runPainterKey(m, s, p, in.key)) break;
+        if (in.pointer) runPainterPointer(s, p, *in.pointer);
+    }
+    redrawAll(m, s);
+}
+
+void paintCursorTile(platform::Machine& m, MasonState& s) { paintTile(m, s, cellAt(s, s.cursorX, s.cursorY)[1]); }
+
+void paintPickedTile(platform::Machine& m, MasonState& s) {
+    if (const std::optional<int> tile = pickTile(m, s, cellAt(s, s.cursorX, s.cursorY)[1]))
+        return paintTile(m, s, *tile);
+    redrawAll(m, s);
+}
+
+}  // namespace mason
