@@ -14,7 +14,7 @@ namespace {
 constexpr int width = platform::textColumns;
 constexpr int defaultTextColour = 15;             // white in the colour table a new screen mode sets
 constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint row below
-constexpr char moreHint[] = "any key: the next page";
+constexpr char moreHint[] = "any key: the next page, Esc: back";
 constexpr char closeHint[] = "any key: back";
 constexpr char helpTitle[] = "mason, the world editor: its keys";
 constexpr char leaveQuestion[] = "Unsaved: Y save, leave; N leave; Esc stay";
@@ -48,16 +48,25 @@ void showPages(platform::Machine& m, MasonState& s, std::string_view title, cons
             printRow(m, r + 2, first + r < rows.size() ? rows[first + r] : std::string());
         const bool last = first + pageRows >= rows.size();
         printRow(m, platform::textRows, last ? closeHint : moreHint);
-        waitKey(m, s);
+        if (waitKey(m, s) == platform::keys::characterKey(platform::keys::escape)) return;
     }
 }
 
 }  // namespace
 
+// As fief waits for a key with the colours cycling: the colours move on also
+// after the poll that brought the key.
+Input waitInput(platform::Machine& m, MasonState& s) {
+    for (;;) {
+        Input in{m.pollKey(), m.pollPointer()};
+        if (s.cycling) fief::cyclePaletteAndWait(m, s.view);
+        if (!in.key.empty() || in.pointer) return in;
+    }
+}
+
 platform::KeyString waitKey(platform::Machine& m, MasonState& s) {
-    if (s.cycling) return fief::waitForKeyCycling(m, s.view);
     for (;;)
-        if (platform::KeyString key = m.pollKey(); !key.empty()) return key;
+        if (Input in = waitInput(m, s); !in.key.empty()) return in.key;
 }
 
 void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines) {

@@ -2,6 +2,7 @@
 // again when it closes.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +12,23 @@
 
 namespace mason {
 
-// The next key, with the colours cycling while the editor's cycling is on.
+// What a wait brings: a key, a pointer event, or both at one poll.
+struct Input {
+    platform::KeyString key;
+    std::optional<platform::PointerEvent> pointer;
+};
+
+// The next key or pointer event, with the colours cycling while the editor's
+// cycling is on.
+Input waitInput(platform::Machine& m, MasonState& s);
+
+// The next key, the colours cycling likewise. What the pointer did meanwhile
+// is dropped: a screen that reads only keys must not leave clicks behind for
+// the map.
 platform::KeyString waitKey(platform::Machine& m, MasonState& s);
 
 // A title and lines, wrapped to the screen and shown a page at a time; a key
-// turns the page, and the last page's key closes the list.
+// turns the page, and the last page's key (or Escape on any page) closes the list.
 void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines);
 
 // Every key and what it does, until a key.

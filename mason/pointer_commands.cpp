@@ -3,7 +3,6 @@
 #include "mason/pointer_commands.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "fief/world_format.h"
 #include "mason/check_list.h"
@@ -23,16 +22,8 @@ void moveCursor(MasonState& s, int x, int y) {
     markOverlaysChanged(s);
 }
 
-// The pen along the cells from the cursor to (x, y), the cursor last: a fast
-// drag between two pointer events leaves no gaps in the stroke.
 void drawTo(MasonState& s, int x, int y) {
-    const int fromX = s.cursorX, fromY = s.cursorY;
-    const int steps = std::max(std::abs(x - fromX), std::abs(y - fromY));
-    for (int i = 1; i <= steps; ++i) {
-        const int cx = fromX + ((x - fromX) * 2 * i + steps) / (2 * steps);
-        const int cy = fromY + ((y - fromY) * 2 * i + steps) / (2 * steps);
-        changeCell(s, cx, cy, pen(s));
-    }
+    alongLine(s.cursorX, s.cursorY, x, y, [&](int cx, int cy) { changeCell(s, cx, cy, pen(s)); });
     moveCursor(s, x, y);
 }
 

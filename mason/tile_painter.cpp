@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "fief/world.h"
 #include "mason/cell_form.h"
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/pointer_commands.h"
 #include "mason/tile_ops.h"
 #include "platform/keys.h"
 
@@ -28,8 +30,9 @@ constexpr int infoRow = 17;  // text rows below the grids, counted from 1
 
 struct Painter {
     int tile;
-    int x = 0, y = 0;  // the pixel cursor
-    int colour = 0;    // what Space and fill paint with
+    int x = 0, y = 0;       // the pixel cursor
+    int colour = 0;         // what Space and fill paint with
+    bool stroking = false;  // the first button went down on the zoom grid and is held
 };
 
 void box(platform::Machine& m, int left, int top, int right, int bottom, int colour, int kind) {
@@ -118,6 +121,55 @@ void copyOnto(platform::Machine& m, MasonState& s, const Painter& p) {
     }
 }
 
+void plotAtCursor(MasonState& s, const Painter& p) {
+    TilePixels plotted = tilePixels(s, p.tile);
+    pixelAt(plotted, p.x, p.y) = uint8_t(p.colour);
+    changeTile(s, p.tile, plotted);
+}
+
+// Where a point falls on one of the painter's grids of `side` × `side` squares
+// `step` pixels apart: the square's column and row.
+std::optional<std::pair<int, int>> squareAt(const platform::PointerEvent& e, int left, int top, int step, int side) {
+    if (e.x < left || e.y < top) return std::nullopt;
+    const int column = (e.x - left) / step, row = (e.y - top) / step;
+    if (column >= side || row >= side) return std::nullopt;
+    return std::pair{column, row};
+}
+
+// On the zoom grid the first button plots and drags draw (a stroke is one
+// undo step), the second picks the pixel's colour; on the palette either
+// button chooses the pen colour.
+void runPainterPointer(MasonState& s, Painter& p, const platform::PointerEvent& e) {
+    using platform::PointerEvent;
+    const auto pixel = squareAt(e, zoomLeft, zoomTop, zoomPixel, tileSide);
+    const auto swatchAt = squareAt(e, paletteLeft, paletteTop, swatch, paletteSide);
+    if (e.kind == PointerEvent::release) {
+        if (e.button == platform::firstButton) p.stroking = false;
+        s.undo.closeStep();
+        return;
+    }
+    if (e.kind == PointerEvent::move) {
+        if (!p.stroking || !(e.held & platform::firstButton) || !pixel) return;
+        alongLine(p.x, p.y, pixel->first, pixel->second, [&](int x, int y) {
+            p.x = x;
+            p.y = y;
+            plotAtCursor(s, p);
+        });
+        return;
+    }
+    s.undo.closeStep();
+    if (swatchAt) p.colour = swatchAt->second * paletteSide + swatchAt->first;
+    if (!pixel) return;
+    p.x = pixel->first;
+    p.y = pixel->second;
+    if (e.button == platform::secondButton) {
+        p.colour = tilePixels(s, p.tile)[size_t(p.y * tileSide + p.x)];
+        return;
+    }
+    p.stroking = true;
+    plotAtCursor(s, p);
+}
+
 // One key's command; false when it leaves the painter.
 bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platform::KeyString& key) {
     s.undo.closeStep();
@@ -133,11 +185,7 @@ bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platfo
     if (scan == keys::pageDown) p.colour = (p.colour + paletteSide) % 256;
     if (key == "[") p.colour = (p.colour + 255) % 256;
     if (key == "]") p.colour = (p.colour + 1) % 256;
-    if (key == " ") {
-        TilePixels plotted = t;
-        pixelAt(plotted, p.x, p.y) = uint8_t(p.colour);
-        changeTile(s, p.tile, plotted);
-    }
+    if (key == " ") plotAtCursor(s, p);
     if (key == keys::characterKey(keys::enter)) p.colour = t[size_t(p.y * tileSide + p.x)];
     if (is('f')) changeTile(s, p.tile, filledFrom(t, p.x, p.y, uint8_t(p.colour)));
     if (is('h')) changeTile(s, p.tile, flippedAcross(t));
@@ -162,9 +210,10 @@ void paintTile(platform::Machine& m, MasonState& s, int n) {
     for (;;) {
         showChangedColours(m, s);
         drawPainter(m, s, p);
-        const platform::KeyString key = waitKey(m, s);
+        const Input in = waitInput(m, s);
         s.message.clear();
-        if (!runPainterKey(m, s, p, key)) break;
+        if (!in.key.empty() && !runPainterKey(m, s, p, in.key)) break;
+        if (in.pointer) runPainterPointer(s, p, *in.pointer);
     }
     redrawAll(m, s);
 }

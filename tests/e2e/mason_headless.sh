@@ -3,7 +3,7 @@
 # saved, compared byte for byte with the expected one; the demo world opened and
 # saved unchanged; a play-test into the exit and back; the question on Escape;
 # sources with errors refused; a folder of world files dumped to source first;
-# a pointer stroke on the map.
+# pointer strokes on the map and in the tile painter.
 set -u
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -142,6 +142,21 @@ mason "$work/pointer" "$here/mason/pointer_stroke.keys"
 [ "$last" = "end: normal" ] || fail "pointer stroke: $last: $err"
 cmp -s "$work/pointer/map.txt" "$here/mason/pointer_stroke_map.txt" || fail "pointer stroke: map.txt is not the expected one"
 same_files "$work/pointer" "$here/tiny_world" tiles.png items.txt scripts.txt || fail "pointer stroke: another source changed"
+# … a click on a screen that reads only keys (the help) is not left for the map
+mkdir "$work/pointer_help" && cp -r "$here/tiny_world"/* "$work/pointer_help/"
+keys press2:45,15 release2:45,15 f1 press:25,25 release:25,25 idle:2 esc idle:2 f2 idle:2 esc
+mason "$work/pointer_help" "$work/keys"
+[ "$last" = "end: normal" ] || fail "pointer on the help: $last: $err"
+same_files "$work/pointer_help" "$here/tiny_world" $sources || fail "pointer on the help: a click there changed the map"
+# … and in the tile painter: the palette clicked, strokes on the zoom grid, a
+# colour picked with the second button; tiles.png is the expected one
+mkdir "$work/pointer_painter" && cp -r "$here/tiny_world"/* "$work/pointer_painter/"
+mason "$work/pointer_painter" "$here/mason/pointer_painter.keys"
+[ "$last" = "end: normal" ] || fail "pointer in the painter: $last: $err"
+cmp -s "$work/pointer_painter/tiles.png" "$here/mason/pointer_painted_tiles.png" ||
+  fail "pointer in the painter: tiles.png is not the expected one"
+same_files "$work/pointer_painter" "$here/tiny_world" map.txt items.txt scripts.txt ||
+  fail "pointer in the painter: another source changed"
 
 # --- a source with warnings opens after its list was shown, until a key
 mkdir "$work/warned" && cp -r "$demo"/* "$work/warned/"
