@@ -10,6 +10,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/palette_editor.h"
 #include "mason/play_test.h"
 #include "mason/tile_painter.h"
 #include "mason/world_folder.h"
@@ -94,6 +95,7 @@ void editCell(platform::Machine& m, MasonState& s) { runCellForm(m, s); }
 void pickPenTile(platform::Machine& m, MasonState& s) { choosePenTile(m, s); }
 void paintCellTile(platform::Machine& m, MasonState& s) { paintCursorTile(m, s); }
 void paintChosenTile(platform::Machine& m, MasonState& s) { paintPickedTile(m, s); }
+void colours(platform::Machine& m, MasonState& s) { editPalette(m, s); }
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
@@ -136,6 +138,7 @@ constexpr KeyCommand commands[] = {
     {-1, 't', pickPenTile, false},
     {-1, 'p', paintCellTile, false},
     {-1, 'o', paintChosenTile, false},
+    {-1, 'k', colours, false},
     {-1, 'u', undoCommand, false},
     {-1, 26, undoCommand, false},  // Ctrl+Z
     {-1, 'r', redoCommand, false},
@@ -166,7 +169,7 @@ constexpr KeyHelp helpTable[] = {
     {"Backspace", "delete the block (to floor)"},
     {"E", "edit the cursor's cell"},
     {"T", "choose the pen's tile"},
-    {"P", "paint the cursor's cell's tile"},
+    {"P", "paint the cursor cell's tile"},
     {"O", "choose a tile, then paint it"},
     {"", "painter: cursor a pixel"},
     {" Space", "plot the pen colour"},
@@ -183,6 +186,16 @@ constexpr KeyHelp helpTable[] = {
     {" click", "plot; on the palette: colour"},
     {" drag", "draw the pen colour"},
     {" 2nd click", "pick the pixel's colour"},
+    {" Esc", "back to the map"},
+    {"K", "edit the palette (colours)"},
+    {"", "palette: cursor a colour"},
+    {" digits", "a colour by its number"},
+    {" Q W E R", "red -10 -1 +1 +10"},
+    {" A S D F", "green -10 -1 +1 +10"},
+    {" Z X C V", "blue -10 -1 +1 +10"},
+    {" Space", "palette cycling off, on"},
+    {" Tab", "the panel to the other side"},
+    {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {" Esc", "back to the map"},
     {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {"L", "check's findings; to a cell"},

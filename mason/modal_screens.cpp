@@ -14,7 +14,7 @@ namespace {
 constexpr int width = platform::textColumns;
 constexpr int defaultTextColour = 15;             // white in the colour table a new screen mode sets
 constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint row below
-constexpr char moreHint[] = "any key: the next page";
+constexpr char moreHint[] = "any key: the next page, Esc: back";
 constexpr char closeHint[] = "any key: back";
 constexpr char helpTitle[] = "mason, the world editor: its keys";
 constexpr char leaveQuestion[] = "Unsaved: Y save, leave; N leave; Esc stay";
@@ -48,7 +48,7 @@ void showPages(platform::Machine& m, MasonState& s, std::string_view title, cons
             printRow(m, r + 2, first + r < rows.size() ? rows[first + r] : std::string());
         const bool last = first + pageRows >= rows.size();
         printRow(m, platform::textRows, last ? closeHint : moreHint);
-        waitKey(m, s);
+        if (waitKey(m, s) == platform::keys::characterKey(platform::keys::escape)) return;
     }
 }
 

@@ -28,7 +28,7 @@ Input waitInput(platform::Machine& m, MasonState& s);
 platform::KeyString waitKey(platform::Machine& m, MasonState& s);
 
 // A title and lines, wrapped to the screen and shown a page at a time; a key
-// turns the page, and the last page's key closes the list.
+// turns the page, and the last page's key (or Escape on any page) closes the list.
 void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines);
 
 // Every key and what it does, until a key.
