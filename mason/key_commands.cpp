@@ -200,6 +200,7 @@ constexpr KeyHelp helpTable[] = {
     {" Space", "palette cycling off, on"},
     {" Tab", "the panel to the other side"},
     {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
+    {" click", "choose the colour under it"},
     {" Esc", "back to the map"},
     {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {"L", "check's findings; to a cell"},

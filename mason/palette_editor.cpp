@@ -99,6 +99,20 @@ void adjust(MasonState& s, int entry, int c, int step) {
     changeColour(s, entry, rgb[0], rgb[1], rgb[2]);
 }
 
+// A click on the grid (either button), or a drag across it, chooses the
+// entry under the pointer. Whether it chose one.
+bool runPalettePointer(PaletteEditor& p, const platform::PointerEvent& e) {
+    const bool pressing =
+        e.kind == platform::PointerEvent::press || (e.kind == platform::PointerEvent::move && e.held != 0);
+    const int gridLeft = (p.panelRight ? platform::screenWidth - panelWidth : 0) + 8;
+    if (!pressing || e.x < gridLeft || e.y < gridTop) return false;
+    const int column = (e.x - gridLeft) / swatch, row = (e.y - gridTop) / swatch;
+    if (column >= gridSide || row >= gridSide) return false;
+    p.entry = row * gridSide + column;
+    p.typed = -1;
+    return true;
+}
+
 // One key's command; false when it leaves the editor.
 bool runPaletteKey(platform::Machine& m, MasonState& s, PaletteEditor& p, const platform::KeyString& key) {
     s.undo.closeStep();
@@ -133,12 +147,17 @@ void editPalette(platform::Machine& m, MasonState& s) {
     PaletteEditor p;
     const Cell cell = cellAt(s, s.cursorX, s.cursorY);
     p.entry = s.world.tilePixels[size_t(uint8_t(cell[1])) * tilePixelCount];
-    for (;;) {
-        redrawAll(m, s);
-        showChangedColours(m, s);
-        drawPanel(m, s, p);
-        const platform::KeyString key = waitKey(m, s);
-        if (!runPaletteKey(m, s, p, key)) break;
+    // A pointer event that chooses nothing (a move without a button) draws nothing.
+    for (bool redraw = true;;) {
+        if (redraw) {
+            redrawAll(m, s);
+            showChangedColours(m, s);
+            drawPanel(m, s, p);
+        }
+        const Input in = waitInput(m, s);
+        redraw = !in.key.empty();
+        if (!in.key.empty() && !runPaletteKey(m, s, p, in.key)) break;
+        if (in.pointer) redraw |= runPalettePointer(p, *in.pointer);
     }
     redrawAll(m, s);
 }

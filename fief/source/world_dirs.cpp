@@ -1,5 +1,10 @@
-// File access for fief-world's subcommands.
+// File access for the world folders and source folders that fief-world and
+// mason read and write.
 #include "fief/source/world_dirs.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -44,8 +49,25 @@ void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, cons
 Bytes readFile(const fs::path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) throw FileError(path.string() + ": is a directory, not a file");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw FileError(path.string() + ": cannot read: " + reason());
+    // Opened without waiting, so that a pipe of that name nobody writes is
+    // refused rather than waited on for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError(path.string() + ": cannot read: " + reason());
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw FileError(path.string() + ": not a regular file (a device or a pipe)");
+    }
+    if (uint64_t(info.st_size) > maxFileBytes) {
+        ::close(fd);
+        throw FileError(path.string() + ": larger than 64 MiB");
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        const std::string why = reason();
+        ::close(fd);
+        throw FileError(path.string() + ": cannot read: " + why);
+    }
     Bytes bytes;
     std::array<uint8_t, 65536> buffer;
     size_t got;

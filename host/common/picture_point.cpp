@@ -20,7 +20,7 @@ int pixelAlong(double at, int start, int length, int pixels, bool& inside) {
 
 }  // namespace
 
-PicturePoint picturePointAt(const PictureRect& shown, double windowX, double windowY) {
+PicturePoint picturePointAt(const PictureArea& shown, double windowX, double windowY) {
     PicturePoint point{0, 0, true};
     point.x = pixelAlong(windowX, shown.x, shown.width, platform::screenWidth, point.inside);
     point.y = pixelAlong(windowY, shown.y, shown.height, platform::screenHeight, point.inside);

@@ -7,7 +7,7 @@ namespace host {
 
 // The picture's rectangle in the window, in the window's pixels (as the host
 // draws it: see fitPicture).
-struct PictureRect {
+struct PictureArea {
     int x, y, width, height;  // width, height > 0
 };
 
@@ -19,6 +19,6 @@ struct PicturePoint {
 // windowX, windowY: the point in window pixels, fractions allowed (the centre
 // of window pixel (i, j) is i + 0.5, j + 0.5). A point in the bars beside the
 // picture gets the nearest picture pixel and inside = false.
-PicturePoint picturePointAt(const PictureRect& shown, double windowX, double windowY);
+PicturePoint picturePointAt(const PictureArea& shown, double windowX, double windowY);
 
 }  // namespace host

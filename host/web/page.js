@@ -146,6 +146,11 @@
       }
       return null;
     },
+    // The mouse over the picture, for a program that reads the pointer: the
+    // event's point and the picture's rectangle, both in device pixels of
+    // the page's viewport, mapped to picture pixels by the machine's host.
+    pointerQueue: [],
+    takePointerEvent() { return this.pointerQueue.shift(); },
     keyWanted(shown) {
       if (shown && this.keyQueue.length === 0) ++this.quietPolls;
     },
@@ -316,6 +321,24 @@
     const waiter = page.keyWaiters.shift();
     if (waiter) waiter(event);
     else if (page.keyQueue.length < pageQueueSize) page.keyQueue.push(event);
+    if (page.wake) page.wake();
+  }
+
+  // kind: 0 move, 1 press, 2 release; button 1 the main one, 2 the other.
+  // Waiting moves merge, as in the machine's own queue.
+  function onMouse(e, kind) {
+    if (page.state !== 'running' || !page.hasPicture || view.hidden) return;
+    const button = kind === 0 ? 0 : e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
+    if (kind !== 0 && button === 0) return;
+    if (kind === 1 && e.target.closest('button')) return;  // the bar's own buttons
+    const ratio = window.devicePixelRatio || 1, r = view.getBoundingClientRect();
+    const event = {
+      kind, button, x: e.clientX * ratio, y: e.clientY * ratio,
+      rect: [Math.round(r.left * ratio), Math.round(r.top * ratio), view.width, view.height],
+    };
+    const queue = page.pointerQueue, last = queue[queue.length - 1];
+    if (kind === 0 && last && last.kind === 0) queue[queue.length - 1] = event;
+    else if (queue.length < pageQueueSize) queue.push(event);
     if (page.wake) page.wake();
   }
 
@@ -691,6 +714,10 @@
   document.addEventListener('drop', onDrop);
   document.addEventListener('fullscreenchange', onFullscreenChange);
   screenEl.addEventListener('pointermove', onPointerMove);
+  screenEl.addEventListener('mousedown', (e) => onMouse(e, 1));
+  window.addEventListener('mousemove', (e) => onMouse(e, 0));
+  window.addEventListener('mouseup', (e) => onMouse(e, 2));  // also a drag that ends off the page's picture
+  screenEl.addEventListener('contextmenu', (e) => { if (page.state === 'running') e.preventDefault(); });
   // Leaving the page while limner holds unsaved work: the browser asks first.
   window.addEventListener('beforeunload', (e) => {
     if (page.state === 'running' && page.unsaved) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/common/picture.h"
+#include "host/common/picture_point.h"
 #include "host/web/key_events.h"
 #include "platform/host_access.h"
 #include "platform/timing.h"
@@ -57,6 +58,18 @@ EM_JS(int, pageTakeKeyEvent, (char* code, int codeSize, char* key, int keySize),
     stringToUTF8(e.code, code, codeSize);
     stringToUTF8(e.key, key, keySize);
     return (e.ctrl ? 1 : 0) | (e.alt ? 2 : 0) | (e.repeat ? 4 : 0);
+});
+// The oldest queued mouse event over the picture: its kind (0 move, 1 press,
+// 2 release), or -1 when none is queued; its button, its point and the
+// picture's rectangle on the page, in device pixels.
+EM_JS(int, pageTakePointerEvent, (int* button, double* x, double* y, int* rect), {
+    const e = Module.suitePage.takePointerEvent();
+    if (!e) return -1;
+    HEAP32[button >> 2] = e.button;
+    HEAPF64[x >> 3] = e.x;
+    HEAPF64[y >> 3] = e.y;
+    for (let i = 0; i < 4; ++i) HEAP32[(rect >> 2) + i] = e.rect[i];
+    return e.kind;
 });
 EM_JS(bool, pageCountsQuietPolls, (), { return !!Module.suitePage.countsQuietPolls; });
 // The machine asks for a key with its own queue empty; `shown`: the page shows
@@ -212,6 +225,7 @@ bool WebHost::takePageKeys() {
         notePageKeys(before);
         any = true;
     }
+    any |= takePagePointer();
     uint32_t buttons;
     int x, y;
     if (!settings_.script && machine_ && pageReadPad(&buttons, &x, &y)) {
@@ -219,6 +233,27 @@ bool WebHost::takePageKeys() {
         pads_.padRead(buttons, x, y, nowNs(), *machine_);
         notePageKeys(before);
         any |= platform::HostAccess::keyQueue(*machine_).size() > before;
+    }
+    return any;
+}
+
+// Mapped through the picture's rectangle as the page drew it; only for a
+// program that reads the pointer, and never in a scripted run.
+bool WebHost::takePagePointer() {
+    bool any = false;
+    int button = 0;
+    double x = 0, y = 0;
+    std::array<int, 4> r{};
+    for (int kind; (kind = pageTakePointerEvent(&button, &x, &y, r.data())) >= 0;) {
+        if (settings_.script || !machine_ || !platform::HostAccess::takesPointer(*machine_)) continue;
+        if (r[2] <= 0 || r[3] <= 0) continue;
+        const PicturePoint at = picturePointAt({r[0], r[1], r[2], r[3]}, x, y);
+        const uint8_t b = uint8_t(button);
+        const std::optional<platform::PointerEvent> event = kind == 0   ? pointer_.moved(at)
+                                                            : kind == 1 ? pointer_.pressed(at, b)
+                                                                        : pointer_.released(at, b);
+        if (event) machine_->queuePointer(*event);
+        any |= event.has_value();
     }
     return any;
 }

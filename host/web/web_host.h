@@ -13,6 +13,7 @@
 #include "host/common/key_recorder.h"
 #include "host/common/pacer.h"
 #include "host/common/pad_keys.h"
+#include "host/common/pointer_follower.h"
 #include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -36,7 +37,8 @@ public:
     void programEnded(platform::Machine& m) override;
 
 private:
-    bool takePageKeys();               // whether any key came
+    bool takePageKeys();     // whether any key (or pointer event) came
+    bool takePagePointer();  // the page's mouse events, for a program that reads the pointer; whether any came
     void notePageKeys(size_t before);  // the keys queued beyond `before` go into the recording
     void toggleRecording();            // Ctrl+Alt+R: on, or off and offered for download
     bool sleepUntil(int64_t realNs);   // whether a key ended the sleep early
@@ -56,6 +58,7 @@ private:
     KeyRecorder recorder_;
     std::string program_;
     PadKeys pads_;
+    PointerFollower pointer_;
 
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
     // Empty polls run ahead of real time: the real time the first of them

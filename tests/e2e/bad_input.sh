@@ -49,9 +49,17 @@ expect "check of a cut tile file" 1 \
 expect "render of a cut tile file" 1 "fief-world: $work/cut: fief refuses the world: Input past end of file \
 (WORLD.TIL: the length field says 26624 bytes but the file holds 93)" "$work/cut.png" \
   "$fw" render "$work/cut" "$work/cut.png"
+# A device, or a pipe that nobody writes, in place of a source file is refused
+# at once, not read for ever or waited on; a huge file is refused by its size.
 cp -r "$demo_source" "$work/endless" && ln -sf /dev/zero "$work/endless/items.txt"
-expect "check of a source with an endless file" 1 "fief-world: $work/endless/items.txt: larger than 64 MiB" - \
-  "$fw" check "$work/endless"
+expect "check of a source with an endless file" 1 \
+  "fief-world: $work/endless/items.txt: not a regular file (a device or a pipe)" - "$fw" check "$work/endless"
+cp -r "$demo_source" "$work/pipe" && rm "$work/pipe/map.txt" && mkfifo "$work/pipe/map.txt"
+expect "check of a source with a pipe for map.txt" 1 \
+  "fief-world: $work/pipe/map.txt: not a regular file (a device or a pipe)" - timeout 20 "$fw" check "$work/pipe"
+cp -r "$demo_source" "$work/huge" && truncate -s 100M "$work/huge/items.txt"
+expect "check of a source with a 100 MB file" 1 "fief-world: $work/huge/items.txt: larger than 64 MiB" - \
+  "$fw" check "$work/huge"
 # A 40 MB script line is read only up to the script's limit, within a bound on
 # memory that reading the whole line first would pass many times over (not
 # under AddressSanitizer, which reserves far more address space).

@@ -50,6 +50,15 @@ done
 cmp -s "$work/built/WORLD.TIL" "$work/demo_built/WORLD.TIL" || fail "a palette change changed the tiles"
 cmp -s "$work/w/map.txt" "$demo/map.txt" || fail "a palette change changed map.txt"
 
+# The same change with the entry chosen by the pointer: pressed on colour 0
+# of the grid (the panel on the right) and dragged down to 224.
+mkdir "$work/p" && cp -r "$demo"/* "$work/p/"
+mason "$work/p" "idle:3 space text:k press:172,20 move:172,132 release:172,132 text:rrrrrrrwac text:u esc f2 idle:2 esc"
+[ "$last" = "end: normal" ] || fail "palette by pointer: $last: $(cat "$work/stderr")"
+"$bin/fief-world" build "$work/p" "$work/built_p" >/dev/null || fail "the source saved after the pointer does not build"
+[ "$(entry "$work/built_p/WORLD.PAL" 224)" = "62 0 24" ] || fail "palette by pointer: colour 224 is $(entry "$work/built_p/WORLD.PAL" 224)"
+[ "$(entry "$work/built_p/WORLD.PAL" 0)" = "$(entry "$work/demo_built/WORLD.PAL" 0)" ] || fail "palette by pointer: colour 0 changed"
+
 # Reopened, the world is as saved (Escape leaves without asking) and saving
 # it unchanged writes tiles.png byte for byte as it was.
 cp "$work/w/tiles.png" "$work/tiles_saved.png"

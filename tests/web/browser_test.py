@@ -179,6 +179,24 @@ class RoveTest(PageTest):
         _, expected = run_headless("rove", "right right right down down down text:abc bksp idle:1", 1234.5)
         self.assertSamePicture(expected["final"], page.picture(), "the picture after the typed keys")
 
+    def test_the_mouse_over_the_picture_changes_nothing(self):
+        """rove does not read the pointer: clicks and drags with both buttons
+        between the keys leave the picture as the keys alone make it, and the
+        page's events are taken (and dropped) by the machine's host."""
+        page = self.open(run="rove", clock=1234.5)
+        page.wait_for("suitePage.quietPolls > 0", "rove's first poll")
+        for key in ["right", "right", "down"]:
+            for kind, button, x in [("mousePressed", "left", 300), ("mouseMoved", "left", 350),
+                                    ("mouseReleased", "left", 350), ("mousePressed", "right", 200),
+                                    ("mouseReleased", "right", 200)]:
+                page.call("Input.dispatchMouseEvent",
+                          {"type": kind, "x": x, "y": 200, "button": button, "clickCount": 1})
+            page.press(key)
+        self.settle(page)
+        _, expected = run_headless("rove", "right right down idle:1", 1234.5)
+        self.assertSamePicture(expected["final"], page.picture(), "the picture after the keys and the mouse")
+        self.assertEqual(page.evaluate("[suitePage.state, suitePage.pointerQueue.length]"), ["running", 0])
+
     def test_keys_never_reach_the_page(self):
         page = self.open(run="rove", clock=100)
         page.wait_for("suitePage.quietPolls > 0", "rove's first poll")

@@ -14,7 +14,7 @@ namespace {
 
 using host::PictureView;
 
-host::PictureRect shownIn(int width, int height, PictureView view) {
+host::PictureArea shownIn(int width, int height, PictureView view) {
     const host::Placement p = host::fitPicture(width, height, view);
     return {p.x, p.y, p.width, p.height};
 }
@@ -74,7 +74,7 @@ TEST(PicturePoint, TheMiddleOfEachDrawnPixelMapsBackToIt) {
         {{960, 720}, {1920, 1080}, {1000, 800}, {641, 401}, {320, 200}, {300, 300}, {2560, 1440}}};
     for (const auto& [w, h] : sizes)
         for (PictureView view : {PictureView::periodAspect, PictureView::squarePixels}) {
-            const host::PictureRect r = shownIn(w, h, view);
+            const host::PictureArea r = shownIn(w, h, view);
             int wrong = 0;
             for (int px = 0; px < platform::screenWidth; ++px)
                 for (int py = 0; py < platform::screenHeight; py += 7) {
