@@ -29,10 +29,10 @@ before=$(entry "$work/demo_built/WORLD.PAL" 224)
 [ "$before" = "0 8 24" ] || fail "the demo's colour 224 is $before, not what this test expects"
 
 # Red 0 +10 +10 +10 +10 +10 +10 +10 = 63 (clamped), -1 = 62; green 8 -10 = 0
-# (clamped); blue 24 +1, then that undone; cycling stopped after a few
+# (clamped); blue 24 +1, then that undone; cycling stopped (Space) after a few
 # steps, so colour 224 stands in another place of its group of eight.
 mkdir "$work/w" && cp -r "$demo"/* "$work/w/"
-mason "$work/w" "idle:3 space text:k text:224 text:rrrrrrrwac text:u idle:2 shot:panel esc f2 idle:2 esc"
+mason "$work/w" "idle:3 text:k space text:224 text:rrrrrrrwac text:u idle:2 shot:panel esc f2 idle:2 esc"
 [ "$last" = "end: normal" ] || fail "palette: $last: $(cat "$work/stderr")"
 "$bin/fief-world" build "$work/w" "$work/built" >/dev/null || fail "the saved source does not build"
 after=$(entry "$work/built/WORLD.PAL" 224)
