@@ -8,6 +8,7 @@
 #include "mason/cell_form.h"
 #include "mason/check_list.h"
 #include "mason/editing.h"
+#include "mason/item_list.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/palette_editor.h"
@@ -96,6 +97,7 @@ void pickPenTile(platform::Machine& m, MasonState& s) { choosePenTile(m, s); }
 void paintCellTile(platform::Machine& m, MasonState& s) { paintCursorTile(m, s); }
 void paintChosenTile(platform::Machine& m, MasonState& s) { paintPickedTile(m, s); }
 void colours(platform::Machine& m, MasonState& s) { editPalette(m, s); }
+void items(platform::Machine& m, MasonState& s) { editItems(m, s); }
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
@@ -139,6 +141,7 @@ constexpr KeyCommand commands[] = {
     {-1, 'p', paintCellTile, false},
     {-1, 'o', paintChosenTile, false},
     {-1, 'k', colours, false},
+    {-1, 'i', items, false},
     {-1, 'u', undoCommand, false},
     {-1, 26, undoCommand, false},  // Ctrl+Z
     {-1, 'r', redoCommand, false},
@@ -187,6 +190,7 @@ constexpr KeyHelp helpTable[] = {
     {" drag", "draw the pen colour"},
     {" 2nd click", "pick the pixel's colour"},
     {" Esc", "back to the map"},
+    {"I", "items: each one's tile (Enter)"},
     {"K", "edit the palette (colours)"},
     {"", "palette: cursor a colour"},
     {" digits", "a colour by its number"},

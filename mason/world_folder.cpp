@@ -100,7 +100,7 @@ fief_source::Bytes editedTileSheet(const MasonState& s) {
 }
 
 fief_source::Bytes editedItems(const MasonState& s) {
-    const std::string text = fief_source::emitItems(s.world.items);
+    const std::string text = fief_source::editItems(textOf(s.source.at(fief_source::itemSourceName)), s.world.items);
     return {text.begin(), text.end()};
 }
 

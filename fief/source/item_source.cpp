@@ -40,4 +40,44 @@ std::string emitItems(const std::array<int16_t, 256>& items) {
     return out;
 }
 
+std::string editItems(std::string_view text, const std::array<int16_t, 256>& items) {
+    // The line of each item that has one, and its tile there.
+    std::array<int, 256> lineOf{};
+    std::array<long, 256> before{};
+    for (const SourceLine& line : Lines(text)) {
+        const std::vector<Token> tokens = tokenize(line, itemSourceName, 3);
+        if (tokens.size() != 2) continue;
+        const std::optional<long> item = parseInteger(tokens[0].text, 0, 255);
+        const std::optional<long> tile = parseInteger(tokens[1].text, -32768, 32767);
+        if (!item || !tile) continue;
+        lineOf[size_t(*item)] = line.number;
+        before[size_t(*item)] = *tile;
+    }
+    std::string out;
+    for (const SourceLine& line : Lines(text)) {
+        std::string_view raw = line.raw;
+        int item = -1;
+        for (int n = 0; n < 256; ++n)
+            if (lineOf[n] == line.number) item = n;
+        if (item >= 0 && items[item] != before[item]) {
+            // The tile is the line's second word: what lies around it stays.
+            size_t p = raw.find_first_not_of(" \t");
+            p = raw.find_first_of(" \t", p);
+            const size_t start = raw.find_first_not_of(" \t", p);
+            const size_t end = std::min(raw.find_first_of(" \t#", start), raw.size());
+            out.append(raw.substr(0, start)).append(std::to_string(items[item])).append(raw.substr(end));
+        } else {
+            out.append(raw);
+        }
+        const size_t next = size_t(raw.data() - text.data()) + raw.size();
+        if (next < text.size()) out.append(text.substr(next, text[next] == '\r' ? 2 : 1));
+    }
+    for (int n = 0; n < 256; ++n)
+        if (!lineOf[n] && items[n] != 0) {
+            if (!out.empty() && out.back() != '\n') out += '\n';
+            out += std::to_string(n) + " " + std::to_string(items[n]) + "\n";
+        }
+    return out;
+}
+
 }  // namespace fief_source

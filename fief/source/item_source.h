@@ -15,4 +15,9 @@ inline constexpr char itemSourceName[] = "items.txt";
 void parseItems(std::string_view text, std::array<int16_t, 256>& items, SourceMap* where, FileErrors& errors);
 std::string emitItems(const std::array<int16_t, 256>& items);
 
+// items.txt as written before (a text parseItems reads), changed only where
+// `items` differs: an item's line gets its new tile (its spacing and comment
+// kept), an item without a line gets one at the end.
+std::string editItems(std::string_view text, const std::array<int16_t, 256>& items);
+
 }  // namespace fief_source

@@ -44,7 +44,8 @@ const Program programs[] = {
     // pasted, undo and redo, the cursor's jumps, the status bar and the
     // cycling, a cell edited in the form and a tile from the picker; a tile
     // painted, turned, copied onto another, and one chosen in the picker; a
-    // colour of the palette changed; the pointer's pick, stroke and click
+    // colour of the palette changed; an item's tile; the pointer's pick,
+    // stroke and click
     {"mason", mason::moduleName, mason::runMason,
      "press2:45,15 release2:45,15 press:25,25 move:85,25 move:85,75 release:85,75 press:155,105 release:155,105 "
      "right enter right right down space text:d down down right text:d text:2 text:f text:b right down text:c "
@@ -52,7 +53,8 @@ const Program programs[] = {
      "text:e right down text:5 up up text:7 text:7 enter text:t right down enter text:e text:t left esc esc "
      "text:p space text:]] pgdn down text:f text:h text:v text:r text:u text:y enter bksp text:c right enter "
      "text:w text:w esc text:o right enter left space esc "
-     "text:k text:224 text:qwerasdfzxcv text:u text:y right down space space tab esc idle:20"},
+     "text:k text:224 text:qwerasdfzxcv text:u text:y right down space space tab esc "
+     "text:i down enter right enter right pgdn text:u text:y esc idle:20"},
 };
 
 // The program's working directory: a copy of the demo world for fief, the
