@@ -40,8 +40,11 @@ void checkWritable(const std::string& path);
 void writeWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
 // Several files saved together (a world's files): every file is checked and
-// every temporary file written before the first rename, so a refusal or a
-// failure while writing leaves them all as they were.
+// every temporary file written before the first rename, so a refusal, or a
+// failure while the temporaries are written, leaves them all as they were.
+// Files that must be written in place are written before the renames, and a
+// failure there or in a later rename can leave the set part old, part new
+// (each file still whole or named in the error).
 struct FileContents {
     std::string path;
     std::span<const uint8_t> bytes;
