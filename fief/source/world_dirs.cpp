@@ -29,9 +29,11 @@ constexpr size_t maxFileBytes = 64u << 20;
 
 std::string reason() { return std::strerror(errno); }
 
+}  // namespace
+
 // Through the one writer, all files together: every file is checked and
 // written aside before the first one takes its name.
-void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, const Bytes*>>& files) {
+void writeFilesTogether(const fs::path& dir, const NamedFiles& files) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the directory: " + ec.message());
@@ -43,8 +45,6 @@ void writeAll(const fs::path& dir, const std::vector<std::pair<std::string, cons
         throw FileError(error.file + ": cannot write: " + error.reason);
     }
 }
-
-}  // namespace
 
 Bytes readFile(const fs::path& path) {
     std::error_code ec;
@@ -94,11 +94,11 @@ WorldFiles readWorldFiles(const fs::path& dir) {
 }
 
 void writeWorldFiles(const fs::path& dir, const WorldFiles& files) {
-    writeAll(dir, {{imageFileNames[paletteFile], &files.images[paletteFile]},
-                   {imageFileNames[tileFile], &files.images[tileFile]},
-                   {imageFileNames[itemFile], &files.images[itemFile]},
-                   {scriptFileName, &files.scripts},
-                   {imageFileNames[mapFile], &files.images[mapFile]}});
+    writeFilesTogether(dir, {{imageFileNames[paletteFile], &files.images[paletteFile]},
+                             {imageFileNames[tileFile], &files.images[tileFile]},
+                             {imageFileNames[itemFile], &files.images[itemFile]},
+                             {scriptFileName, &files.scripts},
+                             {imageFileNames[mapFile], &files.images[mapFile]}});
 }
 
 SourceFiles readSourceFiles(const fs::path& dir) {
@@ -118,11 +118,12 @@ void writeNewSourceFiles(const fs::path& dir, const SourceFiles& files) {
                             ": already exists; dump writes only into a directory without sources");
     std::vector<std::pair<std::string, const Bytes*>> list;
     for (const auto& [name, bytes] : files) list.push_back({name, &bytes});
-    writeAll(dir, list);
+    writeFilesTogether(dir, list);
 }
 
 void writeFileReplacing(const fs::path& path, const Bytes& bytes) {
-    writeAll(path.parent_path().empty() ? fs::path(".") : path.parent_path(), {{path.filename().string(), &bytes}});
+    writeFilesTogether(path.parent_path().empty() ? fs::path(".") : path.parent_path(),
+                       {{path.filename().string(), &bytes}});
 }
 
 }  // namespace fief_source

@@ -5,6 +5,9 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fief/source/world_binary.h"
 #include "fief/source/world_source.h"
@@ -15,6 +18,11 @@ namespace fief_source {
 struct FileError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// The named files written into dir (made first, with its parents) together
+// through the one file writer; the FileError names the file that failed.
+using NamedFiles = std::vector<std::pair<std::string, const Bytes*>>;
+void writeFilesTogether(const std::filesystem::path& dir, const NamedFiles& files);
 
 // A regular file of at most 64 MiB, whole.
 Bytes readFile(const std::filesystem::path& path);

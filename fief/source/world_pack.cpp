@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fief/source/source_text.h"
-#include "platform/file_writer.h"
+#include "fief/source/world_dirs.h"
 
 namespace fief_source {
 
@@ -29,8 +29,8 @@ constexpr zip_int64_t maxEntries = 11;
 
 // The world's files in the order they are zipped: the source as it is read,
 // then the built files as the engine loads them.
-std::vector<std::pair<std::string, const Bytes*>> filesOf(const PackedWorld& world) {
-    std::vector<std::pair<std::string, const Bytes*>> files;
+NamedFiles filesOf(const PackedWorld& world) {
+    NamedFiles files;
     for (const char* name : sourceFileNames)
         if (auto it = world.source.find(name); it != world.source.end()) files.push_back({name, &it->second});
     for (std::string_view name : fief::worldFileNames) {
@@ -294,15 +294,11 @@ Unpacked writeUnpackedWorld(const PackedWorld& world, const fs::path& dir) {
                             "); nothing written");
         }
     }
-    fs::create_directories(dir, ec);
-    if (ec || !fs::is_directory(dir)) throw FileError(dir.string() + ": cannot create the folder: " + ec.message());
-    std::vector<platform::FileContents> contents;
-    for (const auto& [name, bytes] : files) contents.push_back({(dir / name).string(), *bytes});
     try {
-        platform::writeWholeFiles(contents);
-    } catch (const platform::WriteError& error) {
+        writeFilesTogether(dir, files);
+    } catch (const FileError&) {
         if (!existed) fs::remove(dir, ec);  // left empty by the failed write
-        throw FileError(error.file + ": cannot write: " + error.reason);
+        throw;
     }
     return Unpacked::written;
 }
