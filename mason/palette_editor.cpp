@@ -6,7 +6,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "fief/world.h"
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
