@@ -4,22 +4,7 @@
 # and those of them without a picture), a tile given to an item with the tile
 # picker, one undone, saved: items.txt changed only on the edited lines.
 set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-demo="$here/../../worlds/demo"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-mason() {  # DIR, then the key script's lines
-  local dir=$1
-  shift
-  printf '%s\n' "$@" >"$work/keys"
-  mkdir -p "$work/shots"
-  "$bin/headless" mason --dir "$dir" --keys "$work/keys" --out "$work/shots" >"$work/stdout" 2>"$work/stderr"
-  last=$(tail -n 1 "$work/stdout")
-}
+source "$(dirname "$0")/lib/mason.sh" "$1"
 row() { "$bin/screen_text" "$work/shots/$1.raw" $((3 + 2 * ($2 - 1))) 3 17; }  # SHOT ITEM (the first column)
 
 # Item 3 (the brass key, tile 20) gets tile 21; item 5 gets tile 30, which

@@ -5,22 +5,7 @@
 # cells, and the save writes it into tiles.png (read back through the world
 # files fief-world builds from the saved source).
 set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-demo="$here/../../worlds/demo"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-mason() {  # DIR, then the key script's lines
-  local dir=$1
-  shift
-  printf '%s\n' "$@" >"$work/keys"
-  mkdir -p "$work/shots"
-  "$bin/headless" mason --dir "$dir" --keys "$work/keys" --out "$work/shots" >"$work/stdout" 2>"$work/stderr"
-  last=$(tail -n 1 "$work/stdout")
-}
+source "$(dirname "$0")/lib/mason.sh" "$1"
 byte() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }  # FILE OFFSET
 screen_pixel() { byte "$1" $(($3 * 320 + $2)); }   # SNAPSHOT X Y
 tile_pixel() { byte "$1" $((7 + 104 * $2 + 4 + 10 * $4 + $3)); }  # WORLD.TIL TILE X Y

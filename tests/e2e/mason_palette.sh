@@ -5,22 +5,7 @@
 # colour table; saved into tiles.png's colour map and read back (6 → 8 → 6 is
 # the identity), the other colours, the tiles and map.txt as they were.
 set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-demo="$here/../../worlds/demo"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-mason() {  # DIR, then the key script's lines
-  local dir=$1
-  shift
-  printf '%s\n' "$@" >"$work/keys"
-  mkdir -p "$work/shots"
-  "$bin/headless" mason --dir "$dir" --keys "$work/keys" --out "$work/shots" >"$work/stdout" 2>"$work/stderr"
-  last=$(tail -n 1 "$work/stdout")
-}
+source "$(dirname "$0")/lib/mason.sh" "$1"
 word() { od -An -tu2 -j $((7 + 2 * $2)) -N2 "$1" | tr -d ' '; }  # WORLD.PAL WORD
 entry() { echo "$(word "$1" $2) $(word "$1" $(($2 + 256))) $(word "$1" $(($2 + 512)))"; }  # WORLD.PAL ENTRY
 
