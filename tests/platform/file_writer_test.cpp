@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/file_writer.h"
+#include "support/file_contents.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
@@ -39,18 +40,9 @@ void save(const std::string& path, const std::string& text) {
     platform::writeWholeFile(path, Bytes(text.begin(), text.end()));
 }
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
+using testing_support::contentsOf;
+using testing_support::namesIn;
+using testing_support::writeFile;
 
 struct stat statOf(const fs::path& file) {
     struct stat info {};

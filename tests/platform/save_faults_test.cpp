@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/run_program.h"
+#include "support/file_contents.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
@@ -55,18 +56,9 @@ void saveEditorOrder(Machine& m) {
     m.closeAll();
 }
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
-std::set<std::string> namesIn(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
-    return names;
-}
+using testing_support::contentsOf;
+using testing_support::namesIn;
+using testing_support::writeFile;
 
 // The three files as an earlier save left them: old, distinct, non-empty.
 std::map<std::string, std::string> placeOldFiles(const fs::path& folder) {
