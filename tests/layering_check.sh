@@ -13,7 +13,7 @@ cd "$1" || exit 2
 status=0
 
 sdl=$(grep -rlE '#include *[<"]SDL' --include='*.cpp' --include='*.h' . \
-      | grep -vE '^\./(host/sdl|tests/host/sdl|build[^/]*)/' || true)
+      | grep -vE '^\./(host/sdl|build[^/]*)/' || true)
 if [ -n "$sdl" ]; then
   echo "SDL is included outside host/sdl:"; echo "$sdl"; status=1
 fi

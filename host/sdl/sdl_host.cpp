@@ -266,7 +266,9 @@ void SdlHost::handle(const SDL_Event& event) {
             switch (keys_.keyDown(press, *machine_)) {
                 case WindowCommand::toggleFullscreen: toggleFullscreen(); break;
                 case WindowCommand::togglePictureView: togglePictureView(); break;
-                case WindowCommand::toggleRecording: recording_.toggle(window_); break;
+                case WindowCommand::toggleRecording:
+                    SDL_SetWindowTitle(window_, recording_.toggle(SDL_GetWindowTitle(window_)).c_str());
+                    break;
                 case WindowCommand::none: break;
             }
             break;

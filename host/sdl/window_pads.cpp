@@ -11,23 +11,22 @@ namespace host {
 
 namespace {
 
+// SDL's button of each pad button, in PadButton's order.
+constexpr SDL_GameControllerButton sdlButtons[padButtons] = {
+    SDL_CONTROLLER_BUTTON_DPAD_UP,    SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT,
+    SDL_CONTROLLER_BUTTON_DPAD_RIGHT, SDL_CONTROLLER_BUTTON_Y,         SDL_CONTROLLER_BUTTON_A,
+    SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_B,         SDL_CONTROLLER_BUTTON_START,
+    SDL_CONTROLLER_BUTTON_BACK};
+
 std::optional<PadButton> padButtonOf(uint8_t button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::up;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::down;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::left;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::right;
-        case SDL_CONTROLLER_BUTTON_Y: return PadButton::top;
-        case SDL_CONTROLLER_BUTTON_A: return PadButton::bottom;
-        case SDL_CONTROLLER_BUTTON_X: return PadButton::leftFace;
-        case SDL_CONTROLLER_BUTTON_B: return PadButton::rightFace;
-        case SDL_CONTROLLER_BUTTON_START: return PadButton::start;
-        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::back;
-        default: return std::nullopt;
-    }
+    for (int i = 0; i < padButtons; ++i)
+        if (sdlButtons[i] == button) return PadButton(i);
+    return std::nullopt;
 }
 
 }  // namespace
+
+int sdlControllerButton(PadButton button) { return sdlButtons[int(button)]; }
 
 void WindowPads::open() {
     if (!opened_) opened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;

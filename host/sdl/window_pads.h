@@ -14,6 +14,9 @@ struct _SDL_GameController;
 
 namespace host {
 
+// SDL's game controller button for `button`.
+int sdlControllerButton(PadButton button);
+
 class WindowPads {
 public:
     ~WindowPads() { close(); }

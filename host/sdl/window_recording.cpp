@@ -1,8 +1,6 @@
 // Writing the window's recordings and marking the title while one is made.
 #include "host/sdl/window_recording.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -33,16 +31,15 @@ void WindowRecording::keysQueued(const platform::Machine& m, size_t before) {
     for (; key != queue.end(); ++key) recorder_.keyQueued(*key);
 }
 
-void WindowRecording::toggle(SDL_Window* window) {
+std::string WindowRecording::toggle(const std::string& title) {
     if (recorder_.recording()) {
         write();
         recorder_.stop();
-        SDL_SetWindowTitle(window, program_.c_str());
-        return;
+        return program_;
     }
-    program_ = SDL_GetWindowTitle(window);
+    program_ = title;
     recorder_.start();
-    SDL_SetWindowTitle(window, (program_ + recordingMark).c_str());
+    return program_ + recordingMark;
 }
 
 void WindowRecording::runEnded() {

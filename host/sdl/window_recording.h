@@ -10,8 +10,6 @@
 #include "host/common/key_recorder.h"
 #include "platform/machine.h"
 
-struct SDL_Window;
-
 namespace host {
 
 class WindowRecording {
@@ -26,8 +24,9 @@ public:
         return seconds;
     }
 
-    // Starts recording, or stops it and writes the recording.
-    void toggle(SDL_Window* window);
+    // Starts recording, or stops it and writes the recording; `title` is the
+    // window's title now, the result the title it should show.
+    std::string toggle(const std::string& title);
     // The run is over: a recording still going is written.
     void runEnded();
 

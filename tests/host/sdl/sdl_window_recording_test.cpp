@@ -4,7 +4,6 @@
 // error and the run goes on.
 #include "host/sdl/window_recording.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,40 +19,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WindowRecordingTest : ::testing::Test {
-    void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        window = SDL_CreateWindow("rove", 0, 0, 320, 200, SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-    }
-    void TearDown() override {
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
-    SDL_Window* window = nullptr;
-};
-
 std::string text(const fs::path& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-TEST_F(WindowRecordingTest, StoppingWritesTheRunIntoTheStartFolder) {
+TEST(WindowRecording, StoppingWritesTheRunIntoTheStartFolder) {
     testing_support::ScratchDirectory scratch;
     host::WindowRecording recording;
     fs::create_directory("elsewhere");
     fs::current_path("elsewhere");  // as a program run inside another works in a folder of its own
     recording.clockRead(100.5);
-    recording.toggle(window);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "rove (recording)");
+    EXPECT_EQ(recording.toggle("rove"), "rove (recording)");
     testing_support::TestHost testHost;
     platform::Machine m(testHost, "ROVE    ");
     m.pressKey("x");
     recording.keysQueued(m, 0);
     recording.emptyPoll();
-    recording.toggle(window);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "rove");
+    EXPECT_EQ(recording.toggle("rove (recording)"), "rove");
     fs::current_path(scratch.path());
 
     int found = 0;
@@ -73,14 +56,14 @@ TEST_F(WindowRecordingTest, StoppingWritesTheRunIntoTheStartFolder) {
     EXPECT_TRUE(fs::is_empty("elsewhere"));
 }
 
-TEST_F(WindowRecordingTest, AFolderThatCannotTakeItIsNamedAndTheRunGoesOn) {
+TEST(WindowRecording, AFolderThatCannotTakeItIsNamedAndTheRunGoesOn) {
     testing_support::ScratchDirectory scratch;
     fs::create_directory("gone");
     fs::current_path("gone");
     host::WindowRecording recording;
     fs::current_path(scratch.path());
     fs::remove("gone");
-    recording.toggle(window);
+    recording.toggle("rove");
     testing::internal::CaptureStderr();
     recording.runEnded();  // still recording at the end: written then
     const std::string said = testing::internal::GetCapturedStderr();
