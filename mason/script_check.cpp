@@ -134,6 +134,7 @@ void checkScriptText(std::string_view text, const MasonState& s, int script, Scr
 }
 
 int scriptHeaderLine(std::string_view text, int n) {
+    if (n < 0) return -1;
     for (const fief_source::SourceLine& line : fief_source::Lines(text))
         if (headerOf(line.raw) == n) return line.number - 1;
     return -1;
