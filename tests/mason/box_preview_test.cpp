@@ -29,8 +29,8 @@ struct Preview {
     script_testing::RecordingHost host;
     platform::Machine m{host, mason::moduleName};
     Preview() {
-        std::fill_n(&s->world.tilePixels[size_t(floorCell[1]) * fief_source::pixelsPerTile],
-                    fief_source::pixelsPerTile, floorColour);
+        std::fill_n(&s->world.tilePixels[size_t(floorCell[1]) * fief_source::pixelsPerTile], fief_source::pixelsPerTile,
+                    floorColour);
         mason::setUpView(*s);
         m.setScreenMode(platform::graphicsMode);
         host.idleAllowed = 0;
@@ -48,12 +48,12 @@ struct Preview {
 
 const std::string warden =
     "define answer 10\n"
-    "script 1\n"                        // 1
-    "    waitForSignal\n"               // 2
-    "    label bump\n"                  // 3
+    "script 1\n"                           // 1
+    "    waitForSignal\n"                  // 2
+    "    label bump\n"                     // 3
     "    showText \"Halt, traveller!\"\n"  // 4
     "    showText \"How will you cross?\"\n"
-    "    askChoice answer\n"  // 6
+    "    askChoice answer\n"        // 6
     "    showText \"So be it.\"\n"  // 7
     "    goToLabel 5\n"
     "    showText \"never shown\"\n"
@@ -73,8 +73,8 @@ TEST(BoxPreview, TheTextsFromTheLineToTheFirstKeyWait) {
     const Case cases[] = {
         {4, {"Halt, traveller!", "How will you cross?", ""}},  // up to the question, whose digit it does not wait for
         {5, {"How will you cross?", ""}},
-        {6, {""}},                                       // the question itself: an empty box
-        {7, {"So be it.", "Safe travels.", ""}},          // the jump followed, the box's operations run
+        {6, {""}},                                // the question itself: an empty box
+        {7, {"So be it.", "Safe travels.", ""}},  // the jump followed, the box's operations run
     };
     for (const Case& c : cases) {
         const platform::IndexedScreen picture = p.at(warden, c.line);
@@ -91,7 +91,8 @@ TEST(BoxPreview, AFullPageIsTheFirstWait) {
     for (int n = 1; n <= 16; ++n) text += "    showText \"line " + std::to_string(n) + "\"\n";
     text += "    waitForSignal\n    goToLabel 1\n";
     const platform::IndexedScreen picture = p.at(text, 1);
-    for (int n = 1; n <= 15; ++n) EXPECT_TRUE(rowShows(picture, firstRow + n - 1, column, padded("line " + std::to_string(n))));
+    for (int n = 1; n <= 15; ++n)
+        EXPECT_TRUE(rowShows(picture, firstRow + n - 1, column, padded("line " + std::to_string(n))));
 }
 
 TEST(BoxPreview, LeavesTheEditorAsItWas) {

@@ -64,22 +64,38 @@ TEST(ScriptCheck, MarksEveryRefusedLineAndGivesTheFirstError) {
     };
     const Case cases[] = {
         {"an operand too many, and an unknown operation",
-         "script 1\n    label 3\n    stepUp 4\n    jump 3\n    goToLabel 3\n", {2, 3},
+         "script 1\n    label 3\n    stepUp 4\n    jump 3\n    goToLabel 3\n",
+         {2, 3},
          "stepUp takes 0 operands, not 1"},
         {"a broken define is reported once, at the define",
-         "define x\nscript 1\n    label x\n    goToLabel x\n", {0}, "define NAME VALUE"},
-        {"a name used above its define", "script 1\n    label later\n    goToLabel 3\ndefine later 3\n", {1},
+         "define x\nscript 1\n    label x\n    goToLabel x\n",
+         {0},
+         "define NAME VALUE"},
+        {"a name used above its define",
+         "script 1\n    label later\n    goToLabel 3\ndefine later 3\n",
+         {1},
          "\"later\" is not defined"},
-        {"an unclosed text", "script 1\n    showText \"Hello\n    goToLabel 1\n    label 1\n", {1},
+        {"an unclosed text",
+         "script 1\n    showText \"Hello\n    goToLabel 1\n    label 1\n",
+         {1},
          "the quoted text has no closing \""},
-        {"lines outside a script: the first one only", "    stepUp\n    stepUp\nscript 1\n    label 1\n    goToLabel 1\n",
-         {0}, "\"stepUp\" outside a script (start one with \"script N\")"},
-        {"a header twice", "script 1\n    label 1\n    goToLabel 1\nscript 1\n", {3}, "script 1 already began on line 1"},
+        {"lines outside a script: the first one only",
+         "    stepUp\n    stepUp\nscript 1\n    label 1\n    goToLabel 1\n",
+         {0},
+         "\"stepUp\" outside a script (start one with \"script N\")"},
+        {"a header twice",
+         "script 1\n    label 1\n    goToLabel 1\nscript 1\n",
+         {3},
+         "script 1 already began on line 1"},
         // check's own errors keep the world from being built too: placed at the
         // operation's line, with the operation named as check names it
-        {"a cell no map has", "script 1\n    label 1\n    setCell 40 3 floor 0 0 0\n    goToLabel 1\n", {2},
+        {"a cell no map has",
+         "script 1\n    label 1\n    setCell 40 3 floor 0 0 0\n    goToLabel 1\n",
+         {2},
          "script 1, position 3: (40, 3) is not a map cell (x 0 … 32, y 0 … 20)"},
-        {"an actor the map does not register", "script 1\n    label 1\n    sendSignal 9 1\n    goToLabel 1\n", {2},
+        {"an actor the map does not register",
+         "script 1\n    label 1\n    sendSignal 9 1\n    goToLabel 1\n",
+         {2},
          "script 1, position 3: actor 9 does not exist: the map registers 3 (the player's own cell included)"},
     };
     for (const Case& k : cases) {
@@ -101,7 +117,7 @@ TEST(ScriptCheck, WarnsOnlyAboutTheScriptBeingEdited) {
         "    goToLabel 1\n"
         "script 2\n"
         "    label 1\n"
-        "    ifInLine 8\n"  // no label 8
+        "    ifInLine 8\n"      // no label 8
         "    sendSignal 1 5\n"  // script 1 carries no label 5
         "    goToLabel 1\n";
     mason::ScriptCheck c;
@@ -159,7 +175,7 @@ TEST(ScriptCheck, ARunKeepsNothingOfTheRunBefore) {
 
 TEST(ScriptSections, WhereEachScriptStands) {
     const std::string text =
-        "define a 1\n"       // 0
+        "define a 1\n"        // 0
         "script 4  # four\n"  // 1
         "    stepUp\n"        // 2
         "  script   7\n"      // 3

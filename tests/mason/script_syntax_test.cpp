@@ -22,7 +22,8 @@ std::string painted(std::string_view line, const mason::ScriptNames& names) {
 
 TEST(ScriptSyntax, PaintsEachByteAsTheAssemblerReadsIt) {
     mason::ScriptNames names;
-    names.gather("define gem 4\n  define  answer 10 # the warden's\n# define notAName 3\nshowText \"define quoted 1\"\n");
+    names.gather(
+        "define gem 4\n  define  answer 10 # the warden's\n# define notAName 3\nshowText \"define quoted 1\"\n");
     struct Case {
         const char* line;
         const char* paint;
