@@ -5,7 +5,7 @@
 #   tools/install-packages.sh test    all of these, plus what the tests and bench/run need
 set -euo pipefail
 
-build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev libzip-dev)
+build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc xfonts-base libpng-dev libzip-dev)
 web=(emscripten)
 web_tests=(chromium python3-websocket)
 tests=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
