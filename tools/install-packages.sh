@@ -11,6 +11,10 @@ web_tests=(chromium python3-websocket)
 tests=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
        time python3)  # bench/run: GNU time for peak memory, python3 for its table
 
+# The web build installs the page's npm packages with npm ci: Debian's npm,
+# unless an npm came with a node from elsewhere (which Debian's would clash with).
+command -v npm >/dev/null || web+=(npm)
+
 wanted=("${build[@]}")
 case "${1:-build}" in
   web) wanted+=("${web[@]}") ;;
