@@ -29,6 +29,15 @@ if [ ! -f "$here/build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_TESTS=OFF >/dev/null
 fi
 cmake --build "$here/build" -j "$jobs" --target "${targets[@]}" >/dev/null
+# The page's JavaScript packages (host/web/package.json, pinned with their
+# integrity hashes in package-lock.json), installed where the web build
+# copies them into the site from; again only when the lock changed.
+npm_dir="$here/build-web/npm"
+mkdir -p "$npm_dir"
+if ! cmp -s "$here/host/web/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
+  cp "$here/host/web/package.json" "$here/host/web/package-lock.json" "$npm_dir/"
+  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+fi
 emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release \
   -DSUITE_NATIVE_BUILD="$here/build" >/dev/null
 cmake --build "$here/build-web" -j "$jobs" >/dev/null

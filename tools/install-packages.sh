@@ -7,6 +7,9 @@ set -euo pipefail
 
 build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev libzip-dev)
 web=(emscripten)
+# npm installs the page's JavaScript packages (host/web/package.json): Debian's,
+# unless a node installed otherwise brings its own.
+command -v npm >/dev/null || web+=(npm)
 web_tests=(chromium python3-websocket)
 tests=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
        time python3)  # bench/run: GNU time for peak memory, python3 for its table
