@@ -1,8 +1,9 @@
-# The 8 × 8 glyph table, rasterised from the PC font (SUITE_FONT) into
-# `output` at build time by make_glyphs: the native build's own target, or in
-# the web build the one the native build made (SUITE_NATIVE_BUILD), since the
-# generator runs on this machine, not in the browser.
-function(suite_glyph_table output)
+# A glyph table of the PC character set, rasterised from `font` into `output`
+# at build time by make_glyphs (further arguments go to it: the cell, the
+# table's name and header): the native build's own target, or in the web build
+# the one the native build made (SUITE_NATIVE_BUILD), since the generator runs
+# on this machine, not in the browser.
+function(suite_glyph_table output font)
   if(EMSCRIPTEN)
     set(generator ${SUITE_NATIVE_BUILD}/bin/make_glyphs)
     if(NOT EXISTS ${generator})
@@ -13,10 +14,11 @@ function(suite_glyph_table output)
     set(generator make_glyphs)
   endif()
   get_filename_component(folder ${output} DIRECTORY)
+  get_filename_component(name ${font} NAME)
   file(MAKE_DIRECTORY ${folder})
   add_custom_command(OUTPUT ${output}
-    COMMAND ${generator} ${SUITE_FONT} ${output}
-    DEPENDS ${generator}
-    COMMENT "Rasterising the 8x8 PC glyphs"
+    COMMAND ${generator} ${ARGN} ${font} ${output}
+    DEPENDS ${generator} ${font}
+    COMMENT "Rasterising the PC glyphs from ${name}"
     VERBATIM)
 endfunction()

@@ -2,7 +2,7 @@
 # Builds the web page into build-web/site: first the native build's tools
 # (in build/), then the WebAssembly module and the page with Debian's
 # emscripten (emcmake, a build folder of its own, so the native build is
-# untouched). Prints the site's folder.
+# untouched), with the page's npm packages. Prints the site's folder.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="${JOBS:-$(nproc)}"
@@ -29,16 +29,20 @@ if [ ! -f "$here/build/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_TESTS=OFF >/dev/null
 fi
 cmake --build "$here/build" -j "$jobs" --target "${targets[@]}" >/dev/null
-# The page's JavaScript packages (host/web/package.json, pinned with their
-# integrity hashes in package-lock.json), installed where the web build
-# copies them into the site from; again only when the lock changed.
-npm_dir="$here/build-web/npm"
-mkdir -p "$npm_dir"
-if ! cmp -s "$here/host/web/package-lock.json" "$npm_dir/package-lock.json" || [ ! -d "$npm_dir/node_modules" ]; then
-  cp "$here/host/web/package.json" "$here/host/web/package-lock.json" "$npm_dir/"
-  (cd "$npm_dir" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error >/dev/null)
+# The page's npm packages (host/web/package.json, each pinned to a version
+# and a hash in package-lock.json), installed as the lock says into the web
+# build's folder; the site gets copies of their files, so the page fetches
+# nothing from elsewhere. Installed again only when the two files change.
+packages="$here/build-web/npm"
+if ! cmp -s "$here/host/web/package.json" "$packages/installed/package.json" ||
+   ! cmp -s "$here/host/web/package-lock.json" "$packages/installed/package-lock.json"; then
+  rm -rf "$packages"
+  mkdir -p "$packages/installed"
+  cp "$here/host/web/package.json" "$here/host/web/package-lock.json" "$packages/"
+  (cd "$packages" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+  cp "$packages/package.json" "$packages/package-lock.json" "$packages/installed/"
 fi
 emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release \
-  -DSUITE_NATIVE_BUILD="$here/build" >/dev/null
+  -DSUITE_NATIVE_BUILD="$here/build" -DSUITE_WEB_PACKAGES="$packages/node_modules" >/dev/null
 cmake --build "$here/build-web" -j "$jobs" >/dev/null
 echo "$here/build-web/site"

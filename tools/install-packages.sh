@@ -5,14 +5,15 @@
 #   tools/install-packages.sh test    all of these, plus what the tests and bench/run need
 set -euo pipefail
 
-build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc libpng-dev libzip-dev)
+build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc xfonts-base libpng-dev libzip-dev)
 web=(emscripten)
-# npm installs the page's JavaScript packages (host/web/package.json): Debian's,
-# unless a node installed otherwise brings its own.
-command -v npm >/dev/null || web+=(npm)
 web_tests=(chromium python3-websocket)
 tests=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
        time python3)  # bench/run: GNU time for peak memory, python3 for its table
+
+# The web build installs the page's npm packages with npm ci: Debian's npm,
+# unless an npm came with a node from elsewhere (which Debian's would clash with).
+command -v npm >/dev/null || web+=(npm)
 
 wanted=("${build[@]}")
 case "${1:-build}" in

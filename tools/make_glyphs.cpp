@@ -1,77 +1,151 @@
-// Build tool: rasterises the 256 glyphs of the PC character set from an 8 × 8
-// TrueType font into a C++ table (platform/glyphs.h).
-//   make_glyphs FONT.ttf OUTPUT.cpp
+// Build tool: rasterises the 256 glyphs of the PC character set from a fixed
+// font into a C++ table, one byte per pixel row, bit 7 the left pixel.
+//   make_glyphs FONT OUTPUT.cpp
+//       the 8 × 8 table platform::cp437Glyphs (platform/glyphs.h) from a
+//       TrueType font; every code must have its glyph
+//   make_glyphs --cell WxH --table NAMESPACE::NAME --header HEADER FONT OUTPUT.cpp
+//       a W × H table (W at most 8) from a bitmap or TrueType font, which may
+//       lack glyphs: those are left blank and listed in NAMEMissing, a text
+//       of their codes, so that the build says what the font lacks
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 
 namespace {
 
-constexpr int cell = 8;
-constexpr int baselineRow = 7;  // rows 0..6 above the baseline, row 7 for descenders
+constexpr int maxCell = 16;
 
-bool renderGlyph(FT_Face face, char32_t c, uint8_t rows[cell]) {
+struct Options {
+    int width = 8, height = 8;
+    std::string space = "platform", name = "cp437Glyphs", header = "platform/glyphs.h";
+    bool allowMissing = false;
+    std::string font, output;
+};
+
+struct Cell {
+    int width, height, ascent;  // rows 0 .. ascent-1 above the baseline
+};
+
+bool renderGlyph(FT_Face face, char32_t c, const Cell& cell, uint8_t rows[]) {
     FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0) return false;
     if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) return false;
     const FT_Bitmap& b = face->glyph->bitmap;
-    int top = baselineRow - face->glyph->bitmap_top;
+    int top = cell.ascent - face->glyph->bitmap_top;
     int left = face->glyph->bitmap_left;
     for (unsigned y = 0; y < b.rows; ++y)
         for (unsigned x = 0; x < b.width; ++x) {
             bool set = b.buffer[y * b.pitch + x / 8] & (0x80 >> (x % 8));
             int row = top + int(y), column = left + int(x);
-            if (set && row >= 0 && row < cell && column >= 0 && column < cell) rows[row] |= uint8_t(0x80 >> column);
+            if (set && row >= 0 && row < cell.height && column >= 0 && column < cell.width)
+                rows[row] |= uint8_t(0x80 >> column);
         }
     return true;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+    std::vector<std::string> plain;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--cell" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) != 2) return false;
+            o.allowMissing = true;
+        } else if (a == "--table" && i + 1 < argc) {
+            const std::string t = argv[++i];
+            const size_t cut = t.rfind("::");
+            if (cut == std::string::npos) return false;
+            o.space = t.substr(0, cut);
+            o.name = t.substr(cut + 2);
+        } else if (a == "--header" && i + 1 < argc) {
+            o.header = argv[++i];
+        } else {
+            plain.push_back(a);
+        }
+    }
+    if (plain.size() != 2 || o.width < 1 || o.width > 8 || o.height < 1 || o.height > maxCell) return false;
+    o.font = plain[0];
+    o.output = plain[1];
+    return true;
+}
+
+// A bitmap font is used at its own size (the strike of the cell's height);
+// a scalable one is scaled to the cell.
+bool sizeFace(FT_Face face, const Options& o, Cell& cell) {
+    cell = {o.width, o.height, o.height - 1};
+    if (FT_IS_SCALABLE(face)) {
+        if (FT_Set_Pixel_Sizes(face, o.width, o.height)) return false;
+        if (o.width == 8 && o.height == 8) return true;  // the PC font: seven rows above its baseline
+    } else {
+        int strike = -1;
+        for (int i = 0; i < face->num_fixed_sizes; ++i)
+            if (face->available_sizes[i].height == o.height) strike = i;
+        if (strike < 0 || FT_Select_Size(face, strike)) return false;
+    }
+    cell.ascent = int(face->size->metrics.ascender >> 6);
+    return cell.ascent > 0 && cell.ascent <= o.height;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: make_glyphs FONT.ttf OUTPUT.cpp\n");
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: make_glyphs FONT.ttf OUTPUT.cpp\n"
+                     "       make_glyphs --cell WxH --table NAMESPACE::NAME --header HEADER FONT OUTPUT.cpp\n");
         return 2;
     }
     FT_Library library;
     FT_Face face;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, argv[1], 0, &face)) {
-        std::fprintf(stderr, "make_glyphs: cannot read the font %s\n", argv[1]);
+    if (FT_Init_FreeType(&library) || FT_New_Face(library, o.font.c_str(), 0, &face)) {
+        std::fprintf(stderr, "make_glyphs: cannot read the font %s\n", o.font.c_str());
         return 1;
     }
-    if (FT_Set_Pixel_Sizes(face, cell, cell)) {
-        std::fprintf(stderr, "make_glyphs: %s has no %d-pixel size\n", argv[1], cell);
+    Cell cell;
+    if (!sizeFace(face, o, cell)) {
+        std::fprintf(stderr, "make_glyphs: %s has no %d x %d size\n", o.font.c_str(), o.width, o.height);
         return 1;
     }
-    std::string out = "// Generated by make_glyphs from " + std::string(argv[1]) +
-                      "; do not edit.\n"
-                      "#include \"platform/glyphs.h\"\n\nnamespace platform {\n\n"
-                      "const uint8_t cp437Glyphs[256][8] = {\n";
+    std::string out = "// Generated by make_glyphs from " + o.font + "; do not edit.\n#include \"" + o.header +
+                      "\"\n\nnamespace " + o.space + " {\n\nconst uint8_t " + o.name + "[256][" +
+                      std::to_string(o.height) + "] = {\n";
+    std::string missing;
     for (int code = 0; code < 256; ++code) {
-        uint8_t rows[cell] = {};
+        uint8_t rows[maxCell] = {};
         char32_t c = platform::cp437ToUnicode[code];
-        if (c != 0 && c != U' ' && !renderGlyph(face, c, rows)) {
-            std::fprintf(stderr, "make_glyphs: %s has no glyph for code %d (U+%04X)\n", argv[1], code, unsigned(c));
-            return 1;
+        if (c != 0 && c != U' ' && !renderGlyph(face, c, cell, rows)) {
+            if (!o.allowMissing) {
+                std::fprintf(stderr, "make_glyphs: %s has no glyph for code %d (U+%04X)\n", o.font.c_str(), code,
+                             unsigned(c));
+                return 1;
+            }
+            missing += (missing.empty() ? "" : " ") + std::to_string(code);
         }
-        char line[80];
-        std::snprintf(line, sizeof line, "    {0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X, 0x%02X},\n",
-                      rows[0], rows[1], rows[2], rows[3], rows[4], rows[5], rows[6], rows[7]);
-        out += line;
+        out += "    {";
+        for (int y = 0; y < o.height; ++y) {
+            char byte[8];
+            std::snprintf(byte, sizeof byte, "%s0x%02X", y ? ", " : "", rows[y]);
+            out += byte;
+        }
+        out += "},\n";
     }
-    out += "};\n\n}  // namespace platform\n";
+    out += "};\n";
+    if (o.allowMissing) out += "\nconst char " + o.name + "Missing[] = \"" + missing + "\";\n";
+    out += "\n}  // namespace " + o.space + "\n";
     FT_Done_Face(face);
     FT_Done_FreeType(library);
-    std::ofstream file(argv[2], std::ios::binary);
+    std::ofstream file(o.output, std::ios::binary);
     file << out;
     if (!file.flush()) {
-        std::fprintf(stderr, "make_glyphs: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "make_glyphs: cannot write %s\n", o.output.c_str());
         return 1;
     }
     return 0;

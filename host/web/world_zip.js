@@ -1,0 +1,215 @@
+'use strict';
+// A world as one file, on the page: the zip `fief-world pack` writes and
+// `fief-world unpack` reads (fief/source/world_pack.*), here over zip.js
+// (window.zip, pinned in package.json). A folder of the world's name holds
+// its source (tiles.png, map.txt, items.txt, scripts.txt, raw.txt if any)
+// and its five built files, in that order, every entry dated noon on
+// 1 January 1980 and marked a plain file (mode 644). Reading trusts nothing
+// in the zip, by the same rules as the tool, so a zip one refuses the other
+// refuses too.
+//
+// The page's deflater is the browser's own, not zlib's at level 9, so a zip
+// made here holds the same entries with the same contents as the tool's,
+// not the same bytes.
+//
+//   await worldZip.zipWorld({ name, files: { 'map.txt': Uint8Array, … } })  → Uint8Array
+//   await worldZip.unzipWorld(Uint8Array)  → { name, files }, or throws a worldZip.Refusal
+//     saying what is wrong (an entry's name first, where it is one entry's fault)
+
+(() => {
+  const sourceNames = ['tiles.png', 'map.txt', 'items.txt', 'scripts.txt', 'raw.txt'];
+  const requiredSources = sourceNames.slice(0, 4);
+  const builtNames = ['WORLD.PAL', 'WORLD.TIL', 'WORLD.INV', 'WORLD.SCR', 'WORLD.000'];
+  const worldFiles = [...sourceNames, ...builtNames];
+
+  const mebibyte = 1 << 20;
+  // Unpacked, no file may be larger than this, nor all of them together
+  // larger than the total: far beyond any world, far below a zip bomb.
+  const maxFileBytes = 16 * mebibyte, maxWorldBytes = 48 * mebibyte;
+  // A zip larger than this cannot hold a world within those limits.
+  const maxZipBytes = 64 * mebibyte;
+  // A world has at most ten files, and a zip tool may add the folder itself.
+  const maxEntries = 11;
+  const maxNameLength = 64;
+
+  const unixSystem = 3;
+  const typeBits = 0o170000, regularFile = 0o100000, folderType = 0o040000, linkType = 0o120000;
+  // As the tool writes them: local noon (a zip's dates have no zone), a plain file.
+  const fixedDate = new Date(1980, 0, 1, 12, 0, 0);
+  const fileAttributes = ((regularFile | 0o644) << 16) >>> 0;
+
+  // Compressed data is read a few KiB at a time, so that a stream which
+  // expands beyond what its entry declares is stopped within a few MiB.
+  zip.configure({ useWebWorkers: false, chunkSize: 4096 });
+
+  class Refusal extends Error {}
+  Refusal.prototype.name = 'Refusal';
+
+  const encoder = new TextEncoder();
+
+  // At most 24 bytes of a name, in quotes, with anything but printable ASCII
+  // escaped: what a zip says is shown, never trusted as text.
+  function shown(text) {
+    const bytes = encoder.encode(text);
+    let out = '"';
+    for (const c of bytes.subarray(0, 24)) {
+      if (c === 0x22 || c === 0x5c) out += `\\${String.fromCharCode(c)}`;
+      else if (c >= 0x20 && c < 0x7f) out += String.fromCharCode(c);
+      else out += `\\x${c.toString(16).padStart(2, '0')}`;
+    }
+    return `${out}${bytes.length > 24 ? '…' : ''}"`;
+  }
+
+  // A name that is safe as a folder everywhere; '' when it is one.
+  function nameFault(name) {
+    if (name === '') return 'a world needs a name';
+    if (encoder.encode(name).length > maxNameLength) return `${shown(name)} is longer than 64 characters`;
+    if (name[0] === '.' || name[0] === ' ') return `${shown(name)} starts with a dot or a space`;
+    if (!/^[A-Za-z0-9 \-_.+()]*$/.test(name))
+      return `${shown(name)} is not a world's name: letters, digits, space and - _ . + ( ) only`;
+    return '';
+  }
+
+  // The parts of an entry's name, split at either slash, as an unpacker on
+  // any system would see them.
+  const partsOf = (name) => name.split(/[/\\]/);
+
+  // What is wrong with one entry's name and kind; '' when it may be one of
+  // the world's files (or the world's folder itself).
+  function entryFault(name, isLink, isOther) {
+    if (name === '') return 'an entry without a name';
+    if (name[0] === '/' || name[0] === '\\' || name[1] === ':') return `${shown(name)} is an absolute path`;
+    if (partsOf(name).includes('..')) return `${shown(name)} leads out of its folder (..)`;
+    if (isLink) return `${shown(name)} is a link`;
+    if (isOther) return `${shown(name)} is not a regular file`;
+    return '';
+  }
+
+  const mebibytes = (bytes) => `${Math.floor(bytes / mebibyte)} MiB`;
+
+  async function zipWorld(world) {
+    const fault = nameFault(world.name);
+    if (fault) throw new Refusal(fault);
+    const files = world.files;
+    for (const name of Object.keys(files))
+      if (!worldFiles.includes(name)) throw new Refusal(`${shown(name)} is not one of a world's files`);
+    for (const name of [...requiredSources, ...builtNames])
+      if (!(name in files)) throw new Refusal(`the world has no ${name}`);
+
+    const writer = new zip.ZipWriter(new zip.Uint8ArrayWriter(), {
+      keepOrder: true, dataDescriptor: false, extendedTimestamp: false, msDosCompatible: false,
+      lastModDate: fixedDate, externalFileAttributes: fileAttributes,
+    });
+    for (const name of worldFiles)
+      if (name in files) await writer.add(`${world.name}/${name}`, new zip.Uint8ArrayReader(files[name]));
+    return writer.close();
+  }
+
+  // Keeps what an entry expands to, and never more than one byte beyond
+  // what it declares.
+  class BoundedWriter extends zip.Writer {
+    constructor(declared) {
+      super();
+      this.declared = declared;
+      this.bytes = new Uint8Array(declared + 1);
+      this.got = 0;
+    }
+
+    writeUint8Array(chunk) {
+      const room = this.bytes.length - this.got;
+      this.bytes.set(chunk.subarray(0, room), this.got);
+      this.got += Math.min(room, chunk.length);
+      if (this.got > this.declared) throw new Refusal('longer than declared');
+    }
+
+    getData() { return this.bytes.subarray(0, this.got); }
+  }
+
+  async function readEntry(entry, path, declared) {
+    const writer = new BoundedWriter(declared);
+    let failure = null;
+    try {
+      await entry.getData(writer, { checkSignature: true });
+    } catch (error) {
+      failure = error instanceof Error ? error : new Error(String(error));
+    }
+    // zip.js stops a stream at its first chunk beyond the declared size; a
+    // stream that ends short fails its checksum.
+    const why = failure ? failure.message : '';
+    const over = writer.got > declared || why === zip.ERR_INVALID_UNCOMPRESSED_SIZE;
+    const short = !over && writer.got < declared && (!failure || why === zip.ERR_INVALID_CRC32);
+    if (over || short)
+      throw new Refusal(`${shown(path)} holds ${over ? 'more' : 'fewer'} than the ${declared} bytes it declares`);
+    if (failure) throw new Refusal(`${shown(path)} cannot be read: ${why}`);
+    return writer.getData();
+  }
+
+  async function unzipWorld(bytes) {
+    if (bytes.length > maxZipBytes)
+      throw new Refusal(`is ${bytes.length} bytes long; a world's zip has at most ${mebibytes(maxZipBytes)}`);
+    // Names are judged here, by the tool's rules and with its words.
+    const reader = new zip.ZipReader(new zip.Uint8ArrayReader(bytes), { filenameValidation: 'tolerant' });
+    const entries = [];
+    try {
+      for await (const entry of reader.getEntriesGenerator()) {
+        entries.push(entry);
+        if (entries.length > maxEntries) throw new Refusal(`holds more than ${maxEntries} entries; a world has at most ${maxEntries}`);
+      }
+    } catch (error) {
+      if (error instanceof Refusal) throw error;
+      throw new Refusal(`not a zip a world can come from: ${error && error.message ? error.message : error}`);
+    }
+    if (entries.length === 0) throw new Refusal('holds no files');
+
+    // First every name and kind, then the sizes, and only then the contents.
+    let name = '';
+    const files = [];
+    const seen = new Set();
+    for (const entry of entries) {
+      const path = entry.filename;
+      const system = entry.versionMadeBy >> 8;
+      const type = system === unixSystem ? (entry.externalFileAttributes >>> 16) & typeBits : 0;
+      const folder = path.endsWith('/');
+      const other = type !== 0 && type !== regularFile && !(folder && type === folderType);
+      const fault = entryFault(path, type === linkType, other);
+      if (fault) throw new Refusal(fault);
+
+      const parts = partsOf(folder ? path.slice(0, -1) : path);
+      if (parts.length === 1 && !folder)
+        throw new Refusal(`${shown(path)} lies outside a folder; a world's files lie in a folder of its name`);
+      if (name === '') name = parts[0];
+      if (parts[0] !== name) throw new Refusal(`${shown(path)} lies outside the world's folder ${shown(name)}`);
+      const nameWrong = nameFault(name);
+      if (nameWrong) throw new Refusal(nameWrong);
+      if (folder && parts.length === 1) continue;  // the folder itself
+      if (parts.length !== 2 || folder || !worldFiles.includes(parts[1]))
+        throw new Refusal(`${shown(path)} is none of a world's files`);
+      if (seen.has(parts[1])) throw new Refusal(`${shown(path)} is there twice`);
+      seen.add(parts[1]);
+      if (entry.encrypted) throw new Refusal(`${shown(path)} is encrypted`);
+      files.push({ entry, file: parts[1], size: entry.uncompressedSize });
+    }
+    for (const required of [...requiredSources, ...builtNames])
+      if (!seen.has(required)) throw new Refusal(`has no ${name ? `${name}/` : ''}${required}`);
+
+    let total = 0;
+    for (const { file, size } of files) {
+      if (size > maxFileBytes)
+        throw new Refusal(`${shown(`${name}/${file}`)} would unpack to ${size} bytes, more than the ${mebibytes(maxFileBytes)} a world's file may have`);
+      total += size;
+    }
+    if (total > maxWorldBytes)
+      throw new Refusal(`would unpack to ${total} bytes, more than the ${mebibytes(maxWorldBytes)} a world may have`);
+
+    const contents = {};
+    for (const { entry, file, size } of files) contents[file] = await readEntry(entry, `${name}/${file}`, size);
+    await reader.close();
+    const world = { name, files: {} };
+    for (const file of worldFiles) if (file in contents) world.files[file] = contents[file];
+    return world;
+  }
+
+  window.worldZip = {
+    sourceNames, builtNames, maxFileBytes, maxWorldBytes, Refusal, nameFault, zipWorld, unzipWorld,
+  };
+})();

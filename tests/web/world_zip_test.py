@@ -1,0 +1,262 @@
+"""A world as one zip on the web page (host/web/world_zip.js): a zip the page
+makes is unpacked by `fief-world unpack` to the same files, one `fief-world
+pack` makes is read by the page, and the page refuses every zip the tool
+refuses, for the same reason.
+
+    world_zip_test.py SITE_DIR NATIVE_BIN_DIR [unittest options]
+"""
+
+import base64
+import io
+import json
+import os
+import stat
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import zipfile
+import zlib
+
+import devtools
+
+SITE = BIN = None
+HERE = os.path.dirname(os.path.abspath(__file__))
+DEMO_SOURCE = os.path.join(HERE, "..", "..", "worlds", "demo")
+server = browser = None
+
+BUILT = ["WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.SCR", "WORLD.000"]
+SOURCE = ["tiles.png", "map.txt", "items.txt", "scripts.txt", "raw.txt"]
+
+
+def setUpModule():
+    global server, browser
+    server = devtools.SiteServer(SITE)
+    browser = devtools.Browser()
+
+
+def tearDownModule():
+    browser.close()
+    server.close()
+
+
+def fief_world(*args):
+    return subprocess.run([os.path.join(BIN, "fief-world"), *args], capture_output=True, text=True, timeout=60)
+
+
+def read_folder(folder):
+    """The files of a folder (not its subfolders) by name."""
+    files = {}
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                files[name] = f.read()
+    return files
+
+
+def packed_demo(work):
+    """The demo world as `fief-world pack` makes it: the zip's bytes."""
+    out = os.path.join(work, "demo.zip")
+    done = fief_world("pack", DEMO_SOURCE, out)
+    assert done.returncode == 0, done.stderr
+    with open(out, "rb") as f:
+        return f.read()
+
+
+def entries_of(packed):
+    """The entries of a zip as [name, bytes, unix mode] to be changed and zipped again."""
+    with zipfile.ZipFile(io.BytesIO(packed)) as z:
+        return [[i.filename, z.read(i), i.external_attr >> 16] for i in z.infolist()]
+
+
+def make_zip(entries, stored=()):
+    """A zip of [name, bytes, unix mode] entries (a plain file where the mode
+    is 0), deflated but for the names in `stored`."""
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as z:
+        for name, data, mode in entries:
+            info = zipfile.ZipInfo(name, (1980, 1, 1, 12, 0, 0))
+            info.create_system = 3
+            info.external_attr = (mode or stat.S_IFREG | 0o644) << 16
+            info.compress_type = zipfile.ZIP_STORED if name in stored else zipfile.ZIP_DEFLATED
+            z.writestr(info, data)
+    return out.getvalue()
+
+
+def patched(packed, entry, local_field, central_field, fmt, value):
+    """The zip with one field of an entry's local and central headers
+    rewritten (zipfile writes neither a flag nor a size it was not given)."""
+    data = bytearray(packed)
+    with zipfile.ZipFile(io.BytesIO(packed)) as z:
+        infos = z.infolist()
+        info = z.getinfo(entry)
+    struct.pack_into(fmt, data, info.header_offset + local_field, value)
+    central = data.rfind(b"PK\x05\x06")
+    central = struct.unpack_from("<I", data, central + 16)[0]
+    for i in infos:
+        if i is info:
+            break
+        central += 46 + len(i.filename.encode()) + len(i.extra) + len(i.comment)
+    struct.pack_into(fmt, data, central + central_field, value)
+    return bytes(data)
+
+
+def with_stream(packed, entry, stream, declared):
+    """The zip with one entry's data replaced by `stream` (raw deflate),
+    declaring `declared` bytes unpacked: zipped stored, then marked deflated."""
+    entries = [[n, stream if n == entry else b, m] for n, b, m in entries_of(packed)]
+    data = patched(make_zip(entries, stored=(entry,)), entry, 8, 10, "<H", zipfile.ZIP_DEFLATED)
+    return patched(data, entry, 22, 24, "<I", declared)
+
+
+def deflated(chunks):
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return b"".join(compressor.compress(c) for c in chunks) + compressor.flush()
+
+
+class WorldZipTest(unittest.TestCase):
+    def setUp(self):
+        self.page = browser.open(server.url)
+        self.addCleanup(self.page.call, "Page.close")
+        work = tempfile.TemporaryDirectory()
+        self.addCleanup(work.cleanup)
+        self.work = work.name
+
+    def page_zip(self, name, files):
+        """The zip the page makes of the world `name` with `files`, or its refusal as a string."""
+        given = json.dumps({n: base64.b64encode(b).decode() for n, b in files.items()})
+        made = self.page.evaluate(
+            f"(async () => {{ const given = {given}; const files = {{}}; "
+            "for (const [n, b] of Object.entries(given)) files[n] = Uint8Array.from(atob(b), (c) => c.charCodeAt(0)); "
+            f"let zip; try {{ zip = await worldZip.zipWorld({{ name: {json.dumps(name)}, files }}); }} "
+            "catch (e) { return { refused: e instanceof worldZip.Refusal ? e.message : `not a refusal: ${e}` }; } "
+            "let text = ''; for (const c of zip) text += String.fromCharCode(c); return btoa(text); })()")
+        return made["refused"] if isinstance(made, dict) else base64.b64decode(made)
+
+    def page_unzip(self, packed):
+        """What the page reads from a zip: [name, {file: bytes}], or the refusal as a string."""
+        result = self.page.evaluate(
+            f"(async () => {{ const bytes = Uint8Array.from(atob('{base64.b64encode(packed).decode()}'), "
+            "(c) => c.charCodeAt(0)); try { const world = await worldZip.unzipWorld(bytes); "
+            "const files = {}; for (const [n, b] of Object.entries(world.files)) { let t = ''; "
+            "for (const c of b) t += String.fromCharCode(c); files[n] = btoa(t); } return [world.name, files]; } "
+            "catch (e) { return e instanceof worldZip.Refusal ? e.message : `not a refusal: ${e}`; } })()")
+        if isinstance(result, str):
+            return result
+        name, files = result
+        return [name, {n: base64.b64decode(b) for n, b in files.items()}]
+
+    def tool_unpack(self, packed):
+        """What `fief-world unpack` makes of a zip: the folder's files, or its error."""
+        zip_path = os.path.join(self.work, "given.zip")
+        with open(zip_path, "wb") as f:
+            f.write(packed)
+        out = tempfile.mkdtemp(dir=self.work)
+        done = fief_world("unpack", zip_path, out)
+        return read_folder(out) if done.returncode == 0 else done.stderr
+
+    def test_a_zip_the_page_makes_unpacks_with_the_tool_to_the_same_files(self):
+        built = tempfile.mkdtemp(dir=self.work)
+        self.assertEqual(fief_world("build", DEMO_SOURCE, built).returncode, 0)
+        source = {n: b for n, b in read_folder(DEMO_SOURCE).items() if n in SOURCE}
+        demo = {**source, **read_folder(built)}
+        with_raw = {**demo, "raw.txt": b"0 0 1 17\n"}
+        # world name, files
+        for name, files in [("demo", demo), ("odd world (2)", with_raw)]:
+            with self.subTest(name=name):
+                packed = self.page_zip(name, files)
+                with zipfile.ZipFile(io.BytesIO(packed)) as z:
+                    infos = z.infolist()
+                order = [n for n in SOURCE if n in files] + BUILT
+                self.assertEqual([i.filename for i in infos], [f"{name}/{n}" for n in order])
+                self.assertEqual({(i.date_time, i.create_system, i.external_attr >> 16) for i in infos},
+                                 {((1980, 1, 1, 12, 0, 0), 3, stat.S_IFREG | 0o644)})
+                self.assertEqual(self.tool_unpack(packed), files)
+                # The same world, the same bytes.
+                self.assertEqual(self.page_zip(name, files), packed)
+
+    def test_a_zip_the_tool_packs_is_read_by_the_page(self):
+        packed = packed_demo(self.work)
+        unpacked = self.tool_unpack(packed)
+        self.assertEqual(self.page_unzip(packed), ["demo", unpacked])
+        # So is a zip of another tool's, with the folder as an entry of its own.
+        entries = [["demo/", b"", stat.S_IFDIR | 0o755], *entries_of(packed)]
+        self.assertEqual(self.page_unzip(make_zip(entries)), ["demo", unpacked])
+
+    def test_the_page_refuses_what_the_tool_refuses(self):
+        packed = packed_demo(self.work)
+        zeros = bytes(17 << 20)
+
+        def changed(change):
+            entries = entries_of(packed)
+            change(entries)
+            return make_zip(entries)
+
+        flagged = patched(packed, "demo/items.txt", 6, 8, "<H", 0x0001)  # the encryption bit
+        shorter = patched(packed, "demo/map.txt", 22, 24, "<I", 2000)  # declares less than it holds
+        longer = patched(packed, "demo/map.txt", 22, 24, "<I", 4000)  # declares more
+        # A stream of a gigabyte of zeros (about a megabyte deflated) declaring 1000 bytes.
+        bomb = with_stream(packed, "demo/WORLD.000", deflated(bytes(1 << 20) for _ in range(1024)), 1000)
+        cases = [
+            ("a name with ..", changed(lambda e: e.append(["demo/../map.txt", b"x", 0])), "leads out of its folder"),
+            ("a .. behind backslashes", changed(lambda e: e[1].__setitem__(0, "demo\\..\\..\\map.txt")),
+             "leads out of its folder"),
+            ("an absolute path", changed(lambda e: e.append(["/tmp/demo/map.txt", b"x", 0])), "is an absolute path"),
+            ("a drive", changed(lambda e: e.append(["C:/demo/map.txt", b"x", 0])), "is an absolute path"),
+            ("a symbolic link", changed(lambda e: e[1].__setitem__(2, stat.S_IFLNK | 0o777)), "is a link"),
+            ("a device", changed(lambda e: e[1].__setitem__(2, stat.S_IFCHR | 0o644)), "is not a regular file"),
+            ("a missing file", changed(lambda e: e.pop(2)), "has no demo/items.txt"),
+            ("a missing built file", changed(lambda e: e.pop()), "has no demo/WORLD.000"),
+            ("an extra file", changed(lambda e: e.append(["demo/notes.txt", b"x", 0])), "is none of a world's files"),
+            ("a file in a subfolder", changed(lambda e: e[0].__setitem__(0, "demo/sub/tiles.png")),
+             "is none of a world's files"),
+            ("a file at the top", changed(lambda e: e[4].__setitem__(0, "WORLD.PAL")), "lies outside a folder"),
+            ("a second folder", changed(lambda e: e[3].__setitem__(0, "other/scripts.txt")),
+             "lies outside the world's folder"),
+            ("a hidden folder", changed(lambda e: [x.__setitem__(0, "." + x[0]) for x in e]), "starts with a dot"),
+            # libzip itself finds the name twice when it opens the zip
+            ("a file twice", changed(lambda e: e.append(["demo/map.txt", b"a second map", 0])),
+             ("is there twice", "File already exists")),
+            ("too many entries", changed(lambda e: e.extend([f"demo/{i}", b"", 0] for i in range(3))),
+             "a world has at most 11"),
+            ("an encrypted file", flagged, "is encrypted"),
+            ("a file too large", changed(lambda e: e[-1].__setitem__(1, zeros)), "a world's file may have"),
+            ("a world too large", changed(lambda e: [x.__setitem__(1, bytes(6 << 20)) for x in e]),
+             "a world may have"),
+            ("a stream longer than declared", shorter, "holds more than the 2000 bytes it declares"),
+            ("a stream shorter than declared", longer, "holds fewer than the 4000 bytes it declares"),
+            ("a bomb declaring little", bomb, "holds more than the 1000 bytes it declares"),
+            ("no zip", b"PK\x03\x04 is how a zip begins, not all of one", "not a zip a world can come from"),
+            ("a zip cut short", packed[:len(packed) // 2], "not a zip a world can come from"),
+        ]
+        for what, zip_bytes, why in cases:
+            page_why, tool_why = why if isinstance(why, tuple) else (why, why)
+            with self.subTest(what):
+                self.assertIn(page_why, self.page_unzip(zip_bytes))
+                self.assertIn(tool_why, self.tool_unpack(zip_bytes))
+
+    def test_the_page_refuses_to_zip_what_is_not_a_world(self):
+        files = {n: b"x" for n in SOURCE[:4] + BUILT}
+        # world name, files, refusal
+        cases = [
+            ("", files, "a world needs a name"),
+            ("..", files, "starts with a dot"),
+            ("a/b", files, "is not a world's name"),
+            ("caf\u00e9", files, "is not a world's name"),
+            ("x" * 65, files, "longer than 64 characters"),
+            ("demo", {**files, "notes.txt": b"x"}, "is not one of a world's files"),
+            ("demo", {n: b for n, b in files.items() if n != "map.txt"}, "has no map.txt"),
+            ("demo", {n: b for n, b in files.items() if n != "WORLD.SCR"}, "has no WORLD.SCR"),
+        ]
+        for name, given, why in cases:
+            with self.subTest(name=name, why=why):
+                self.assertIn(why, self.page_zip(name, given))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
