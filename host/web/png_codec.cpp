@@ -98,22 +98,22 @@ struct Chunks {
 
 int channelsOf(int colourType) {
     switch (colourType) {
-    case 0: return 1;  // grey
-    case 2: return 3;  // red, green, blue
-    case 3: return 1;  // palette
-    case 4: return 2;  // grey, alpha
-    case 6: return 4;  // red, green, blue, alpha
+        case 0: return 1;  // grey
+        case 2: return 3;  // red, green, blue
+        case 3: return 1;  // palette
+        case 4: return 2;  // grey, alpha
+        case 6: return 4;  // red, green, blue, alpha
     }
     return 0;
 }
 
 bool validDepth(int colourType, int depth) {
     switch (colourType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2:
-    case 4:
-    case 6: return depth == 8 || depth == 16;
+        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        case 2:
+        case 4:
+        case 6: return depth == 8 || depth == 16;
     }
     return false;
 }
@@ -172,7 +172,9 @@ double rawLength(const Chunks& c) {
     const size_t bits = size_t(c.depth) * channelsOf(c.colourType);
     auto rows = [&](size_t w, size_t h) { return w == 0 || h == 0 ? 0 : double(h) * double(1 + (w * bits + 7) / 8); };
     // The pixels of a pass along a side of `size` that starts at `start` and takes every `step`th.
-    auto along = [](size_t size, size_t start, size_t step) { return size > start ? (size - start + step - 1) / step : 0; };
+    auto along = [](size_t size, size_t start, size_t step) {
+        return size > start ? (size - start + step - 1) / step : 0;
+    };
     const size_t width = c.header.width, height = c.header.height;
     if (c.interlace == 0) return rows(width, height);
     static constexpr size_t passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
