@@ -198,6 +198,10 @@ bool WebHost::sleepUntil(int64_t realNs) {
     return false;
 }
 
+void WebHost::pointerTaken(platform::Machine& m, const platform::PointerEvent& event) {
+    recorder_.pointerTaken(event, platform::HostAccess::keyQueue(m).size());
+}
+
 double WebHost::timeOfDay() {
     const double seconds = settings_.clock ? *settings_.clock : pageTimeOfDay();
     recorder_.clockRead(seconds);

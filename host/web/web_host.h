@@ -32,6 +32,7 @@ public:
     void screenModeSet(platform::Machine& m) override;
     void keyWanted(platform::Machine& m) override;
     void timePassed(platform::Machine& m) override;
+    void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override;
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;
