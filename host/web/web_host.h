@@ -63,6 +63,7 @@ private:
     PadKeys pads_;
     PointerFollower pointer_;
 
+    bool unsavedTold_ = false;   // what the page was last told of the program's unsaved work
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
     // Empty polls run ahead of real time: the real time the first of them
     // began, the machine time they took, whether any changed the picture.
