@@ -18,7 +18,7 @@ namespace {
 using platform::filledBoxKind;
 using platform::solidStyle;
 
-constexpr int16_t frameColour = 223, panelColour = 0;
+constexpr int16_t frameColour = gameColour, panelColour = 0;
 constexpr int firstTextRow = 6, textColumn = 6;
 constexpr int linesPerPage = 15;  // text rows 6 … 20
 // Steps since the last key wait after which the box closes anyway: as long a
@@ -29,6 +29,8 @@ struct Box {
     platform::Machine& m;
     FiefState& s;
     int a;
+    bool preview = false;  // ends at the first key wait
+    bool waitReached = false;
     int stepsSinceKey = 0;
 };
 
@@ -65,6 +67,10 @@ platform::KeyString waitForKey(Box& box) {
 bool isChoiceDigit(const platform::KeyString& key) { return key.size() == 1 && key[0] >= '1' && key[0] <= '9'; }
 
 void askChoiceInBox(Box& box, Operation& st) {
+    if (box.preview) {
+        box.waitReached = true;
+        return;
+    }
     platform::KeyString key = waitForKey(box);
     while (!isChoiceDigit(key)) key = waitForKey(box);
     itemCounter(box.s, st.operand[0]) = int16_t(key[0] - '0');
@@ -76,6 +82,10 @@ void showTextInBox(Box& box, Operation& st) {
     box.m.locateText(box.s.dialogueLine + firstTextRow, textColumn);
     box.m.printText(line, true);
     if (++box.s.dialogueLine < linesPerPage) return;
+    if (box.preview) {
+        box.waitReached = true;
+        return;
+    }
     waitForKey(box);
     clearTextArea(box);
 }
@@ -164,22 +174,35 @@ bool boxStep(Box& box) {
     return true;
 }
 
-}  // namespace
-
-void runDialogueBox(platform::Machine& m, FiefState& s, int a) {
-    drawPanel(m);
-    s.dialogueLine = 0;
-    Box box{m, s, a};
-    for (;;) {
+// The box's steps until it closes (or, previewed, reaches a key wait), then
+// the key that closes it.
+void runBox(Box& box) {
+    drawPanel(box.m);
+    box.s.dialogueLine = 0;
+    while (!box.waitReached) {
         if (box.stepsSinceKey == boxStepLimit) {
-            noteForAuthor(s, a, s.actorPc[a], "dialogue box without an end (no key wait, no leaving operation)");
+            noteForAuthor(box.s, box.a, box.s.actorPc[box.a],
+                          "dialogue box without an end (no key wait, no leaving operation)");
             break;
         }
         ++box.stepsSinceKey;
         if (!boxStep(box)) break;
     }
     waitForKey(box);
+}
+
+}  // namespace
+
+void runDialogueBox(platform::Machine& m, FiefState& s, int a) {
+    Box box{m, s, a};
+    runBox(box);
     drawPlayfield(m, s);
+}
+
+void previewDialogueBox(platform::Machine& m, FiefState& s, int a) {
+    m.setTextColour(gameColour);  // as the game's start-up leaves it
+    Box box{m, s, a, true};
+    runBox(box);
 }
 
 }  // namespace fief

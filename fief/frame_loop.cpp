@@ -20,7 +20,6 @@ namespace fief {
 
 namespace {
 
-constexpr int textColour = 223;
 constexpr int colourEntries = 256;
 
 // --- the key table
@@ -198,7 +197,7 @@ void startFief(platform::Machine& m, FiefState& s) {
     registerActors(s);
     m.setScreenMode(platform::graphicsMode);
     m.clearScreen();
-    m.setTextColour(textColour);
+    m.setTextColour(gameColour);
     for (int n = 0; n < colourEntries; ++n) {
         m.dacWrite(platform::dacWriteIndexPort, uint8_t(n));
         for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, 0);

@@ -9,6 +9,10 @@
 
 namespace fief {
 
+// The game's own colour: its texts, and the frames of the pause screen and
+// the dialogue box.
+inline constexpr int gameColour = 223;
+
 void cyclePalette(platform::Machine& m, FiefState& s);
 void cyclePaletteAndWait(platform::Machine& m, FiefState& s);  // then 7001 counting steps
 void fadeIn(platform::Machine& m, FiefState& s);

@@ -2,6 +2,8 @@
 // keys and its clock come from, and how machine time meets real time.
 #pragma once
 
+#include "platform/pointer.h"
+
 namespace platform {
 
 class Machine;
@@ -21,6 +23,10 @@ public:
     // Machine time moved on (a counted loop, an empty poll, colour-port writes):
     // the host presents the picture if it changed and brings real time in line.
     virtual void timePassed(Machine&) = 0;
+
+    // The program took a pointer event (Machine::pollPointer): a recording
+    // notes it there, in its order among the keys the program took.
+    virtual void pointerTaken(Machine&, const PointerEvent&) {}
 
     // Seconds since midnight, with hundredths.
     virtual double timeOfDay() = 0;

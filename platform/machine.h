@@ -198,6 +198,11 @@ public:
     // its window as the key keys::closeRequest instead of being ended there
     // (where the host can deliver it so). A program run inside it does not.
     void takeCloseRequests() { closeRequestsTaken = true; }
+    // A program that keeps its work in files says whether it holds changes not
+    // saved yet, for a host that warns before it is closed (the page asks
+    // before the browser leaves it). It stays as told while a program runs
+    // inside it: that work is still unsaved.
+    void noteUnsavedWork(bool unsaved) { unsavedWork = unsaved; }
     // A program that reads the pointer asks for it once; for any other the
     // host's pointer events are dropped, so it sees none. A program run inside
     // it does not see them either.
@@ -261,6 +266,7 @@ private:
     bool modeSet = false;    // the 320 × 200 picture is shown
     bool hostEnded = false;  // the host ended the run while a report waited for its key
     bool closeRequestsTaken = false;
+    bool unsavedWork = false;
     bool pointerTaken = false;
     PointerRing pointer;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented

@@ -21,27 +21,10 @@ namespace {
 constexpr int bumpSignal = 1, hitSignal = 2;  // the player ran into the actor; a projectile hit it
 constexpr size_t bytesPerLine = 16;
 
-bool isName(std::string_view s) {
-    if (s.empty() || !(std::isalpha(uint8_t(s[0])) || s[0] == '_')) return false;
-    for (char c : s)
-        if (!(std::isalnum(uint8_t(c)) || c == '_')) return false;
-    return true;
-}
-
-std::optional<int> opcodeOf(std::string_view mnemonic) {
-    for (int c = 0; c < 256; ++c)
-        if (!fief::scriptOps[c].name.empty() && fief::scriptOps[c].name == mnemonic) return c;
-    return std::nullopt;
-}
-
 class Assembler {
 public:
     Assembler(std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where, const std::string& file)
-        : file_(file), scripts_(scripts), where_(where) {
-        names_["bump"] = bumpSignal;
-        names_["hit"] = hitSignal;
-        for (const fief::KindName& k : fief::kindNames) names_[std::string(k.name)] = k.kind;
-    }
+        : file_(file), scripts_(scripts), where_(where) {}
 
     void line(const SourceLine& line) {
         line_ = line.number;
@@ -50,15 +33,15 @@ public:
         if (!first) return;
         if (first->quoted) fail("a line starts with a mnemonic, \"script\", \"define\" or \"byte\"");
         const std::string& word = first->text;
-        if (word == "define") return define(tokens.upTo(3));
-        if (word == "script") return startScript(tokens.upTo(2));
+        if (word == defineWord) return define(tokens.upTo(3));
+        if (word == scriptWord) return startScript(tokens.upTo(2));
         if (current_ == skipping) return;
         if (current_ == outside) {
             current_ = skipping;  // the lines up to the next "script" would all say so
             fail(shown(word) + " outside a script (start one with \"script N\")");
         }
-        if (word == "byte") return bytes(tokens);
-        auto code = opcodeOf(word);
+        if (word == byteWord) return bytes(tokens);
+        auto code = operationCode(word);
         if (!code) fail("unknown operation " + shown(word));
         const int operands = fief::scriptOps[*code].operands;
         if (*code == fief::showText) return text(tokens.upTo(2));
@@ -80,11 +63,11 @@ private:
     [[noreturn]] void fail(const std::string& what) const { throw SourceError(file_, line_, what); }
 
     void define(const std::vector<Token>& t) {
-        if (t.size() != 2 || t[0].quoted || !isName(t[0].text)) {
-            if (!t.empty() && !t[0].quoted && isName(t[0].text)) broken_.insert(t[0].text);
+        if (t.size() != 2 || t[0].quoted || !isScriptName(t[0].text)) {
+            if (!t.empty() && !t[0].quoted && isScriptName(t[0].text)) broken_.insert(t[0].text);
             fail("define NAME VALUE");
         }
-        if (names_.count(t[0].text)) fail(shown(t[0].text) + " is already a name");
+        if (names_.count(t[0].text) || builtInName(t[0].text)) fail(shown(t[0].text) + " is already a name");
         broken_.insert(t[0].text);  // until its value reads
         names_[t[0].text] = operand(t[1]);
         broken_.erase(t[0].text);
@@ -125,10 +108,11 @@ private:
     uint8_t operand(const Token& t) const {
         if (t.quoted) fail("a quoted text is not an operand here");
         if (auto n = parseInteger(t.text, 0, 255)) return uint8_t(*n);
+        if (auto n = builtInName(t.text)) return uint8_t(*n);
         auto found = names_.find(t.text);
         if (found != names_.end()) return found->second;
         if (broken_.count(t.text)) return 0;
-        if (isName(t.text)) fail(shown(t.text) + " is not defined");
+        if (isScriptName(t.text)) fail(shown(t.text) + " is not defined");
         fail(shown(t.text) + " is not a number 0 … 255");
     }
 
@@ -154,6 +138,25 @@ private:
 };
 
 }  // namespace
+
+bool isScriptName(std::string_view s) {
+    if (s.empty() || !(std::isalpha(uint8_t(s[0])) || s[0] == '_')) return false;
+    for (char c : s)
+        if (!(std::isalnum(uint8_t(c)) || c == '_')) return false;
+    return true;
+}
+
+std::optional<int> operationCode(std::string_view mnemonic) {
+    for (int c = 0; c < 256; ++c)
+        if (!fief::scriptOps[c].name.empty() && fief::scriptOps[c].name == mnemonic) return c;
+    return std::nullopt;
+}
+
+std::optional<int> builtInName(std::string_view word) {
+    if (word == "bump") return bumpSignal;
+    if (word == "hit") return hitSignal;
+    return fief::kindByName(word);
+}
 
 void parseScripts(std::string_view text, std::array<Bytes, fief::scriptCount>& scripts, SourceMap* where,
                   FileErrors& errors) {

@@ -17,37 +17,71 @@ int hexDigit(char c) {
     return -1;
 }
 
+// The byte that the quoted text's bytes at `pos` stand for, and how many of
+// them it takes; 0 bytes taken for a bad escape or a cut one.
+struct QuotedByte {
+    char value;
+    size_t taken;
+};
+QuotedByte quotedByte(std::string_view line, size_t pos) {
+    if (line[pos] != '\\') return {line[pos], 1};
+    if (pos + 1 >= line.size()) return {0, 0};
+    const char e = line[pos + 1];
+    if (e == '"' || e == '\\') return {e, 2};
+    if (e == 'x' && pos + 3 < line.size() && hexDigit(line[pos + 2]) >= 0 && hexDigit(line[pos + 3]) >= 0)
+        return {char(hexDigit(line[pos + 2]) * 16 + hexDigit(line[pos + 3])), 4};
+    return {0, 0};
+}
+
 }  // namespace
 
-std::optional<Token> Tokenizer::next() {
+std::optional<TokenSpan> Tokenizer::nextSpan() {
     const std::string_view line = line_.raw;
     while (pos_ < line.size() && isBlank(line[pos_])) ++pos_;
     if (pos_ >= line.size() || line[pos_] == '#') return std::nullopt;
-    if (line[pos_] != '"') {
-        const size_t start = pos_;
+    TokenSpan t{pos_, pos_, line[pos_] == '"'};
+    if (!t.quoted) {
         while (pos_ < line.size() && !isBlank(line[pos_]) && line[pos_] != '#' && line[pos_] != '"') ++pos_;
-        return Token{std::string(line.substr(start, pos_ - start)), false};
+        t.end = pos_;
+        return t;
     }
-    Token t{"", true};
     ++pos_;
     for (;;) {
-        if (pos_ >= line.size()) throw SourceError(file_, line_.number, "the quoted text has no closing \"");
-        const char c = line[pos_++];
-        if (c == '"') break;
-        if (c != '\\') {
-            t.text += c;
-            continue;
+        if (pos_ >= line.size()) {
+            t.fault = QuoteFault::unclosed;
+            break;
         }
-        if (pos_ >= line.size()) throw SourceError(file_, line_.number, "the quoted text has no closing \"");
-        const char e = line[pos_++];
-        if (e == '"' || e == '\\') {
-            t.text += e;
-        } else if (e == 'x' && pos_ + 1 < line.size() && hexDigit(line[pos_]) >= 0 && hexDigit(line[pos_ + 1]) >= 0) {
-            t.text += char(hexDigit(line[pos_]) * 16 + hexDigit(line[pos_ + 1]));
-            pos_ += 2;
-        } else {
-            throw SourceError(file_, line_.number, "unknown escape in a quoted text (use \\\", \\\\ or \\xNN)");
+        if (line[pos_] == '"') {
+            ++pos_;
+            break;
         }
+        const size_t taken = quotedByte(line, pos_).taken;
+        if (taken == 0) {
+            // a backslash at the line's end leaves the text unclosed
+            t.fault = pos_ + 1 >= line.size() ? QuoteFault::unclosed : QuoteFault::badEscape;
+            pos_ = line.size();
+            break;
+        }
+        pos_ += taken;
+    }
+    t.end = pos_;
+    return t;
+}
+
+std::optional<Token> Tokenizer::next() {
+    const std::optional<TokenSpan> span = nextSpan();
+    if (!span) return std::nullopt;
+    const std::string_view line = line_.raw;
+    if (span->fault == QuoteFault::unclosed)
+        throw SourceError(file_, line_.number, "the quoted text has no closing \"");
+    if (span->fault == QuoteFault::badEscape)
+        throw SourceError(file_, line_.number, "unknown escape in a quoted text (use \\\", \\\\ or \\xNN)");
+    if (!span->quoted) return Token{std::string(line.substr(span->start, span->end - span->start)), false};
+    Token t{"", true};
+    for (size_t p = span->start + 1; p + 1 < span->end;) {
+        const QuotedByte b = quotedByte(line, p);
+        t.text += b.value;
+        p += b.taken;
     }
     return t;
 }

@@ -68,6 +68,18 @@ private:
     std::string_view text_;
 };
 
+// What spoils a quoted text.
+enum class QuoteFault : uint8_t { none, unclosed, badEscape };
+
+// Where a token lies in its line, bytes [start, end), found without copying
+// it (an editor colours a line this way as it is typed). A faulty quoted text
+// ends where the fault was found: the line's end when it is unclosed.
+struct TokenSpan {
+    size_t start = 0, end = 0;
+    bool quoted = false;
+    QuoteFault fault = QuoteFault::none;
+};
+
 // The tokens of a line one at a time, without its comment, so that a reader
 // can stop inside a long line. next() throws SourceError for an unterminated
 // quote or a bad escape.
@@ -75,6 +87,11 @@ class Tokenizer {
 public:
     Tokenizer(const SourceLine& line, const std::string& file) : line_(line), file_(file) {}
     std::optional<Token> next();
+    // The next token's place; never throws, and allocates nothing.
+    std::optional<TokenSpan> nextSpan();
+    // Where the reading stands: once no token is left, at the comment's "#"
+    // or at the line's end.
+    size_t position() const { return pos_; }
     // The next tokens, at most `limit` of them.
     std::vector<Token> upTo(size_t limit);
 

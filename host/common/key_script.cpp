@@ -250,6 +250,12 @@ std::string keyToken(const platform::KeyString& key) {
     return tokens;
 }
 
+std::string_view pointerTokenPrefix(const platform::PointerEvent& event) {
+    for (const auto& [prefix, kind, button] : pointerTokens)
+        if (kind == event.kind && (kind == PointerEvent::move || button == event.button)) return prefix;
+    return pointerTokens[0].prefix;  // a press or release of no button the tokens know: where it went
+}
+
 std::string clockToken(double seconds) {
     const long long hundredths = std::llround(seconds * 100) % hundredthsPerDay;
     char token[24];

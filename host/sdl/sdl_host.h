@@ -36,6 +36,9 @@ public:
     void screenModeSet(platform::Machine& m) override;
     void keyWanted(platform::Machine& m) override;
     void timePassed(platform::Machine& m) override;
+    void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override {
+        recording_.pointerTaken(m, event);
+    }
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;

@@ -32,6 +32,7 @@ public:
     void screenModeSet(platform::Machine& m) override;
     void keyWanted(platform::Machine& m) override;
     void timePassed(platform::Machine& m) override;
+    void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override;
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;
@@ -60,6 +61,7 @@ private:
     PadKeys pads_;
     PointerFollower pointer_;
 
+    bool unsavedTold_ = false;   // what the page was last told of the program's unsaved work
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
     // Empty polls run ahead of real time: the real time the first of them
     // began, the machine time they took, whether any changed the picture.

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int maxCallers = 4096;
 constexpr int keptStacks = 4, stackDepth = 8;
+constexpr int maxAllowed = 8, allowedDepth = 64;  // an allowed caller is looked for this deep
 
 std::atomic<bool> armed{false};
 std::atomic<size_t> cxxCount{0}, cCount{0};
@@ -32,6 +33,28 @@ void* cCallers[maxCallers];
 void* cxxStacks[keptStacks][stackDepth];
 int cxxStackDepths[keptStacks];
 thread_local bool inside = false;  // the noting itself allocates nothing, but backtrace might
+struct Allowed {
+    const void* function;
+    const char* name;
+    std::atomic<size_t> count;
+};
+Allowed allowedCallers[maxAllowed];
+std::atomic<int> allowedCount{0};
+
+// The allowed function on the current call stack, if any: a frame's return
+// address lies in the function whose symbol starts nearest below it.
+Allowed* allowedCaller() {
+    if (allowedCount == 0) return nullptr;
+    void* frames[allowedDepth];
+    const int depth = backtrace(frames, allowedDepth);
+    for (int f = 0; f < depth; ++f) {
+        Dl_info info;
+        if (!dladdr(frames[f], &info) || !info.dli_saddr) continue;
+        for (int a = 0; a < allowedCount; ++a)
+            if (allowedCallers[a].function == info.dli_saddr) return &allowedCallers[a];
+    }
+    return nullptr;
+}
 
 void noteC(void* caller) {
     if (!armed.load(std::memory_order_relaxed) || inside) return;
@@ -41,10 +64,14 @@ void noteC(void* caller) {
 
 void noteCxx() {
     if (!armed.load(std::memory_order_relaxed) || inside) return;
-    const size_t n = cxxCount.fetch_add(1);
-    if (n >= keptStacks) return;
     inside = true;
-    cxxStackDepths[n] = backtrace(cxxStacks[n], stackDepth);
+    if (Allowed* a = allowedCaller()) {
+        ++a->count;
+        inside = false;
+        return;
+    }
+    const size_t n = cxxCount.fetch_add(1);
+    if (n < keptStacks) cxxStackDepths[n] = backtrace(cxxStacks[n], stackDepth);
     inside = false;
 }
 
@@ -68,7 +95,17 @@ void arm() {
     backtrace(warm, 2);
     cxxCount = 0;
     cCount = 0;
+    for (int a = 0; a < allowedCount; ++a) allowedCallers[a].count = 0;
     armed = true;
+}
+
+void allowWithin(const void* function, const char* name) {
+    for (int a = 0; a < allowedCount; ++a)
+        if (allowedCallers[a].function == function) return;
+    if (allowedCount == maxAllowed) std::abort();  // the table is the test's own: make it larger
+    allowedCallers[allowedCount].function = function;
+    allowedCallers[allowedCount].name = name;
+    ++allowedCount;
 }
 
 void disarm() { armed = false; }
@@ -85,6 +122,8 @@ Counts counted() {
         lib = lib.substr(lib.find_last_of('/') + 1);
         ++counts.cByLib[lib];
     }
+    for (int a = 0; a < allowedCount; ++a)
+        if (allowedCallers[a].count) counts.allowed[allowedCallers[a].name] = allowedCallers[a].count;
     for (size_t i = 0; i < counts.cxx && i < size_t(keptStacks); ++i) {
         char** names = backtrace_symbols(cxxStacks[i], cxxStackDepths[i]);
         counts.firstCxxStacks += "allocation " + std::to_string(i + 1) + ":\n";

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <stdexcept>
 
 #include "allocation_counter.h"
@@ -18,7 +19,9 @@
 #include "host/headless/headless_host.h"
 #include "host/sdl/sdl_host.h"
 #include "limner/limner.h"
+#include "mason/box_preview.h"
 #include "mason/mason.h"
+#include "mason/script_check.h"
 #include "platform/run_program.h"
 #include "rove/rove.h"
 #include "support/scratch_directory.h"
@@ -87,7 +90,36 @@ void expectNoneOfOurs(const allocations::Counts& counts, const std::string& run)
                               << counts.firstCxxStacks;
     std::cout << run << ": " << counts.cxx << " C++ allocations, " << counts.c << " C allocations";
     for (const auto& [lib, n] : counts.cByLib) std::cout << " (" << lib << ": " << n << ")";
+    for (const auto& [function, n] : counts.allowed) std::cout << ", " << n << " allowed in " << function;
     std::cout << "\n";
+}
+
+// mason's script editor runs the world source library's assembler and check
+// on each change of the text, and its box preview assembles the text too;
+// both build their messages and tables as they go. Their allocations, and
+// only theirs, are allowed (and reported).
+const bool masonAllowances = [] {
+    allocations::allowWithin(reinterpret_cast<const void*>(&mason::checkScriptText), "mason::checkScriptText");
+    allocations::allowWithin(reinterpret_cast<const void*>(&mason::previewBox), "mason::previewBox");
+    return true;
+}();
+
+// The allowance reaches the allocations made within the allowed function,
+// however deep below it, and none beside it.
+TEST(Allocations, AllowedOnlyWithinTheAllowedFunctions) {
+    const auto s = std::make_unique<mason::MasonState>();
+    mason::ScriptCheck check;
+    const std::string text =
+        "define again 3\nscript 1\n    label again\n    showText \"a text longer than sixteen\"\n"
+        "    goToLabel again\n    jump\n";
+    allocations::arm();
+    mason::checkScriptText(text, *s, 1, check);
+    std::string outside(64, 'x');
+    const allocations::Counts counts = allocations::counted();
+    allocations::disarm();
+    EXPECT_EQ(check.errorCount, 1);
+    EXPECT_GT(counts.allowed.count("mason::checkScriptText") ? counts.allowed.at("mason::checkScriptText") : 0, 0u);
+    EXPECT_EQ(counts.cxx, 1u) << counts.firstCxxStacks;  // the string beside it
 }
 
 // --- headless: the runner's own host, counting from the first key poll (the
