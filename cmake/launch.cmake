@@ -19,8 +19,10 @@
 #                     the default folder, packaged in the site's SITEDIR) or
 #                     stored (the browser's storage, which begins with what
 #                     `first` makes, packaged in SITEDIR); without it, an
-#                     empty folder; `page off` leaves the program out of the
-#                     web build and the page
+#                     empty folder; `page shelf`: worlds kept by name in the
+#                     browser's storage (host/web/world_shelf.js), each begun
+#                     in an empty folder the program fills; `page off` leaves
+#                     the program out of the web build and the page
 #   offer WHAT [NOUN] what the page offers for it: open (the person's own
 #                     files, all of them together, called NOUN) or upload
 #                     (the stored files downloaded and replaced one by one)
@@ -69,11 +71,11 @@ function(suite_launch program)
   if(NOT folder STREQUAL "" AND NOT folder MATCHES "^(none|existing|made)$")
     message(FATAL_ERROR "${description}: folder is none, existing or made, not \"${folder}\"")
   endif()
-  if(NOT page STREQUAL "" AND NOT page STREQUAL "off")
+  if(NOT page STREQUAL "" AND NOT page STREQUAL "off" AND NOT page STREQUAL "shelf")
     list(GET page 0 how)
     list(LENGTH page count)
     if(NOT how MATCHES "^(site|stored)$" OR NOT count EQUAL 2)
-      message(FATAL_ERROR "${description}: page is \"site SITEDIR\", \"stored SITEDIR\" or off, not \"${page}\"")
+      message(FATAL_ERROR "${description}: page is \"site SITEDIR\", \"stored SITEDIR\", shelf or off, not \"${page}\"")
     endif()
     if(how STREQUAL "site" AND (default STREQUAL "" OR files STREQUAL ""))
       message(FATAL_ERROR "${description}: a page started on the site's files needs files and default")

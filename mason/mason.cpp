@@ -59,6 +59,7 @@ void runMason(platform::Machine& m) {
     for (;;) {
         runFrame(m, s);
         if (s.leaving) break;
+        m.noteUnsavedWork(!unchanged(s));
         m.paceFrame();
     }
     m.endProgram();

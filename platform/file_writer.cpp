@@ -270,10 +270,15 @@ void writeWholeFiles(std::span<const FileContents> files) {
             if (prepared[i].temporary) discard(*prepared[i].temporary);
     };
     try {
-        for (const FileContents& file : files) {
-            Prepared p{planFor(file.path), std::nullopt};
-            removeLeftovers(directoryOf(p.plan.target.path));
-            if (p.plan.way != Way::inPlace) p.temporary = prepareTemporary(p.plan, file.bytes);
+        // Leftovers go before any temporary of this save is made: where
+        // locks are not kept (the browser's file system takes every lock),
+        // a later file's cleaning would take an earlier one's for one.
+        std::vector<Plan> plans;
+        for (const FileContents& file : files) plans.push_back(planFor(file.path));
+        for (const Plan& plan : plans) removeLeftovers(directoryOf(plan.target.path));
+        for (size_t i = 0; i < files.size(); ++i) {
+            Prepared p{plans[i], std::nullopt};
+            if (p.plan.way != Way::inPlace) p.temporary = prepareTemporary(p.plan, files[i].bytes);
             prepared.push_back(std::move(p));
         }
         for (size_t i = 0; i < prepared.size(); ++i)

@@ -2,6 +2,10 @@
 // keys and its clock come from, and how machine time meets real time.
 #pragma once
 
+#include <string>
+
+#include "platform/pointer.h"
+
 namespace platform {
 
 class Machine;
@@ -22,8 +26,17 @@ public:
     // the host presents the picture if it changed and brings real time in line.
     virtual void timePassed(Machine&) = 0;
 
+    // The program took a pointer event (Machine::pollPointer): a recording
+    // notes it there, in its order among the keys the program took.
+    virtual void pointerTaken(Machine&, const PointerEvent&) {}
+
     // Seconds since midnight, with hundredths.
     virtual double timeOfDay() = 0;
+
+    // The folder in which a program may make folders of scratch files of its
+    // own (mason's play-tests), as the host found it; empty when there is none.
+    // Programs read no environment: the host knows where such files belong.
+    virtual std::string scratchFolder() { return {}; }
 
     // The error report's key wait while no picture is shown yet (the report went
     // to the terminal).

@@ -21,6 +21,7 @@ struct HostAccess {
     // Whether a close of the window is to be queued as keys::closeRequest
     // (the program asks first) rather than end the run.
     static bool takesCloseRequests(const Machine& m) { return m.closeRequestsTaken; }
+    static bool holdsUnsavedWork(const Machine& m) { return m.unsavedWork; }
     // Whether the running program reads the pointer (Machine::takePointer):
     // a host sends the others no pointer events at all.
     static bool takesPointer(const Machine& m) { return m.pointerTaken; }

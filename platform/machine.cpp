@@ -25,7 +25,9 @@ void Machine::queuePointer(const PointerEvent& event) {
 
 std::optional<PointerEvent> Machine::pollPointer() {
     if (pointer.empty()) return std::nullopt;
-    return pointer.pop();
+    const PointerEvent event = pointer.pop();
+    host.pointerTaken(*this, event);
+    return event;
 }
 
 KeyString Machine::pollKey() {

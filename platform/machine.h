@@ -172,6 +172,8 @@ public:
     // Closes every channel without writing out what an output channel holds:
     // a run that failed half-way through a save leaves the old file as it was.
     void discardAll();
+    // Where the program may make a folder of scratch files (see Host::scratchFolder); empty: nowhere.
+    std::string scratchFolder() const { return host.scratchFolder(); }
 
     // --- program_end.cpp
     [[noreturn]] void endProgram();
@@ -198,6 +200,11 @@ public:
     // its window as the key keys::closeRequest instead of being ended there
     // (where the host can deliver it so). A program run inside it does not.
     void takeCloseRequests() { closeRequestsTaken = true; }
+    // A program that keeps its work in files says whether it holds changes not
+    // saved yet, for a host that warns before it is closed (the page asks
+    // before the browser leaves it). It stays as told while a program runs
+    // inside it: that work is still unsaved.
+    void noteUnsavedWork(bool unsaved) { unsavedWork = unsaved; }
     // A program that reads the pointer asks for it once; for any other the
     // host's pointer events are dropped, so it sees none. A program run inside
     // it does not see them either.
@@ -261,6 +268,7 @@ private:
     bool modeSet = false;    // the 320 × 200 picture is shown
     bool hostEnded = false;  // the host ended the run while a report waited for its key
     bool closeRequestsTaken = false;
+    bool unsavedWork = false;
     bool pointerTaken = false;
     PointerRing pointer;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented

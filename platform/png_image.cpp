@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/png_shared.h"
+
 namespace platform {
 
 namespace {
@@ -157,47 +159,11 @@ void readRows(png_structp png, png_infop, void* context) {
     png_read_end(png, nullptr);
 }
 
-uint32_t wordAt(std::span<const uint8_t> bytes, size_t at) {
-    return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
-}
-
-// libpng makes room for a text chunk as long as the chunk claims before it
-// reads a byte of it: a chunk must fit in the file that holds it.
-void checkChunkLengths(std::span<const uint8_t> file) {
-    constexpr size_t framing = 12;  // length, type, checksum
-    for (size_t at = 8; file.size() - at >= framing;) {
-        const uint32_t length = wordAt(file, at);
-        if (length > file.size() - at - framing)
-            throw PngError("a chunk claims " + std::to_string(length) + " bytes, more than the file holds");
-        if (std::memcmp(&file[at + 4], "IEND", 4) == 0) return;
-        at += framing + length;
-    }
-}
-
-// libpng's own refusal of such a header says only "Invalid IHDR data".
-void checkPictureSize(std::span<const uint8_t> file) {
-    if (file.size() < 24 || std::memcmp(&file[12], "IHDR", 4) != 0) return;  // libpng says what is wrong
-    const uint32_t width = wordAt(file, 16), height = wordAt(file, 20);
-    if (width > maxPngSide || height > maxPngSide)
-        throw PngError("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-                       " pixels, more than " + std::to_string(maxPngSide) + " on a side");
-}
-
 }  // namespace
 
 std::vector<uint8_t> encodeRgbPng(int width, int height, std::span<const uint32_t> pixels, int scale) {
-    if (width < 1 || height < 1 || scale < 1 || pixels.size() != size_t(width) * size_t(height))
-        throw PngError("no picture to encode");
+    std::vector<uint8_t> bytes = scaledRgbRows(width, height, pixels, scale);
     const size_t outWidth = size_t(width) * scale, outHeight = size_t(height) * scale;
-    std::vector<uint8_t> bytes(outWidth * outHeight * 3);
-    for (size_t y = 0; y < outHeight; ++y)
-        for (size_t x = 0; x < outWidth; ++x) {
-            const uint32_t p = pixels[(y / scale) * width + x / scale];
-            uint8_t* out = &bytes[(y * outWidth + x) * 3];
-            out[0] = uint8_t(p >> 16);
-            out[1] = uint8_t(p >> 8);
-            out[2] = uint8_t(p);
-        }
     return encode({png_uint_32(outWidth), png_uint_32(outHeight), PNG_COLOR_TYPE_RGB, nullptr, 0, nullptr}, bytes,
                   outWidth * 3);
 }
@@ -218,8 +184,8 @@ std::vector<uint8_t> encodeIndexedPng(int width, int height, std::span<const uin
 PngImage decodePng(std::span<const uint8_t> file, PngPixels want,
                    const std::function<void(const PngHeader&)>& checkHeader) {
     if (file.size() < 8 || png_sig_cmp(file.data(), 0, 8) != 0) throw PngError("not a PNG file");
-    checkChunkLengths(file);
-    checkPictureSize(file);
+    checkPngChunkLengths(file);
+    checkPngPictureSize(file);
     Coder coder(true);
     coder.session.in = file;
     png_set_read_fn(coder.png, &coder.session, readBytes);

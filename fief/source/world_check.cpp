@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "fief/fief_state.h"
@@ -48,14 +49,19 @@ public:
     }
 
 private:
-    void add(bool error, std::string place, std::string subject, std::string message) {
-        findings_.push_back({error, std::move(place), std::move(subject), std::move(message)});
+    void add(bool error, std::string place, std::string subject, std::string message,
+             std::optional<CellPoint> cell = std::nullopt) {
+        findings_.push_back({error, std::move(place), std::move(subject), std::move(message), cell});
     }
     void error(std::string place, std::string subject, std::string message) {
         add(true, std::move(place), std::move(subject), std::move(message));
     }
     void warn(std::string place, std::string subject, std::string message) {
         add(false, std::move(place), std::move(subject), std::move(message));
+    }
+    // A finding about cell (x, y) itself.
+    void atCell(bool isError, int x, int y, std::string message) {
+        add(isError, cellPlace(x, y), cellName(x, y), std::move(message), CellPoint{x, y});
     }
 
     static std::string at(const Place& p) { return p.line > 0 ? p.file + ":" + std::to_string(p.line) : p.file; }
@@ -167,9 +173,9 @@ private:
         for (int x = 0; x < fief::playfieldColumns; ++x)
             for (int y = 0; y < fief::playfieldRows; ++y)
                 if (s->worldMap[mapIndex(fief::kindPlane, x, y)] == fief::actor && !registered.count({x, y}))
-                    error(cellPlace(x, y), cellName(x, y),
-                          "an actor cell beyond the " + std::to_string(fief::maxActorCells) +
-                              " besides the player that fief's actor tables hold: it is never registered");
+                    atCell(true, x, y,
+                           "an actor cell beyond the " + std::to_string(fief::maxActorCells) +
+                               " besides the player that fief's actor tables hold: it is never registered");
     }
 
     void map() {
@@ -182,9 +188,9 @@ private:
             }
         countRingFaults();
         if (cellAt(w_.map, playerX, playerY)[0] == fief::actor)
-            warn(cellPlace(playerX, playerY), cellName(playerX, playerY),
-                 "an actor cell under the player's start is never registered; it comes back as a plain "
-                 "actor-kind cell when the player moves away");
+            atCell(false, playerX, playerY,
+                   "an actor cell under the player's start is never registered; it comes back as a plain "
+                   "actor-kind cell when the player moves away");
         if (!where_ && distinct.size() > size_t(legendCapacity))
             warn(imageFileNames[mapFile], "",
                  std::to_string(distinct.size()) +
@@ -206,6 +212,15 @@ private:
         }
         return {cellPlace(x, y), cellName(x, y)};
     }
+    // The cell a fault of (x, y)'s values is shown at: for a legend line's,
+    // the first playfield cell drawn with it, row by row.
+    CellPoint valueCell(int x, int y, int legendLine) const {
+        if (legendLine)
+            for (int row = 0; row < fief::playfieldRows; ++row)
+                for (int column = 0; column < fief::playfieldColumns; ++column)
+                    if (where_->legends[mapIndex(0, column, row)].line == legendLine) return {column, row};
+        return {x, y};
+    }
 
     void cell(int x, int y, const Cell& c) {
         const int kind = c[0], argA = c[2], argB = c[3];
@@ -213,7 +228,7 @@ private:
         const ValuePlace at = valuePlace(x, y);
         auto fault = [&](bool isError, const std::string& message) {
             if (!at.legendLine || legendFaults_.insert({at.legendLine, message}).second)
-                add(isError, at.place, at.subject, message);
+                add(isError, at.place, at.subject, message, valueCell(x, y, at.legendLine));
         };
         auto tileArgument = [&](int tile) {
             if (!inRange(tile, 0, 255)) fault(true, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
@@ -263,7 +278,7 @@ private:
                 return;
             }
         }
-        error(cellPlace(x, y), cellName(x, y), what + why);
+        atCell(true, x, y, what + why);
     }
 
     void countRingFaults() {

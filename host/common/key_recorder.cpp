@@ -1,5 +1,6 @@
 // The recording's tokens: runs of empty polls counted into one idle:N, lines
-// of a readable length.
+// of a readable length, pointer events in the order the program took them
+// among its keys.
 #include "host/common/key_recorder.h"
 
 #include <algorithm>
@@ -11,17 +12,45 @@ namespace host {
 
 namespace {
 
+using platform::PointerEvent;
+
 constexpr long long maxIdleToken = 1'000'000'000;  // the largest idle:N a script takes
 constexpr size_t lineLength = 72;
 
 }  // namespace
 
 void KeyRecorder::keyQueued(const platform::KeyString& key) {
-    flushIdle();
-    add(keyToken(key));
+    // The queue holds no more than this: a key queued beyond it was taken.
+    if (waiting_.full()) flushWaiting(waiting_.size() - 1);
+    waiting_.push(key);
 }
 
-void KeyRecorder::emptyPoll() { ++idlePolls_; }
+// A poll finds the queue empty only once the program took every key in it.
+// The polls the replay spent on events the window brought in one poll are
+// made up here, so that the replay's polls come back in step.
+void KeyRecorder::emptyPoll() {
+    flushWaiting(0);
+    if (owedPolls_ > 0)
+        --owedPolls_;
+    else
+        ++idlePolls_;
+}
+
+void KeyRecorder::pointerTaken(const PointerEvent& event, size_t keysWaiting) {
+    flushWaiting(keysWaiting);
+    // The script can say which buttons are down only by their presses and
+    // releases: one the program never saw (dropped while it took no pointer
+    // events) is written at this event's point, so that the replay's buttons
+    // are the window's.
+    uint8_t before = event.held;
+    if (event.kind == PointerEvent::press) before &= uint8_t(~event.button);
+    if (event.kind == PointerEvent::release) before |= event.button;
+    for (const uint8_t button : {platform::firstButton, platform::secondButton})
+        if ((before ^ scriptHeld_) & button)
+            addPointer({(before & button) ? PointerEvent::press : PointerEvent::release, button, 0, event.x, event.y});
+    addPointer(event);
+    scriptHeld_ = event.held & (platform::firstButton | platform::secondButton);
+}
 
 void KeyRecorder::clockRead(double seconds) {
     flushIdle();
@@ -29,6 +58,7 @@ void KeyRecorder::clockRead(double seconds) {
 }
 
 void KeyRecorder::start() {
+    flushWaiting(0);
     flushIdle();
     if (tokens_.size() > lineStart_) tokens_ += '\n';
     tokens_ += "# recording started\n";
@@ -37,14 +67,15 @@ void KeyRecorder::start() {
 }
 
 std::string KeyRecorder::script(std::string_view heading) const {
-    std::string text = "# " + std::string(heading) + "\n" + tokens_;
-    for (long long left = idlePolls_; left > 0; left -= maxIdleToken)
-        text += (text.back() == '\n' ? "" : " ") + std::string("idle:") + std::to_string(std::min(left, maxIdleToken));
+    KeyRecorder rest(*this);
+    rest.flushWaiting(0);
+    rest.flushIdle();
+    std::string text = "# " + std::string(heading) + "\n" + rest.tokens_;
     if (text.back() != '\n') text += '\n';
     return text;
 }
 
-void KeyRecorder::add(const std::string& token) {
+void KeyRecorder::add(std::string_view token) {
     if (tokens_.size() > lineStart_) {
         if (tokens_.size() - lineStart_ + 1 + token.size() > lineLength) {
             tokens_ += '\n';
@@ -56,9 +87,34 @@ void KeyRecorder::add(const std::string& token) {
     tokens_ += token;
 }
 
+// The replay hands the program one key or pointer event a poll: an event
+// taken after a poll that found no key is handed to it at that poll; each
+// further one in the same poll takes a poll of its own.
+void KeyRecorder::addPointer(const PointerEvent& event) {
+    if (idlePolls_ > 0)
+        --idlePolls_;
+    else
+        ++owedPolls_;
+    flushIdle();
+    char token[32];
+    const std::string_view prefix = pointerTokenPrefix(event);
+    std::snprintf(token, sizeof token, "%.*s%d,%d", int(prefix.size()), prefix.data(),
+                  std::clamp(int(event.x), 0, platform::screenWidth - 1),
+                  std::clamp(int(event.y), 0, platform::screenHeight - 1));
+    add(token);
+}
+
 void KeyRecorder::flushIdle() {
     for (; idlePolls_ > 0; idlePolls_ -= std::min(idlePolls_, maxIdleToken))
         add("idle:" + std::to_string(std::min(idlePolls_, maxIdleToken)));
+}
+
+// The keys queued before the last `keep` of those waiting: the program has taken them.
+void KeyRecorder::flushWaiting(size_t keep) {
+    while (waiting_.size() > keep) {
+        flushIdle();
+        add(keyToken(waiting_.pop()));
+    }
 }
 
 std::string recordingFileName(std::string_view program, const std::tm& local) {

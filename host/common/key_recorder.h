@@ -1,13 +1,16 @@
 // Recording a run as a key script that the headless runner replays to the
 // same pictures at the same polls: every key as it enters the machine's queue,
-// the polls that found the queue empty, every reading of the clock.
+// every pointer event the program takes, the polls that found the queue
+// empty, every reading of the clock.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
 
+#include "platform/key_queue.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -23,6 +26,9 @@ public:
     void keyQueued(const platform::KeyString& key);
     // The machine asked for a key (see Host::keyWanted) and none came.
     void emptyPoll();
+    // The program took a pointer event while `keysWaiting` of the keys queued
+    // still waited in the machine's queue (see Host::pointerTaken).
+    void pointerTaken(const platform::PointerEvent& event, size_t keysWaiting);
     void clockRead(double seconds);
 
     // Recording on: marks the place in the script, for the reader.
@@ -37,11 +43,18 @@ public:
 private:
     static constexpr size_t reservedBytes = 1 << 20;  // some 150 000 tokens
 
-    void add(const std::string& token);
+    void add(std::string_view token);
+    void addPointer(const platform::PointerEvent& event);
     void flushIdle();
+    void flushWaiting(size_t keep);
 
     std::string tokens_;
+    // Keys queued that the program has not taken yet: a pointer event it
+    // takes meanwhile comes before them in the script.
+    platform::KeyRing<platform::keyQueueSize> waiting_;
     long long idlePolls_ = 0;  // empty polls not yet written
+    long long owedPolls_ = 0;  // empty polls the replay spends on events the program took in one poll
+    uint8_t scriptHeld_ = 0;   // the pointer's buttons down as the script says so far
     size_t lineStart_ = 0;     // where the line being filled began in tokens_
     bool recording_ = false;
 };

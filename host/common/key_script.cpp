@@ -27,7 +27,7 @@ constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file i
 constexpr size_t shownTokenBytes = 24;        // a message repeats no more of a bad token
 
 // Keys without a character code: byte 0 and the scan code.
-constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
+constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 9> scanKeys{{
     {"up", keys::cursorUp},
     {"down", keys::cursorDown},
     {"left", keys::cursorLeft},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
     {"end", keys::end},
     {"pgup", keys::pageUp},
     {"pgdn", keys::pageDown},
+    {"del", keys::del},
 }};
 
 constexpr std::array<std::pair<std::string_view, char>, 5> characterKeys{{
@@ -248,6 +249,12 @@ std::string keyToken(const platform::KeyString& key) {
             tokens += "chr:" + std::to_string(int(uint8_t(c)));
     }
     return tokens;
+}
+
+std::string_view pointerTokenPrefix(const platform::PointerEvent& event) {
+    for (const auto& [prefix, kind, button] : pointerTokens)
+        if (kind == event.kind && (kind == PointerEvent::move || button == event.button)) return prefix;
+    return pointerTokens[0].prefix;  // a press or release of no button the tokens know: where it went
 }
 
 std::string clockToken(double seconds) {

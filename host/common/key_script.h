@@ -37,6 +37,10 @@ KeyScript parseKeyScript(std::string_view source, const std::string& fileName);
 // The token that queues exactly `key` (as a recording writes it).
 std::string keyToken(const platform::KeyString& key);
 
+// The start of a pointer event's token, up to its X,Y ("press2:" for a press
+// of the second button).
+std::string_view pointerTokenPrefix(const platform::PointerEvent& event);
+
 // The clock:SECONDS token of a reading, to the hundredth.
 std::string clockToken(double seconds);
 

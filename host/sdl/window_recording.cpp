@@ -31,6 +31,10 @@ void WindowRecording::keysQueued(const platform::Machine& m, size_t before) {
     for (; key != queue.end(); ++key) recorder_.keyQueued(*key);
 }
 
+void WindowRecording::pointerTaken(const platform::Machine& m, const platform::PointerEvent& event) {
+    recorder_.pointerTaken(event, platform::HostAccess::keyQueue(m).size());
+}
+
 std::string WindowRecording::toggle(const std::string& title) {
     if (recorder_.recording()) {
         write();

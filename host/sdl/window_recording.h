@@ -19,6 +19,7 @@ public:
     // m's queue held `before` keys; those beyond them were queued just now.
     void keysQueued(const platform::Machine& m, size_t before);
     void emptyPoll() { recorder_.emptyPoll(); }
+    void pointerTaken(const platform::Machine& m, const platform::PointerEvent& event);
     double clockRead(double seconds) {
         recorder_.clockRead(seconds);
         return seconds;

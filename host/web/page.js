@@ -4,6 +4,8 @@
 // limner's set kept in the browser's storage), and the test settings in the
 // address:
 //   ?run=NAME      start NAME at once
+//   ?world=ADDRESS play the world at ADDRESS in fief (world_link.js): a zip,
+//                  or a folder holding the five built files
 //   &clock=S       the clock reads S seconds since midnight
 //   &keys=SCRIPT   a key script, fed as the headless runner feeds it (the
 //                  page's own keys are then not taken)
@@ -27,6 +29,9 @@
   // mounted on the browser's own storage so that it outlives the page.
   const siteFolder = (p) => `/${p.site}`, openedFolder = (p) => `/opened/${p.name}`, storedFolder = (p) => `/${p.name}`;
   const stored = programs.filter((p) => p.page === 'stored');
+  // mason's worlds, several kept by name (world_shelf.js), made once the module runs.
+  const shelved = programs.filter((p) => p.page === 'shelf');
+  let worlds = null;
 
   const width = 320, height = 200;
   // The picture is shown at the 4 : 3 of the period display.
@@ -38,6 +43,7 @@
   const params = new URLSearchParams(location.search);
   const settings = {
     run: params.get('run'),
+    world: params.get('world'),
     clock: params.has('clock') ? Number(params.get('clock')) : NaN,
     keys: params.has('keys') ? params.get('keys') : null,
     idle: params.has('idle') ? Number.parseInt(params.get('idle'), 10) : 1000,
@@ -76,7 +82,8 @@
     hasPicture: false,
     squarePixels: false,      // the view Ctrl+Alt+A chose for this run
     program: '',              // the program of the last run
-    unsaved: false,           // a program on a stored set (limner) took keys since it last saved
+    unsaved: false,           // a program on a stored set (limner) took keys since it last saved, or
+                              // one that says so itself (mason) holds unsaved changes
 
     countsQuietPolls: settings.quiet,
     wake: null,               // ends the machine's sleep early: a key came
@@ -154,6 +161,8 @@
     keyWanted(shown) {
       if (shown && this.keyQueue.length === 0) ++this.quietPolls;
     },
+    // The program holds changes it has not saved (mason tells; limner's are its keys).
+    unsavedWork(on) { this.unsaved = on; },
     takeKeyEvent() {
       const e = this.keyQueue.shift();
       if (e && programNamed(this.program)?.page === 'stored') this.unsaved = true;
@@ -401,7 +410,10 @@
     let end;
     try {
       const p = programNamed(name);
-      if (!folder) folder = p?.page === 'site' ? await siteFiles(p) : p?.page === 'stored' ? await storedSet(p) : `/run/${name}`;
+      if (!folder) {
+        folder = p?.page === 'site' ? await siteFiles(p) : p?.page === 'stored' ? await storedSet(p)
+          : p?.page === 'shelf' ? worldShelf().chosenFolder() : `/run/${name}`;
+      }
       Module.FS.mkdirTree(folder);
       Module.FS.chdir(folder);
       end = await Module.ccall('suite_run', 'string', ['string', 'number', 'string', 'number'],
@@ -410,7 +422,10 @@
       end = `refused: the page failed (${error})`;
     }
     page.lastEnd = end;
-    if (programNamed(name)?.page === 'stored') await store.persistNow();
+    if (['stored', 'shelf'].includes(programNamed(name)?.page) || folder?.startsWith(`${worlds?.root}/`)) {
+      await store.persistNow();
+      worlds?.refresh();
+    }
     // A scripted run, or one that could not start, keeps its picture and its
     // end line on the page; any key or a click then returns to the list.
     if (settings.keys !== null || end.startsWith('refused')) {
@@ -437,6 +452,8 @@
     limner: 'Cursor keys and space plot; + stores the frame and moves on; F1 saves the set in this browser; '
       + 'Escape stops without saving.',
     rove: 'Cursor keys walk, letters type a command, Escape leaves.',
+    mason: 'Cursor keys move, digits choose a pen, space plots (or click and drag), F1 lists the keys, F2 saves '
+      + 'in this browser, F5 plays the world and comes back, Escape leaves (asking first when unsaved).',
   };
 
   function buildList() {
@@ -456,6 +473,10 @@
       }
       if (p.offer === 'open') item.append(opener(p));
       if (p.offer === 'upload') item.append(shelf(p));
+      if (p.page === 'shelf') {
+        item.append(worldShelf().element);
+        worldShelf().refresh();
+      }
       list.append(item);
     }
   }
@@ -532,6 +553,27 @@
     run(p.name, folder);
   }
 
+  // ?world=: fief on the world the link names; a world that cannot be
+  // loaded leaves the list with the reason.
+  async function playLinkedWorld(address) {
+    const fief = programNamed('fief'), told = $('world-link');
+    told.hidden = false;
+    told.textContent = `Loading the world at ${address}…`;
+    let world;
+    try {
+      world = await worldLink.load(address);
+    } catch (error) {
+      told.textContent = `The world of this page's link cannot be played: ${error.message}`;
+      console.log(told.textContent);
+      showList();
+      return;
+    }
+    told.hidden = true;
+    const folder = `/linked/${fief.name}`;
+    for (const name of fief.files) putFile(folder, name, world.files[name]);
+    run(fief.name, folder);
+  }
+
   function opener(p) {
     const label = document.createElement('label');
     label.textContent = `Open ${p.noun} (its files ${p.files.join(', ')} together, or drop them on this page): `;
@@ -560,7 +602,7 @@
     pending: null,
     failure: '',
     async mount() {
-      const folders = stored.map(storedFolder);
+      const folders = [...stored.map(storedFolder), ...(shelved.length > 0 ? [worldShelf().root] : [])];
       for (const folder of folders) {
         Module.FS.mkdirTree(folder);
         Module.FS.mount(Module.IDBFS, {}, folder);
@@ -568,9 +610,14 @@
       await this.sync(true);
       // A save cut short (the page closed between writing and renaming) left
       // its temporary file; the file it was to replace is whole.
-      for (const folder of folders)
-        for (const name of Module.FS.readdir(folder))
-          if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(`${folder}/${name}`);
+      const dropTemporaries = (folder) => {
+        for (const name of Module.FS.readdir(folder)) {
+          const path = `${folder}/${name}`;
+          if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(path);
+          else if (name !== '.' && name !== '..' && Module.FS.isDir(Module.FS.stat(path).mode)) dropTemporaries(path);
+        }
+      };
+      folders.forEach(dropTemporaries);
       this.ready = true;
       // Written through at each file the programs close or rename there.
       const fs = Module.FS, close = fs.close, rename = fs.rename;
@@ -587,7 +634,8 @@
       fs.rename = (from, to) => {
         rename(from, to);
         if (inStore(String(to))) {
-          page.unsaved = false;  // a stored set's saves (limner's) end in a rename
+          // a stored set's saves (limner's) end in a rename
+          if (programNamed(page.program)?.page === 'stored') page.unsaved = false;
           this.persistSoon();
         }
       };
@@ -605,8 +653,10 @@
         this.failure = '';
         ++page.stores;
       } catch (error) {
-        this.failure = `The browser did not store ${stored.map((p) => `${p.name}'s`).join(' or ')} files (${error}); they are still in this page: download them to keep them.`;
+        this.failure = `The browser did not store ${[...stored, ...shelved].map((p) => `${p.name}'s`).join(' or ')} files (${error}): `
+          + 'it keeps the last ones it took; the new ones are still in this page: download them to keep them.';
         say(this.failure);
+        if (page.state === 'running') statusEl.textContent = this.failure;
       }
     },
     async persistNow() {
@@ -615,6 +665,18 @@
       await this.persist();
     },
   };
+
+  // mason's shelf of worlds, made at its first use (the module's file system is there by then).
+  function worldShelf() {
+    worlds ??= window.suiteWorldShelf({
+      fs: Module.FS,
+      say,
+      run,
+      persist: () => store.persistNow(),
+      kept: () => store.ready && !store.failure,
+    });
+    return worlds;
+  }
 
   // The stored set, or the site's starter set when the browser keeps none of its files.
   async function storedSet(p) {
@@ -740,14 +802,22 @@
     },
     async onRuntimeInitialized() {
       page.timings.ready = performance.now();
+      // The PNG codec of the world sources mason edits (png_codec.js).
+      try {
+        await import('./png_codec.js');
+      } catch (error) {
+        say(`The page's PNG codec did not load (${error}): mason cannot open worlds.`);
+      }
       try {
         await store.mount();
       } catch (error) {
-        say(`The browser keeps no files for ${stored.map((p) => p.name).join(' or ')} here (${error}).`);
+        say(`The browser keeps no files for ${[...stored, ...shelved].map((p) => p.name).join(' or ')} here (${error}): `
+          + 'what they save lasts only while this page is open.');
       }
       $('loading').hidden = true;
       buildList();
-      if (settings.run) run(settings.run);
+      if (settings.world !== null) playLinkedWorld(settings.world);
+      else if (settings.run) run(settings.run);
       else showList();
     },
   };

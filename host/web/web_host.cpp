@@ -103,6 +103,8 @@ EM_JS(bool, pageReadPad, (uint32_t * buttons, int* x, int* y), {
     HEAP32[y >> 2] = pad.y;
     return true;
 });
+// Whether the program holds work it has not saved (the page asks before it is left).
+EM_JS(void, pageUnsavedWork, (bool unsaved), { Module.suitePage.unsavedWork(unsaved); });
 EM_JS(double, pageTimeOfDay, (), {
     const d = new Date();
     return (((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10)) /
@@ -132,6 +134,10 @@ void WebHost::screenModeSet(platform::Machine& m) {
 
 void WebHost::keyWanted(platform::Machine& m) {
     machine_ = &m;
+    if (const bool unsaved = platform::HostAccess::holdsUnsavedWork(m); unsaved != unsavedTold_) {
+        unsavedTold_ = unsaved;
+        pageUnsavedWork(unsaved);
+    }
     if (!settings_.script) {
         if (countQuietPolls_) pageKeyWanted(changes_.changed(m).empty());
         takePageKeys();
@@ -190,6 +196,10 @@ bool WebHost::sleepUntil(int64_t realNs) {
         if (takePageKeys()) return true;
     }
     return false;
+}
+
+void WebHost::pointerTaken(platform::Machine& m, const platform::PointerEvent& event) {
+    recorder_.pointerTaken(event, platform::HostAccess::keyQueue(m).size());
 }
 
 double WebHost::timeOfDay() {

@@ -14,6 +14,7 @@
 #include "host/common/pacer.h"
 #include "host/common/pad_keys.h"
 #include "host/common/pointer_follower.h"
+#include "host/common/scratch_folder.h"
 #include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -32,6 +33,8 @@ public:
     void screenModeSet(platform::Machine& m) override;
     void keyWanted(platform::Machine& m) override;
     void timePassed(platform::Machine& m) override;
+    void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override;
+    std::string scratchFolder() override { return systemScratchFolder(); }
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;
@@ -60,6 +63,7 @@ private:
     PadKeys pads_;
     PointerFollower pointer_;
 
+    bool unsavedTold_ = false;   // what the page was last told of the program's unsaved work
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
     // Empty polls run ahead of real time: the real time the first of them
     // began, the machine time they took, whether any changed the picture.

@@ -4,7 +4,8 @@
 # window pixels where the window shows those picture pixels (the 4 : 3 view,
 # then the click in the square-pixel view of Ctrl+Alt+A, and one in the bar
 # above it that does nothing); the saved map.txt is the headless test's
-# expected one.
+# expected one. The session is recorded (Ctrl+Alt+R) and its recording,
+# replayed headless on the world as it was, saves the same map.txt.
 set -uo pipefail
 bin=$(cd "$1" && pwd)
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,8 +14,9 @@ work=$(mktemp -d)
 cleanup() { xvfb_stop; rm -rf "$work"; }
 fail() { echo "mason_pointer_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
 
-mkdir "$work/world" "$work/headless" "$work/shots"
+mkdir "$work/world" "$work/headless" "$work/shots" "$work/replay"
 cp -r "$here/tiny_world"/* "$work/world/" && cp -r "$here/tiny_world"/* "$work/headless/"
+cp -r "$here/tiny_world"/* "$work/replay/"
 printf '%s\n' "idle:30 shot:opened" >"$work/keys"
 "$bin/headless" mason --dir "$work/headless" --keys "$work/keys" --out "$work/shots" >/dev/null 2>&1
 floor=$(xvfb_pixel "$work/shots/opened.png" 25 25)  # cell (2, 2), clear of the cursor
@@ -53,6 +55,8 @@ mouse() {  # xdotool mouse commands at picture pixels: move X Y | down N | up N
   sleep 0.1
 }
 
+xvfb_keys "$wid" ctrl+alt+r
+[ "$(xdotool getwindowname "$wid")" = "mason (recording)" ] || fail "title while recording: $(xdotool getwindowname "$wid")"
 mouse move 45 15; mouse down 3; mouse up 3                              # pick the block at (4, 1)
 mouse move 25 25; mouse down 1; mouse move 85 25; mouse move 85 75; mouse up 1
 mouse move 205 35; mouse down 1; mouse move 255 95; mouse up 1
@@ -70,4 +74,12 @@ xvfb_keys "$wid" Escape
 xvfb_wait_exit "$XVFB_PID" 10 || fail "mason did not end after the save and Escape"
 [ "$XVFB_STATUS" = 0 ] || fail "mason ended with status $XVFB_STATUS"
 cmp -s map.txt "$here/mason/pointer_stroke_map.txt" || fail "map.txt is not the expected one: $(diff map.txt "$here/mason/pointer_stroke_map.txt")"
+
+recordings=(mason-*.keys)
+[ -f "${recordings[0]}" ] || fail "no recording written: $(ls)"
+grep -q 'press:' "${recordings[0]}" || fail "the recording holds no pointer events: $(cat "${recordings[0]}")"
+"$bin/headless" mason --dir "$work/replay" --keys "${recordings[0]}" --out "$work/shots" >"$work/replay.out" 2>&1 ||
+  fail "the replay failed: $(cat "$work/replay.out")"
+cmp -s "$work/replay/map.txt" "$here/mason/pointer_stroke_map.txt" ||
+  fail "the replay saved another map.txt: $(diff "$work/replay/map.txt" "$here/mason/pointer_stroke_map.txt")"
 echo "mason_pointer_window: ok"

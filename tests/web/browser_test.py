@@ -15,6 +15,7 @@ import sys
 import tempfile
 import unittest
 import urllib.parse
+import zlib
 
 import devtools
 
@@ -625,16 +626,136 @@ class LimnerTest(PageTest):
         self.assertEqual(self.download(self.open(), "SPRITES.NEW"), stored)
 
 
+def png_palette_and_indices(data):
+    """A palette PNG of 8 bits a pixel without interlacing, as mason writes
+    tiles.png: its colour map and its rows of indices."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, palette, stream = 8, None, b""
+    while at < len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = (int.from_bytes(body[0:4], "big"),
+                                                             int.from_bytes(body[4:8], "big"), *body[8:13])
+            assert (depth, colour, interlace) == (8, 3, 0), f"depth {depth}, colour type {colour}, interlace {interlace}"
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            stream += body
+        at += 12 + length
+    raw, rows, previous = zlib.decompress(stream), [], bytes(width)
+    for y in range(height):
+        kind, line = raw[y * (width + 1)], bytearray(raw[y * (width + 1) + 1:(y + 1) * (width + 1)])
+        for x in range(width):
+            left, up = line[x - 1] if x else 0, previous[x]
+            corner = previous[x - 1] if x else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return palette, b"".join(rows)
+
+
+class MasonTest(PageTest):
+    """mason on the page, each test in a browser of its own (a fresh profile
+    keeps no worlds), against the runner on the same keys."""
+
+    # A pixel of tile 1 painted (so tiles.png is written anew), a wall plotted
+    # on the map, the world played in fief and left with Escape (its report
+    # waits for a key), then saved.
+    edit = ("right text:p bksp enter pgdn pgdn pgdn text:]]]]] space esc "
+            "right right right right right right enter home space "
+            "f5 idle:20 esc idle:3 space idle:3 shot:back f2 idle:2 shot:saved")
+
+    def setUp(self):
+        global browser
+        self.shared, browser = browser, devtools.Browser()
+        self.addCleanup(self.restore)
+
+    def restore(self):
+        global browser
+        browser.close()
+        browser = self.shared
+
+    def stored_files(self, page, world):
+        """The files of a stored world, by name."""
+        files = page.evaluate(f"(() => {{ const dir = '/mason/' + {world!r}; return Object.fromEntries("
+                              "Module.FS.readdir(dir).filter(n => !n.startsWith('.')).map(n => "
+                              "[n, btoa(String.fromCharCode(...Module.FS.readFile(dir + '/' + n)))])); })()")
+        return {name: devtools.base64.b64decode(data) for name, data in files.items()}
+
+    def runner_files(self, script, clock):
+        """The files mason leaves in a new folder under the runner, by name."""
+        with tempfile.TemporaryDirectory() as work:
+            with open(os.path.join(work, "keys"), "w") as f:
+                f.write(script)
+            folder = os.path.join(work, "world")
+            os.mkdir(folder)
+            subprocess.run([os.path.join(BIN, "headless"), "mason", "--dir", folder, "--keys",
+                            os.path.join(work, "keys"), "--clock", str(clock), "--idle", "0", "--out", work],
+                           capture_output=True, timeout=120, check=True)
+            files = {}
+            for name in os.listdir(folder):
+                with open(os.path.join(folder, name), "rb") as f:
+                    files[name] = f.read()
+            return files
+
+    def test_an_edit_play_test_and_save_equal_the_runner(self):
+        self.scripted_run_equals_runner("mason", self.edit, 500, ["back", "saved"])
+
+    def test_a_saved_world_holds_what_the_runner_saves_and_outlives_the_page(self):
+        page = self.open(run="mason", clock=500, keys=self.edit + " esc", idle=0)
+        page.wait_for("suitePage.state === 'ended'", "mason to leave")
+        self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: normal")
+        expected = self.runner_files(self.edit + " esc", 500)
+        again = self.open()
+        again.wait_for("suitePage.state === 'list'", "the program list")
+        self.assertEqual(again.evaluate("[...document.querySelectorAll('#mason-worlds option')].map(o => o.value)"),
+                         ["myworld"])
+        stored = self.stored_files(again, "myworld")
+        self.assertEqual(sorted(stored), sorted(expected))
+        # Every file as the runner wrote it but tiles.png, which the page's
+        # codec compresses its own way: the same colour map and indices.
+        for name in expected:
+            with self.subTest(file=name):
+                if name == "tiles.png":
+                    self.assertEqual(png_palette_and_indices(stored[name]), png_palette_and_indices(expected[name]))
+                else:
+                    self.assertEqual(stored[name], expected[name])
+        # … and libpng reads what the page wrote as the world files say.
+        with tempfile.TemporaryDirectory() as work:
+            for name, data in stored.items():
+                if name.islower():
+                    with open(os.path.join(work, name), "wb") as f:
+                        f.write(data)
+            subprocess.run([os.path.join(BIN, "fief-world"), "build", work, os.path.join(work, "built")],
+                           capture_output=True, timeout=60, check=True)
+            for name in ("WORLD.PAL", "WORLD.TIL"):
+                with open(os.path.join(work, "built", name), "rb") as f:
+                    self.assertEqual(f.read(), expected[name], name)
+
+
 class ListTest(PageTest):
     def test_each_program_has_its_essential_keys_and_the_downloads_their_own_style(self):
         page = self.open()
         lines = page.evaluate("[...document.querySelectorAll('#programs > li')].map(li => "
                               "[li.querySelector('button').textContent, li.querySelector('.keys')?.textContent])")
-        self.assertEqual([name for name, _ in lines], ["fief", "limner", "rove"])
+        self.assertEqual([name for name, _ in lines], ["fief", "limner", "rove", "mason"])
         for name, keys in lines:
             with self.subTest(program=name):
                 self.assertIn("Escape", keys or "")
         self.assertIn("F1 saves", dict(lines)["limner"])
+        self.assertIn("F5 plays", dict(lines)["mason"])
+        self.assertEqual(page.evaluate("[document.title, document.querySelector('h1').textContent]"),
+                         ["fief · limner · rove · mason"] * 2)
         self.assertTrue(page.evaluate("document.querySelector('a[href=\"#keys\"]') !== null "
                                       "&& document.getElementById('keys') !== null"))
         style = page.evaluate("(() => { const s = getComputedStyle(document.querySelector('[data-download]')); "

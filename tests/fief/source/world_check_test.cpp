@@ -150,13 +150,21 @@ const Case cases[] = {
 
 TEST(WorldCheck, APlainWorldIsClean) { EXPECT_EQ(findingsOf(plainWorld()), std::vector<std::string>{}); }
 
+// A finding about a cell carries the cell, for an editor to go to; no other does.
 TEST(WorldCheck, EachFaultIsFoundOnceInItsPlace) {
     for (const Case& c : cases) {
         WorldModel w = plainWorld();
         c.change(w);
-        const std::vector<std::string> found = findingsOf(w);
-        ASSERT_EQ(found.size(), 1u) << c.what << ":\n" << testing::PrintToString(found);
-        EXPECT_TRUE(found[0].starts_with(c.finding)) << c.what << ":\n" << found[0];
+        const std::vector<Finding> found = checkWorld(w);
+        ASSERT_EQ(found.size(), 1u) << c.what << ":\n" << testing::PrintToString(findingsOf(w));
+        const Finding& f = found[0];
+        EXPECT_TRUE(formatFinding(f).starts_with(c.finding)) << c.what << ":\n" << formatFinding(f);
+        if (f.subject.starts_with("cell (")) {
+            ASSERT_TRUE(f.cell) << c.what;
+            EXPECT_EQ(f.subject, "cell (" + std::to_string(f.cell->x) + ", " + std::to_string(f.cell->y) + ")");
+        } else {
+            EXPECT_FALSE(f.cell) << c.what;
+        }
     }
 }
 
@@ -207,6 +215,14 @@ TEST(WorldCheck, ALegendLineIsJudgedOnce) {
     const SourceFiles tile = withLegendLine("\".\" floor 1 0 0", "\".\" floor 300 0 0", &line);
     EXPECT_EQ(sourceFindingsOf(tile), std::vector<std::string>{"map.txt:" + std::to_string(line) +
                                                                ": error: legend \".\": tile 300 lies outside 0 … 255"});
+    // Its cell is the first one of the playfield drawn with it, not the ring's.
+    SourceFiles wall = withLegendLine("\"#\" wall 2 0 0", "\"#\" wall 300 0 0");
+    std::string walled = textOf(wall.at("map.txt"));
+    walled[walled.find("grid\n") + 5 + 35 * (2 + 1) + (5 + 1)] = '#';  // cell (5, 2)
+    wall["map.txt"] = bytesOf(walled);
+    const std::vector<Finding> wallFindings = checkSource(wall).findings;
+    ASSERT_EQ(wallFindings.size(), 1u);
+    EXPECT_EQ(wallFindings[0].cell, (CellPoint{5, 2}));
     const SourceFiles ring = withLegendLine("\"#\" wall 2 0 0", "\"#\" barrier 2 0 0");
     const std::string grid = textOf(ring.at("map.txt"));
     const int firstGridLine = int(std::count(grid.begin(), grid.begin() + grid.find("grid\n"), '\n')) + 2;
@@ -215,6 +231,7 @@ TEST(WorldCheck, ALegendLineIsJudgedOnce) {
                                        ": error: cell (-1, -1): a ring cell of kind barrier, not wall (so are 107 "
                                        "more ring cells of legend \"#\"): projectiles cross anything below kind 7, "
                                        "and a mover drawn on the ring ends the game with an error"});
+    EXPECT_EQ(checkSource(ring).findings.at(0).cell, (CellPoint{-1, -1}));
 }
 
 // The check leaves out what it would say about a file that did not read: all

@@ -1,6 +1,7 @@
 // A run recorded as a window records it replays headless to the same keys at
 // the same polls and the same clock readings: keys arriving several at once,
-// between polls, into a full queue, and clock readings during the run.
+// between polls, into a full queue, and clock readings during the run; and
+// the pointer's events in their order among the keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 namespace {
 
 using platform::KeyString;
+using platform::PointerEvent;
 namespace keys = platform::keys;
 
 // Stands in for the window: keys come in at given key requests or given
@@ -31,6 +33,7 @@ public:
         bool atKeyRequest;  // else at a step of time
         int when;           // which request or step, from 0
         std::vector<KeyString> keys;
+        std::vector<PointerEvent> pointer = {};  // queued after the keys
     };
     explicit RecordedHost(std::vector<Arrival> arrivals) : arrivals_(std::move(arrivals)) {}
 
@@ -40,6 +43,9 @@ public:
         if (requests_ > 400) throw platform::RunEnd{platform::RunEnd::closed};
     }
     void timePassed(platform::Machine& m) override { deliver(m, false, steps_++); }
+    void pointerTaken(platform::Machine& m, const PointerEvent& event) override {
+        recorder.pointerTaken(event, platform::HostAccess::keyQueue(m).size());
+    }
     double timeOfDay() override {
         clock_ += 1.25;
         recorder.clockRead(clock_);
@@ -58,6 +64,7 @@ private:
             size_t i = 0;
             for (const KeyString& k : platform::HostAccess::keyQueue(m))
                 if (i++ >= before) recorder.keyQueued(k);
+            for (const PointerEvent& e : a.pointer) m.queuePointer(e);
         }
     }
 
@@ -108,6 +115,113 @@ TEST(RecordingReplay, TheReplaySeesWhatTheRecordedRunSaw) {
         2);
     EXPECT_EQ(script.find("text:p"), std::string::npos);  // the 16th key of the twenty was dropped
     EXPECT_NE(script.find("text:o"), std::string::npos);
+}
+
+PointerEvent event(PointerEvent::Kind kind, uint8_t button, uint8_t held, int x, int y) {
+    return {kind, button, held, int16_t(x), int16_t(y)};
+}
+
+struct Seen {
+    int poll;
+    std::string what;
+};
+
+// A program that reads the pointer: while it runs a frame loop it takes every
+// event waiting after each poll's key, then, as a modal screen does, one a poll.
+std::vector<Seen> runWithPointer(platform::Host& host) {
+    std::vector<Seen> seen;
+    platform::Machine m(host, "TEST    ");
+    platform::runProgram(m, [&seen](platform::Machine& m) {
+        m.takePointer();
+        auto note = [&](int poll, const PointerEvent& e) {
+            seen.push_back({poll, "pointer " + std::to_string(e.kind) + " " + std::to_string(e.button) + " held " +
+                                      std::to_string(e.held) + " at " + std::to_string(e.x) + "," +
+                                      std::to_string(e.y)});
+        };
+        for (int poll = 0; poll < 120; ++poll) {
+            const KeyString k = m.pollKey();
+            if (!k.empty()) seen.push_back({poll, host::keyToken(k)});
+            if (poll < 60) {
+                while (const auto e = m.pollPointer()) note(poll, *e);
+            } else if (const auto e = m.pollPointer()) {
+                note(poll, *e);
+            }
+            m.countLoop(1000);
+        }
+    });
+    return seen;
+}
+
+TEST(RecordingReplay, PointerEventsComeInTheirOrderAmongTheKeysAndThePollsComeBackInStep) {
+    constexpr uint8_t first = platform::firstButton, second = platform::secondButton;
+    RecordedHost recorded({
+        {true, 5, {}, {event(PointerEvent::press, first, first, 10, 10)}},
+        {true,
+         8,
+         {},
+         {event(PointerEvent::move, 0, first, 20, 10), event(PointerEvent::move, 0, first, 30, 12),
+          event(PointerEvent::release, first, 0, 30, 14)}},          // a stroke's end in one frame, its moves merged
+        {false, 25, {}, {event(PointerEvent::move, 0, 0, 40, 40)}},  // between polls
+        {true,
+         20,
+         {"a"},
+         {event(PointerEvent::press, second, second, 50, 50), event(PointerEvent::release, second, 0, 50, 50)}},
+        {true, 30, {"x", "y"}, {event(PointerEvent::move, 0, 0, 60, 60)}},  // taken between the two keys
+        {true, 40, {"k"}},
+        {true,
+         70,
+         {},
+         {event(PointerEvent::press, first, first, 70, 70), event(PointerEvent::move, 0, first, 80, 80),
+          event(PointerEvent::release, first, 0, 90, 90)}},
+        {true, 90, {"z"}},
+    });
+    const std::vector<Seen> original = runWithPointer(recorded);
+    const std::string script = recorded.recorder.script("a test run");
+    host::HeadlessHost replay(host::parseKeyScript(script, "rec.keys"), {0, 0, "."});
+    const std::vector<Seen> replayed = runWithPointer(replay);
+
+    auto whats = [](const std::vector<Seen>& seen) {
+        std::vector<std::string> w;
+        for (const Seen& s : seen) w.push_back(s.what);
+        return w;
+    };
+    const std::vector<std::string> order = whats(original);
+    ASSERT_EQ(whats(replayed), order) << script;
+    const std::vector<std::string> expectedStart = {
+        "pointer 1 1 held 1 at 10,10",
+        "pointer 0 0 held 1 at 30,12",
+        "pointer 2 1 held 0 at 30,14",
+        "pointer 0 0 held 0 at 40,40",
+        "text:a",
+        "pointer 1 2 held 2 at 50,50",
+        "pointer 2 2 held 0 at 50,50",
+        "text:x",
+        "pointer 0 0 held 0 at 60,60",
+        "text:y",
+    };
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + long(expectedStart.size())), expectedStart);
+    // Events taken one a poll, and everything after the polls a frame took
+    // several events in, come at the same polls.
+    for (size_t i = 0; i < original.size(); ++i)
+        if (original[i].poll >= 40) {
+            EXPECT_EQ(replayed[i].poll, original[i].poll) << original[i].what << "\n" << script;
+        }
+}
+
+// The script says which buttons are down only through presses and releases:
+// those the program never saw are written where it next saw the pointer.
+TEST(RecordingReplay, ButtonsThatChangedUnseenAreWrittenSoTheScriptHoldsThem) {
+    constexpr uint8_t first = platform::firstButton, second = platform::secondButton;
+    host::KeyRecorder r;
+    r.pointerTaken(event(PointerEvent::release, first, 0, 5, 6), 0);    // its press was dropped
+    r.pointerTaken(event(PointerEvent::move, 0, second, 7, 8), 0);      // the second pressed unseen
+    r.pointerTaken(event(PointerEvent::press, first, first, 9, 9), 0);  // and released unseen
+    const std::string script = r.script("t");
+    EXPECT_EQ(script, "# t\npress:5,6 release:5,6 press2:7,8 move:7,8 release2:9,9 press:9,9\n");
+    const host::KeyScript steps = host::parseKeyScript(script, "rec.keys");
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[3].event, event(PointerEvent::move, 0, second, 7, 8));
+    EXPECT_EQ(steps[5].event, event(PointerEvent::press, first, first, 9, 9));
 }
 
 TEST(RecordingReplay, TheScriptMarksWhereRecordingStartedAndCountsIdlePolls) {
