@@ -54,6 +54,8 @@ RATIOS = [
 PLAIN = [
     ("fief start-up to the end of the first frame, headless", "fiefStartUp", None),
     ("mason plot and its redraw (cellsDrawn: cells drawn again)", "masonPlot", None),
+    ("mason cursor key: the command, the status bar's note, the redraw", "masonCursorKey", None),
+    ("mason status bar's note of the check's rules the map breaks", "masonMapNote", None),
     ("mason open of the demo world's source", "masonOpen", 50e6),
     # The script editor runs the check when no key waits: within a frame, typing never waits for it.
     ("mason check of 256 scripts (195 KB), one frame at most", "checkScriptText/text:1", 40e6),
