@@ -33,6 +33,12 @@ RATIOS = [
      "256 000 written)", "pictureTraffic", None),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
     ("mason redraw of the whole map", "masonRedrawAll", "fief drawPlayfield", "fiefDrawPlayfield", 1.5),
+    # The script editor's text: a key typed mid-text and undone, against the
+    # two memmoves of the text after it that a flat array cannot avoid.
+    ("script editor: a key typed and undone, 6 KiB text", "typeAndUndo/6144", "two memmoves of its tail",
+     "tailMoves/6144", 5.0),
+    ("script editor: a key typed and undone, 256 KiB text (its capacity)", "typeAndUndo/262144",
+     "two memmoves of its tail", "tailMoves/262144", 5.0),
     ("fief frame on the demo world (actors, a projectile)", "fiefFrame", "cyclePalette alone", "cyclePalette",
      20.0),
     # A jump costs the same whatever the script's length: the label index.
