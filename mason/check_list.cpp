@@ -93,16 +93,11 @@ void showFindings(platform::Machine& m, MasonState& s) {
 }
 
 const char* mapNote(const MasonState& s) {
-    int actors = 0;
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y)
-            if (cellAt(s, x, y)[0] == fief::actor && (x != startX || y != startY)) ++actors;
-    if (actors > fief::maxActorCells) return tooManyActors;
-    if (cellAt(s, startX, startY)[0] == fief::actor) return actorUnderStart;
+    if (fief_source::actorCellsBesidesStart(s.world.map) > fief::maxActorCells) return tooManyActors;
+    if (fief_source::actorUnderStart(s.world.map)) return actorUnderStart;
     const Cell c = cellAt(s, s.cursorX, s.cursorY);
-    if (c[0] == fief::portal && c[2] < fief::exitPortal && !onPlayfield(c[2], c[3])) return portalOff;
-    if (c[0] == fief::actor && c[2] > 0 && c[2] < fief::scriptCount && s.world.scripts[size_t(c[2])].empty())
-        return emptyScript;
+    if (fief_source::portalLeadsOff(c)) return portalOff;
+    if (fief_source::actorScriptEmpty(s.world, c)) return emptyScript;
     return "";
 }
 

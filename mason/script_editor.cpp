@@ -373,6 +373,13 @@ bool editScripts(platform::Machine& m, MasonState& s, int line) {
         if (in.pointer) runScriptPointer(s, *in.pointer);
     }
     ed.dragging = false;
+    // The model takes the scripts of a text that assembles, so that the item
+    // list and the check list see them; the check's own copy is made again at
+    // the editor's next opening.
+    if (ed.check.errorCount == 0 && ed.check.world) {
+        std::swap(s.world.scripts, ed.check.world->scripts);
+        ed.checkedScript = -2;
+    }
     s.message.clear();
     redrawAll(m, s);
     return closed;

@@ -167,6 +167,7 @@ private:
         fief::placePlayerAtStart(*s);
         fief::registerActors(*s);
         for (int n = 0; n <= s->actorCount; ++n) entryScript_.push_back(n == 0 ? 0 : s->actorScript[n]);
+        if (actorCellsBesidesStart(w_.map) <= fief::maxActorCells) return;
         // Cells that are still actor cells and no entry's own were left out: the tables were full.
         std::set<std::pair<int, int>> registered;
         for (int n = 0; n <= s->actorCount; ++n) registered.insert({s->actorX[n], s->actorY[n]});
@@ -187,7 +188,7 @@ private:
                 cell(x, y, c);
             }
         countRingFaults();
-        if (cellAt(w_.map, playerX, playerY)[0] == fief::actor)
+        if (actorUnderStart(w_.map))
             atCell(false, playerX, playerY,
                    "an actor cell under the player's start is never registered; it comes back as a plain "
                    "actor-kind cell when the player moves away");
@@ -247,14 +248,13 @@ private:
                 if (onRing(x, y)) break;
                 if (!inRange(argA, 0, 255)) {
                     fault(true, "script " + std::to_string(argA) + " lies outside 0 … 255");
-                } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
+                } else if (actorScriptEmpty(w_, c) && !(x == playerX && y == playerY)) {
                     fault(false, "the actor's script " + std::to_string(argA) + " is empty");
                 }
                 tileArgument(argB);
                 break;
             case fief::portal:
-                if (argA < fief::exitPortal &&
-                    !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
+                if (portalLeadsOff(c))
                     fault(false, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
                                      ") lies outside the map's playfield, so it never carries the player");
                 break;
@@ -429,6 +429,27 @@ private:
 }  // namespace
 
 std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) { return Checker(world, where).run(); }
+
+int actorCellsBesidesStart(const std::array<int16_t, fief::mapWords>& map) {
+    int count = 0;
+    for (int x = 0; x < fief::playfieldColumns; ++x)
+        for (int y = 0; y < fief::playfieldRows; ++y)
+            if (map[mapIndex(fief::kindPlane, x, y)] == fief::actor && (x != playerX || y != playerY)) ++count;
+    return count;
+}
+
+bool actorUnderStart(const std::array<int16_t, fief::mapWords>& map) {
+    return map[mapIndex(fief::kindPlane, playerX, playerY)] == fief::actor;
+}
+
+bool portalLeadsOff(const Cell& c) {
+    return c[0] == fief::portal && c[2] < fief::exitPortal &&
+           !(inRange(c[2], 0, fief::playfieldColumns - 1) && inRange(c[3], 0, fief::playfieldRows - 1));
+}
+
+bool actorScriptEmpty(const WorldModel& world, const Cell& c) {
+    return c[0] == fief::actor && inRange(c[2], 1, fief::scriptCount - 1) && world.scripts[size_t(c[2])].empty();
+}
 
 bool SourceCheck::hasErrors() const {
     for (const Finding& f : findings)

@@ -111,6 +111,23 @@ TEST(ScriptEditor, TheEditedTextIsWhatSavingBuildsAndUndoingItAllLeavesNothingUn
     EXPECT_TRUE(mason::scriptsEdited(*d.s));
 }
 
+TEST(ScriptEditor, LeftWithATextThatAssemblesItsScriptsAreTheWorldsFromThen) {
+    Demo d;
+    const std::string text = demoScripts(*d.s);
+    const fief_source::Bytes before = d.s->world.scripts[3];
+    ASSERT_FALSE(before.empty());
+    d.edit({scan(keys::cursorDown), keys::characterKey('s'), keys::characterKey('t'), keys::characterKey('e'),
+            keys::characterKey('p'), keys::characterKey('U'), keys::characterKey('p'), chr(keys::enter)},
+           mason::scriptHeaderLine(text, 3));
+    const fief_source::Bytes edited = d.s->world.scripts[3];
+    ASSERT_GT(edited.size(), before.size());  // one operation more before the rest
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), edited.end() - std::ptrdiff_t(before.size())));
+    d.edit({});  // opened and left again without a change: the same scripts
+    EXPECT_EQ(d.s->world.scripts[3], edited);
+    d.edit({keys::characterKey('?')});  // a text that does not assemble leaves them as they were
+    EXPECT_EQ(d.s->world.scripts[3], edited);
+}
+
 TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     Demo d;
     d.edit({});

@@ -190,6 +190,50 @@ TEST(WorldCheck, SourcesArePlacedByFileAndLine) {
               }));
 }
 
+// The rules an editor asks at every key hold exactly where the check finds
+// their fault.
+TEST(WorldCheck, TheRulesAnEditorAsksHoldWhereTheCheckFindsTheirFault) {
+    const struct {
+        std::string what;
+        void (*change)(WorldModel&);
+        int actorsBeyond;  // actor cells besides the start beyond the tables'
+        bool underStart, portalOff, scriptEmpty;
+    } rules[] = {
+        {"a plain world", [](WorldModel&) {}, 0, false, false, false},
+        {"20 actors besides the player",
+         [](WorldModel& w) {
+             for (int i = 0; i < 19; ++i) setCell(w.map, 10 + i, 8, {fief::actor, 20, 1, 1});
+         },
+         1, false, false, false},
+        {"an actor at the start",
+         [](WorldModel& w) {
+             setCell(w.map, 1, 1, {fief::actor, 20, 1, 1});
+         },
+         0, true, false, false},
+        {"a portal off the playfield",
+         [](WorldModel& w) {
+             setCell(w.map, 3, 3, {fief::portal, 9, 32, 3});
+         },
+         0, false, true, false},
+        {"an actor with an empty script",
+         [](WorldModel& w) {
+             setCell(w.map, 3, 3, {fief::actor, 20, 9, 1});
+         },
+         0, false, false, true},
+    };
+    for (const auto& r : rules) {
+        WorldModel w = plainWorld();
+        r.change(w);
+        const Cell c = cellAt(w.map, 3, 3);
+        EXPECT_EQ(std::max(0, actorCellsBesidesStart(w.map) - fief::maxActorCells), r.actorsBeyond) << r.what;
+        EXPECT_EQ(actorUnderStart(w.map), r.underStart) << r.what;
+        EXPECT_EQ(portalLeadsOff(c), r.portalOff) << r.what;
+        EXPECT_EQ(actorScriptEmpty(w, c), r.scriptEmpty) << r.what;
+        const size_t faults = size_t(r.actorsBeyond + r.underStart + r.portalOff + r.scriptEmpty);
+        EXPECT_EQ(checkWorld(w).size(), faults) << r.what << ":\n" << testing::PrintToString(findingsOf(w));
+    }
+}
+
 std::vector<std::string> sourceFindingsOf(const SourceFiles& files) {
     std::vector<std::string> lines;
     for (const Finding& f : checkSource(files).findings) lines.push_back(formatFinding(f));
