@@ -4,10 +4,12 @@
 # written with the assembler's help (a typo marked, then mended; its dialogue
 # box previewed), an item given the new tile as its picture, the water's
 # colours changed, the world played until the new character speaks, and
-# saved. The saved source is the expected world byte for byte, check finds
-# nothing in it, and the pictures on the way are the expected ones.
+# saved. The saved source is the demo's with exactly these edits, byte for
+# byte, check finds nothing in it, and the pictures on the way are the
+# expected ones.
 #   MASON_UPDATE_PICTURES=1 … writes the pictures taken as the expected ones
-#   (after a deliberate change of what the screens show; look at them first).
+#   (after a deliberate change of what the screens or the demo's map show;
+#   look at them first).
 set -u
 source "$(dirname "$0")/lib/mason.sh" "$1"
 expected="$here/mason/walkthrough"
@@ -49,8 +51,16 @@ mkdir -p "$work/shots"
 last=$(tail -n 1 "$work/stdout")
 [ "$last" = "end: normal" ] || fail "walkthrough: $last: $(cat "$work/stderr")"
 
+# The source saved: the demo's with exactly these edits (tiles.png, with tile
+# 40 drawn and the water's colours changed, is the expected one).
+awk '{ print } /^"c" actor/ { print "\"A\" actor 40 12 1" }' "$demo/map.txt" |
+  sed 's/^#\(........:..<<<<<<<<<.........h.\).#$/#\1A#/' >"$work/map.txt"
+awk '{ print } END { print "10 40" }' "$demo/items.txt" >"$work/items.txt"
+{ cat "$demo/scripts.txt"; printf '%s\n' "${script[@]::${#script[@]}-1}" "    waitForSignal"; printf '    goToLabel again'; } \
+  >"$work/scripts.txt"
+cp "$expected/tiles.png" "$work/tiles.png"
 for f in $sources; do
-  cmp -s "$work/w/$f" "$expected/world/$f" || fail "the saved $f is not the expected one"
+  cmp -s "$work/w/$f" "$work/$f" || fail "the saved $f is not the expected one: $(diff "$work/$f" "$work/w/$f" | head -n 5)"
 done
 [ "$("$bin/fief-world" check "$work/w")" = "$work/w: 0 errors, 0 warnings" ] ||
   fail "check on the saved world: $("$bin/fief-world" check "$work/w")"
@@ -59,14 +69,33 @@ for f in WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000; do
   cmp -s "$work/w/$f" "$work/built/$f" || fail "the saved $f is not what fief-world builds"
 done
 
-# typo: the line refused, marked, and named on the status line; mended: the
-# script assembles, and check warns that its last byte never runs (which the
-# goToLabel typed next mends); preview: fief's box with the two lines over the
-# map; greeting: the game, the new tile at (31, 9), the box; saved: the map
-# with the new character and the greener water
+# The script editor's status lines: the typo refused and named, then the
+# script assembling, with check's warning that its last byte never runs
+# (which the goToLabel typed next mends).
+status_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((180 + 9 * $2)) 53; }  # SHOT 0|1
+typo=$(($(wc -l <"$demo/scripts.txt") + 6))  # the demo's lines, the empty one after them, five typed
+expect_status() {  # SHOT ROW TEXT: the row starts with TEXT
+  local got
+  got=$(status_row "$1" "$2")
+  [[ "$got" == "$3"* ]] || fail "$1: status row $2 reads \"$got\", not \"$3…\""
+}
+expect_status typo 0 "L$typo C17 * script 12 | line $typo: unknown operation"
+expect_status mended 0 "L$typo C18 * script 12 | assembles"
+expect_status mended 1 "1 warning: line $typo: script 12, position 65: waitFor"
+
+# The pictures. typo and mended: the script's own rows of the editor (the
+# refused line marked in the margin, then not); preview: fief's box with the
+# two lines over the map; greeting: the game, the new tile at (31, 9), the
+# box; saved: the map with the new character and the greener water.
+rows_of() {  # PICTURE FIRST_Y HEIGHT: its pixels in those rows
+  convert "$1" -crop "320x$3+0+$2" +repage rgb:-
+}
 for shot in typo mended preview greeting saved; do
   if [ -n "${MASON_UPDATE_PICTURES:-}" ]; then
     cp "$work/shots/$shot.png" "$expected/$shot.png"
+  elif [ "$shot" = typo ] || [ "$shot" = mended ]; then
+    cmp -s <(rows_of "$work/shots/$shot.png" 126 54) <(rows_of "$expected/$shot.png" 126 54) ||
+      fail "$shot: the script's rows are not those of the expected $expected/$shot.png"
   else
     cmp -s "$work/shots/$shot.png" "$expected/$shot.png" || fail "$shot: the picture is not the expected $expected/$shot.png"
   fi
