@@ -644,6 +644,25 @@ def write_folder(folder, files):
             f.write(data)
 
 
+def png_chunk(kind, body):
+    return len(body).to_bytes(4, "big") + kind + body + zlib.crc32(kind + body).to_bytes(4, "big")
+
+
+def png_file(width, height, colour_type, rows, palette=None, interlace=0, depth=8, extra=b""):
+    """A PNG of unfiltered rows of `width` samples of 8 bits (`extra`
+    inflated after them; interlaced, every pixel sample 0)."""
+    line = width * {2: 3, 3: 1}[colour_type]
+    if interlace:
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+        raw = b"".join(bytes(((height - y0 + dy - 1) // dy) * (1 + (width - x0 + dx - 1) // dx * line // width))
+                       for x0, y0, dx, dy in passes)
+    else:
+        raw = b"".join(b"\0" + rows[y * line:(y + 1) * line] for y in range(len(rows) // line)) + extra
+    header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes((depth, colour_type, 0, 0, interlace))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + (png_chunk(b"PLTE", palette) if palette else b"")
+            + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
 def png_palette_and_indices(data):
     """A palette PNG of 8 bits a pixel without interlacing, as mason writes
     tiles.png: its colour map and its rows of indices."""
@@ -773,6 +792,58 @@ class MasonTest(PageTest):
             page.press(key)
         page.type(" ")
         self.settle(page)
+
+    def test_a_tile_sheet_is_refused_or_read_on_the_page_as_by_libpng(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "worlds", "demo",
+                               "tiles.png"), "rb") as f:
+            demo = f.read()
+        palette, indices = png_palette_and_indices(demo)
+        stale = bytearray(demo)
+        stale[29] ^= 1  # the header's checksum
+        wide = bytearray(demo)
+        wide[16:20] = (20000).to_bytes(4, "big")
+        sheets = [
+            ("not a PNG", b"GIF89a" + bytes(64)),
+            ("cut short", demo[:len(demo) // 2]),
+            ("a wrong checksum", bytes(stale)),
+            ("20000 pixels wide", bytes(wide)),
+            ("16 x 16 pixels", png_file(16, 16, 3, bytes(256), palette)),
+            ("red, green, blue", png_file(160, 160, 2, bytes(3 * 160 * 160))),
+            ("no palette", png_file(160, 160, 3, indices)),
+            ("too few rows", png_file(160, 160, 3, indices[:160 * 100], palette)),
+            # Far more data than the rows (64 MiB inflated from a few KiB):
+            # read only as far as the rows go, as libpng reads it.
+            ("data beyond its rows", png_file(160, 160, 3, indices, palette, extra=bytes(64 << 20))),
+            ("interlaced", png_file(160, 160, 3, b"", palette, interlace=1)),
+        ]
+        script = "idle:3 shot:opened esc idle:2"
+        page = self.listed(clock=500, keys=script, idle=0)
+        with tempfile.TemporaryDirectory() as work:
+            for what, sheet in sheets:
+                with self.subTest(what):
+                    source = os.path.join(work, what)
+                    write_folder(source, {n: f for n, f in self.runner_files("esc").items() if n.islower()})
+                    write_folder(source, {"tiles.png": sheet})
+                    with open(os.path.join(work, "keys"), "w") as f:
+                        f.write(script)
+                    done = subprocess.run([os.path.join(BIN, "headless"), "mason", "--dir", source, "--keys",
+                                           os.path.join(work, "keys"), "--clock", "500", "--idle", "0", "--out", work],
+                                          capture_output=True, text=True, timeout=120)
+                    said = [line for line in done.stderr.splitlines() if line.startswith("mason:")]
+                    stores = page.evaluate("suitePage.stores")
+                    page.set_files("#mason-files", [os.path.join(source, n) for n in os.listdir(source)])
+                    page.wait_for(f"suitePage.stores > {stores}", "the source opened")
+                    page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+                    page.wait_for("suitePage.state === 'ended'", "mason's run")
+                    self.assertEqual(page.evaluate("suitePage.lastEnd"), [l for l in done.stdout.splitlines() if l][-1])
+                    shown = page.evaluate("document.getElementById('terminal').textContent").splitlines()
+                    self.assertEqual([line for line in shown if line.startswith("mason:")], said)
+                    with open(os.path.join(work, "opened.raw"), "rb") as f:
+                        self.assertSamePicture(rgba_of_raw(f.read()),
+                                               devtools.base64.b64decode(page.evaluate("suitePage.shotPicture('opened')")),
+                                               "the first picture")
+                    page.evaluate("document.getElementById('screen').click()")
+                    page.wait_for("suitePage.state === 'list'", "the list again")
 
     def test_an_edit_play_test_and_save_equal_the_runner(self):
         self.scripted_run_equals_runner("mason", self.edit, 500, ["back", "saved"])
