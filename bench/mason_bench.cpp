@@ -1,7 +1,7 @@
 // mason on the headless machine, beside the fief work each figure is measured
-// against: a plot and its redraw, a full redraw beside fief's drawing of the
-// playfield, opening and saving the demo world's source, and the start of a
-// play-test beside fief's own start.
+// against: a plot and its redraw, a cursor key and the status bar's note, a
+// full redraw beside fief's drawing of the playfield, opening and saving the
+// demo world's source, and the start of a play-test beside fief's own start.
 #include <benchmark/benchmark.h>
 
 #include <climits>
@@ -14,11 +14,14 @@
 #include "fief/source/world_dirs.h"
 #include "fief/world_fixture.h"
 #include "host/headless/headless_host.h"
+#include "mason/check_list.h"
 #include "mason/editing.h"
+#include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/mason.h"
 #include "mason/play_test.h"
 #include "mason/world_folder.h"
+#include "platform/keys.h"
 #include "platform/run_program.h"
 
 namespace {
@@ -63,6 +66,27 @@ void masonPlot(benchmark::State& state) {
     state.counters["cellsDrawn"] = benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(masonPlot);
+
+// A cursor key as the editor takes it: the command, the status bar's note of
+// the check's rules the map breaks, the cells drawn again.
+void masonCursorKey(benchmark::State& state) {
+    Editor e;
+    const platform::KeyString right = platform::keys::extendedKey(platform::keys::cursorRight),
+                              left = platform::keys::extendedKey(platform::keys::cursorLeft);
+    int n = 0;
+    for (auto _ : state) {
+        mason::runKey(e.m, *e.s, n++ % 2 ? left : right);
+        mason::redrawChanged(e.m, *e.s);
+    }
+}
+BENCHMARK(masonCursorKey);
+
+// The note alone, on the demo world.
+void masonMapNote(benchmark::State& state) {
+    Editor e;
+    for (auto _ : state) benchmark::DoNotOptimize(mason::mapNote(*e.s));
+}
+BENCHMARK(masonMapNote);
 
 void masonRedrawAll(benchmark::State& state) {
     Editor e;

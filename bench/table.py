@@ -50,6 +50,8 @@ RATIOS = [
 PLAIN = [
     ("fief start-up to the end of the first frame, headless", "fiefStartUp", None),
     ("mason plot and its redraw (cellsDrawn: cells drawn again)", "masonPlot", None),
+    ("mason cursor key: the command, the status bar's note, the redraw", "masonCursorKey", None),
+    ("mason status bar's note of the check's rules the map breaks", "masonMapNote", None),
     ("mason open of the demo world's source", "masonOpen", 50e6),
     ("mason save of the demo world: map.txt and five world files", "masonSave", 50e6),
     ("mason play-test start to fief's first frame (fief's start + 10 ms at most)", "masonPlayTestStart", None),

@@ -2,12 +2,9 @@
 // would save, so its places are the lines a save would write.
 #include "mason/check_list.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "fief/source/map_source.h"
 #include "fief/source/world_check.h"
 #include "mason/editing.h"
 #include "mason/map_view.h"
@@ -35,21 +32,6 @@ struct Listed {
     int x = -1, y = -1;  // the cell it names, if any
 };
 
-// A finding placed at a legend line ("map.txt:12", for the values of every
-// cell drawn with its character) goes to the first such cell of the playfield.
-void placeAtLegendLine(const fief_source::SourceMap& where, const std::string& place, Listed& l) {
-    const std::string prefix = std::string(fief_source::mapSourceName) + ":";
-    if (place.rfind(prefix, 0) != 0) return;
-    const int line = std::atoi(place.c_str() + prefix.size());
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x)
-            if (where.legends[fief::mapIndex(0, x, y)].line == line) {
-                l.x = x;
-                l.y = y;
-                return;
-            }
-}
-
 std::vector<Listed> findings(const MasonState& s) {
     const EditedSource edited = editedSource(s);
     if (!edited.refusal.empty()) return {{edited.refusal}};
@@ -58,9 +40,9 @@ std::vector<Listed> findings(const MasonState& s) {
     std::vector<Listed> out;
     for (const fief_source::Finding& f : fief_source::checkWorld(world, &where)) {
         Listed l{fief_source::formatFinding(f)};
-        if (std::sscanf(f.subject.c_str(), "cell (%d, %d)", &l.x, &l.y) != 2 || !onPlayfield(l.x, l.y)) {
-            l.x = l.y = -1;
-            placeAtLegendLine(where, f.place, l);
+        if (f.cell && onPlayfield(f.cell->x, f.cell->y)) {
+            l.x = f.cell->x;
+            l.y = f.cell->y;
         }
         out.push_back(std::move(l));
     }
@@ -111,16 +93,11 @@ void showFindings(platform::Machine& m, MasonState& s) {
 }
 
 const char* mapNote(const MasonState& s) {
-    int actors = 0;
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y)
-            if (cellAt(s, x, y)[0] == fief::actor && (x != startX || y != startY)) ++actors;
-    if (actors > fief::maxActorCells) return tooManyActors;
-    if (cellAt(s, startX, startY)[0] == fief::actor) return actorUnderStart;
+    if (fief_source::actorCellsBesidesStart(s.world.map) > fief::maxActorCells) return tooManyActors;
+    if (fief_source::actorUnderStart(s.world.map)) return actorUnderStart;
     const Cell c = cellAt(s, s.cursorX, s.cursorY);
-    if (c[0] == fief::portal && c[2] < fief::exitPortal && !onPlayfield(c[2], c[3])) return portalOff;
-    if (c[0] == fief::actor && c[2] > 0 && c[2] < fief::scriptCount && s.world.scripts[size_t(c[2])].empty())
-        return emptyScript;
+    if (fief_source::portalLeadsOff(c)) return portalOff;
+    if (fief_source::actorScriptEmpty(s.world, c)) return emptyScript;
     return "";
 }
 

@@ -11,10 +11,11 @@ namespace mason {
 // key goes back to the map.
 void showFindings(platform::Machine& m, MasonState& s);
 
-// A note for the status bar when an edit breaks a rule of fief's: more actor
-// cells than fief's tables hold, an actor on the player's start, a portal at
-// the cursor that leads nowhere, an actor at the cursor without a script.
-// Empty when there is none; allocates nothing.
+// A note for the status bar when an edit breaks one of the check's rules
+// (fief_source's, as the check list judges by them): more actor cells than
+// fief's tables hold, an actor on the player's start, a portal at the cursor
+// that leads nowhere, an actor at the cursor without a script. Empty when
+// there is none; allocates nothing.
 const char* mapNote(const MasonState& s);
 
 }  // namespace mason

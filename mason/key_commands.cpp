@@ -13,6 +13,7 @@
 #include "mason/modal_screens.h"
 #include "mason/palette_editor.h"
 #include "mason/play_test.h"
+#include "mason/script_editor.h"
 #include "mason/tile_painter.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
@@ -98,6 +99,10 @@ void paintCellTile(platform::Machine& m, MasonState& s) { paintCursorTile(m, s);
 void paintChosenTile(platform::Machine& m, MasonState& s) { paintPickedTile(m, s); }
 void colours(platform::Machine& m, MasonState& s) { editPalette(m, s); }
 void items(platform::Machine& m, MasonState& s) { editItems(m, s); }
+void leave(platform::Machine& m, MasonState& s);
+void scripts(platform::Machine& m, MasonState& s) {
+    if (editScriptsFromMap(m, s)) leave(m, s);  // the window was closed in the editor
+}
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
@@ -142,6 +147,7 @@ constexpr KeyCommand commands[] = {
     {-1, 'o', paintChosenTile, false},
     {-1, 'k', colours, false},
     {-1, 'i', items, false},
+    {-1, 's', scripts, false},
     {-1, 'u', undoCommand, false},
     {-1, 26, undoCommand, false},  // Ctrl+Z
     {-1, 'r', redoCommand, false},
@@ -176,6 +182,7 @@ constexpr KeyHelp helpTable[] = {
     {"O", "choose a tile, then paint it"},
     {"I", "the item list and its tiles"},
     {"K", "edit the palette (colours)"},
+    {"S", "edit scripts.txt; on an actor cell at its script N"},
     {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {"L", "check's findings; to a cell"},
     {"Tab", "hide or show the status bar"},
@@ -213,6 +220,22 @@ constexpr KeyHelp helpTable[] = {
     {" Tab", "the panel to the other side"},
     {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {" click", "choose the colour under it"},
+    {" Esc", "back to the map"},
+    {"", "scripts: 53 columns, 20 lines"},
+    {" cursor", "move; Home End: the line's ends"},
+    {" PgUp PgDn", "a page up, down"},
+    {" Enter", "split the line, indentation kept"},
+    {" Bksp Del", "erase; at a line's end: join"},
+    {" Tab", "blanks to the next 4th column"},
+    {" Ctrl+B", "mark a block from here; again: drop"},
+    {" ^C ^X ^V", "copy, cut, paste the block"},
+    {" ^Z ^Y", "undo, redo of the text: its own history; the map's U R do not reach it"},
+    {" ^F ^G", "find a text; find it again"},
+    {" F3", "the box a showText or askChoice line opens"},
+    {" F5", "play the world with the text as it is"},
+    {" F2", "save, the edited scripts.txt too"},
+    {" click", "put the text cursor there"},
+    {" drag", "mark a block"},
     {" Esc", "back to the map"},
     {"", "item list: cursor an item"},
     {" Enter T", "its tile from the tile picker"},

@@ -6,6 +6,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "fief/fief_state.h"
@@ -30,7 +31,12 @@ struct Clipboard {
     std::array<Cell, playfieldCells> cells{};  // row by row, width to a row
 };
 
+struct ScriptEditor;
+
 struct MasonState {
+    MasonState();
+    ~MasonState();
+
     // --- the world: its source as read (tiles, items and scripts are kept
     // byte for byte; the map is edited), the model built from it, and the
     // map as it was when last opened or saved
@@ -57,6 +63,8 @@ struct MasonState {
     Block block;  // the marked block, once both corners are marked
     Clipboard clipboard;
     UndoStore undo;
+    // the script editor: scripts.txt as edited, once opened, and its screen's tables
+    std::unique_ptr<ScriptEditor> scriptEditor;
 
     // --- the screen
     std::bitset<playfieldCells> changedCells;  // to be drawn again

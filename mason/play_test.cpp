@@ -26,18 +26,20 @@ constexpr char folderPattern[] = "mason-play-XXXXXX";
 constexpr char playedTo[] = "play: ";
 constexpr char normalEnd[] = "play: the game ended";
 constexpr char stopEnd[] = "play: stopped by Escape";
-constexpr char noFolder[] = "play: no temporary folder in ";
+constexpr char noFolder[] = "play: no temporary folder";
+constexpr char folderIn[] = " in ";
 constexpr char noFiles[] = "play: cannot write the temporary ";
 constexpr char notOnActor[] = "play: the player cannot start on an actor";
 
-// A folder of its own for the built world, removed with everything in it
-// when the play-test is over, however it ends.
+// A folder of its own for the built world, in the scratch folder the host
+// gives, removed with everything in it when the play-test is over, however
+// it ends.
 class PlayFolder {
 public:
-    PlayFolder() {
-        std::error_code ec;
-        std::string pattern = (fs::temp_directory_path(ec) / folderPattern).string();
-        if (!ec && ::mkdtemp(pattern.data())) path_ = pattern;
+    explicit PlayFolder(const std::string& scratch) {
+        if (scratch.empty()) return;
+        std::string pattern = (fs::path(scratch) / folderPattern).string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
     }
     ~PlayFolder() {
         std::error_code ec;
@@ -98,10 +100,10 @@ void describe(MasonState& s, const platform::RunOutcome& outcome) {
 std::optional<platform::RunOutcome> playInScratch(platform::Machine& m, const fief_source::WorldModel& world,
                                                   const std::function<void(platform::Machine&)>& program,
                                                   std::string& why) {
-    const PlayFolder folder;
+    const std::string scratch = m.scratchFolder();
+    const PlayFolder folder(scratch);
     if (folder.path().empty()) {
-        std::error_code ec;
-        why = noFolder + fs::temp_directory_path(ec).string();
+        why = noFolder + (scratch.empty() ? std::string() : folderIn + scratch);
         return std::nullopt;
     }
     if (const std::string failed = writeScratch(folder.path(), fief_source::encodeWorld(world)); !failed.empty()) {

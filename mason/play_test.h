@@ -19,9 +19,9 @@ namespace mason {
 // a portal would put it there. How the game ended is shown in the status bar.
 void playTest(platform::Machine& m, MasonState& s, bool atCursor);
 
-// The five files of `world` in a private temporary folder (removed again
-// afterwards), and `program` run there inside mason: how it ended, or nothing
-// and why when the files could not be written.
+// The five files of `world` in a private folder inside the host's scratch
+// folder (removed again afterwards), and `program` run there inside mason:
+// how it ended, or nothing and why when the files could not be written.
 std::optional<platform::RunOutcome> playInScratch(platform::Machine& m, const fief_source::WorldModel& world,
                                                   const std::function<void(platform::Machine&)>& program,
                                                   std::string& why);

@@ -14,6 +14,7 @@
 #include "fief/source/world_dirs.h"
 #include "mason/demo_source.h"
 #include "mason/map_view.h"
+#include "mason/script_editor.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
 
@@ -158,6 +159,10 @@ EditedSource editedSource(const MasonState& s) {
     if (s.world.tilePixels != s.savedPixels || s.world.palette != s.savedPalette)
         out.files[fief_source::tileSourceName] = editedTileSheet(s);
     if (s.world.items != s.savedItems) out.files[fief_source::itemSourceName] = editedItems(s);
+    if (scriptsEdited(s)) {
+        const std::string_view scripts = scriptsText(s);
+        out.files[fief_source::scriptSourceName].assign(scripts.begin(), scripts.end());
+    }
     try {
         out.world = fief_source::parseSource(out.files);
     } catch (const fief_source::SourceError& e) {
@@ -188,13 +193,14 @@ std::string saveWorld(MasonState& s) {
         return std::string(notSaved) + e.file + ": " + e.reason;
     }
     s.source = std::move(edited.files);
+    s.world.scripts = edited.world.scripts;  // as the script editor left them
     keepAsSaved(s);
     return {};
 }
 
 bool unchanged(const MasonState& s) {
     return s.world.map == s.savedMap && s.world.tilePixels == s.savedPixels && s.world.palette == s.savedPalette &&
-           s.world.items == s.savedItems;
+           s.world.items == s.savedItems && !scriptsEdited(s);
 }
 
 }  // namespace mason

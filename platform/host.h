@@ -2,6 +2,8 @@
 // keys and its clock come from, and how machine time meets real time.
 #pragma once
 
+#include <string>
+
 #include "platform/pointer.h"
 
 namespace platform {
@@ -30,6 +32,11 @@ public:
 
     // Seconds since midnight, with hundredths.
     virtual double timeOfDay() = 0;
+
+    // The folder in which a program may make folders of scratch files of its
+    // own (mason's play-tests), as the host found it; empty when there is none.
+    // Programs read no environment: the host knows where such files belong.
+    virtual std::string scratchFolder() { return {}; }
 
     // The error report's key wait while no picture is shown yet (the report went
     // to the terminal).

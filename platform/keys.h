@@ -24,6 +24,7 @@ enum ScanCode : uint8_t {
     end = 79,
     cursorDown = 80,
     pageDown = 81,
+    del = 83,  // Delete
 };
 
 // Not a key of the keyboard: what a host queues when the window is closed, for

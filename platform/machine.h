@@ -172,6 +172,8 @@ public:
     // Closes every channel without writing out what an output channel holds:
     // a run that failed half-way through a save leaves the old file as it was.
     void discardAll();
+    // Where the program may make a folder of scratch files (see Host::scratchFolder); empty: nowhere.
+    std::string scratchFolder() const { return host.scratchFolder(); }
 
     // --- program_end.cpp
     [[noreturn]] void endProgram();

@@ -2,7 +2,8 @@
 # The layering of the tree: only host/sdl (and its tests) talks to SDL and only host/web to
 # Emscripten; neither the machine (platform/) nor the programs read the
 # environment or the system clock (the host is the only way to time, and the
-# programs take no configuration); the machine includes nothing of the hosts,
+# programs take no configuration; the system's temporary folder, which the
+# environment names, comes from the host too); the machine includes nothing of the hosts,
 # and a program only in its main.cpp (and fief's world render, which runs the
 # game under the headless host for fief-world); the programs change the machine only
 # through its operations, never through the hosts' or the tests' access to its
@@ -24,7 +25,7 @@ if [ -n "$web" ]; then
   echo "Emscripten is included outside host/web:"; echo "$web"; status=1
 fi
 
-reads=$(grep -rnE 'getenv|environ\b|std::chrono|<chrono>|<ctime>|<time\.h>|<sys/time\.h>|\btime\(|clock_gettime|gettimeofday|localtime' \
+reads=$(grep -rnE 'getenv|environ\b|temp_directory_path|tempnam|tmpnam|std::chrono|<chrono>|<ctime>|<time\.h>|<sys/time\.h>|\btime\(|clock_gettime|gettimeofday|localtime' \
         --include='*.cpp' --include='*.h' platform fief limner rove mason 2>/dev/null || true)
 if [ -n "$reads" ]; then
   echo "The machine or a program reads the clock or the environment directly:"; echo "$reads"; status=1

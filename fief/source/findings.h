@@ -3,6 +3,7 @@
 // style, "PLACE: error: SUBJECT: MESSAGE", from every subcommand.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,21 @@
 
 namespace fief_source {
 
+// A map cell, x −1 … 32 and y −1 … 20 (the ring included).
+struct CellPoint {
+    int x = 0, y = 0;
+    bool operator==(const CellPoint&) const = default;
+};
+
 struct Finding {
     bool error = false;
     std::string place;    // "map.txt:7", "map.txt" or "WORLD.000"
     std::string subject;  // "cell (3, 4)", "script 2, position 9", … or empty
     std::string message;
+    // The cell a finding about a cell's values is about, for an editor to go
+    // to: for a legend line's, the first playfield cell drawn with it (a ring
+    // cell when only the ring is).
+    std::optional<CellPoint> cell = std::nullopt;
 };
 
 std::string formatFinding(const Finding& f);

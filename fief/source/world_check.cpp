@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "fief/fief_state.h"
@@ -48,14 +49,19 @@ public:
     }
 
 private:
-    void add(bool error, std::string place, std::string subject, std::string message) {
-        findings_.push_back({error, std::move(place), std::move(subject), std::move(message)});
+    void add(bool error, std::string place, std::string subject, std::string message,
+             std::optional<CellPoint> cell = std::nullopt) {
+        findings_.push_back({error, std::move(place), std::move(subject), std::move(message), cell});
     }
     void error(std::string place, std::string subject, std::string message) {
         add(true, std::move(place), std::move(subject), std::move(message));
     }
     void warn(std::string place, std::string subject, std::string message) {
         add(false, std::move(place), std::move(subject), std::move(message));
+    }
+    // A finding about cell (x, y) itself.
+    void atCell(bool isError, int x, int y, std::string message) {
+        add(isError, cellPlace(x, y), cellName(x, y), std::move(message), CellPoint{x, y});
     }
 
     static std::string at(const Place& p) { return p.line > 0 ? p.file + ":" + std::to_string(p.line) : p.file; }
@@ -161,15 +167,16 @@ private:
         fief::placePlayerAtStart(*s);
         fief::registerActors(*s);
         for (int n = 0; n <= s->actorCount; ++n) entryScript_.push_back(n == 0 ? 0 : s->actorScript[n]);
+        if (actorCellsBesidesStart(w_.map) <= fief::maxActorCells) return;
         // Cells that are still actor cells and no entry's own were left out: the tables were full.
         std::set<std::pair<int, int>> registered;
         for (int n = 0; n <= s->actorCount; ++n) registered.insert({s->actorX[n], s->actorY[n]});
         for (int x = 0; x < fief::playfieldColumns; ++x)
             for (int y = 0; y < fief::playfieldRows; ++y)
                 if (s->worldMap[mapIndex(fief::kindPlane, x, y)] == fief::actor && !registered.count({x, y}))
-                    error(cellPlace(x, y), cellName(x, y),
-                          "an actor cell beyond the " + std::to_string(fief::maxActorCells) +
-                              " besides the player that fief's actor tables hold: it is never registered");
+                    atCell(true, x, y,
+                           "an actor cell beyond the " + std::to_string(fief::maxActorCells) +
+                               " besides the player that fief's actor tables hold: it is never registered");
     }
 
     void map() {
@@ -181,10 +188,10 @@ private:
                 cell(x, y, c);
             }
         countRingFaults();
-        if (cellAt(w_.map, playerX, playerY)[0] == fief::actor)
-            warn(cellPlace(playerX, playerY), cellName(playerX, playerY),
-                 "an actor cell under the player's start is never registered; it comes back as a plain "
-                 "actor-kind cell when the player moves away");
+        if (actorUnderStart(w_.map))
+            atCell(false, playerX, playerY,
+                   "an actor cell under the player's start is never registered; it comes back as a plain "
+                   "actor-kind cell when the player moves away");
         if (!where_ && distinct.size() > size_t(legendCapacity))
             warn(imageFileNames[mapFile], "",
                  std::to_string(distinct.size()) +
@@ -206,6 +213,15 @@ private:
         }
         return {cellPlace(x, y), cellName(x, y)};
     }
+    // The cell a fault of (x, y)'s values is shown at: for a legend line's,
+    // the first playfield cell drawn with it, row by row.
+    CellPoint valueCell(int x, int y, int legendLine) const {
+        if (legendLine)
+            for (int row = 0; row < fief::playfieldRows; ++row)
+                for (int column = 0; column < fief::playfieldColumns; ++column)
+                    if (where_->legends[mapIndex(0, column, row)].line == legendLine) return {column, row};
+        return {x, y};
+    }
 
     void cell(int x, int y, const Cell& c) {
         const int kind = c[0], argA = c[2], argB = c[3];
@@ -213,7 +229,7 @@ private:
         const ValuePlace at = valuePlace(x, y);
         auto fault = [&](bool isError, const std::string& message) {
             if (!at.legendLine || legendFaults_.insert({at.legendLine, message}).second)
-                add(isError, at.place, at.subject, message);
+                add(isError, at.place, at.subject, message, valueCell(x, y, at.legendLine));
         };
         auto tileArgument = [&](int tile) {
             if (!inRange(tile, 0, 255)) fault(true, "argB names tile " + std::to_string(tile) + ", outside 0 … 255");
@@ -232,14 +248,13 @@ private:
                 if (onRing(x, y)) break;
                 if (!inRange(argA, 0, 255)) {
                     fault(true, "script " + std::to_string(argA) + " lies outside 0 … 255");
-                } else if (argA != 0 && w_.scripts[argA].empty() && !(x == playerX && y == playerY)) {
+                } else if (actorScriptEmpty(w_, c) && !(x == playerX && y == playerY)) {
                     fault(false, "the actor's script " + std::to_string(argA) + " is empty");
                 }
                 tileArgument(argB);
                 break;
             case fief::portal:
-                if (argA < fief::exitPortal &&
-                    !(inRange(argA, 0, fief::playfieldColumns - 1) && inRange(argB, 0, fief::playfieldRows - 1)))
+                if (portalLeadsOff(c))
                     fault(false, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
                                      ") lies outside the map's playfield, so it never carries the player");
                 break;
@@ -263,7 +278,7 @@ private:
                 return;
             }
         }
-        error(cellPlace(x, y), cellName(x, y), what + why);
+        atCell(true, x, y, what + why);
     }
 
     void countRingFaults() {
@@ -414,6 +429,27 @@ private:
 }  // namespace
 
 std::vector<Finding> checkWorld(const WorldModel& world, const SourceMap* where) { return Checker(world, where).run(); }
+
+int actorCellsBesidesStart(const std::array<int16_t, fief::mapWords>& map) {
+    int count = 0;
+    for (int x = 0; x < fief::playfieldColumns; ++x)
+        for (int y = 0; y < fief::playfieldRows; ++y)
+            if (map[mapIndex(fief::kindPlane, x, y)] == fief::actor && (x != playerX || y != playerY)) ++count;
+    return count;
+}
+
+bool actorUnderStart(const std::array<int16_t, fief::mapWords>& map) {
+    return map[mapIndex(fief::kindPlane, playerX, playerY)] == fief::actor;
+}
+
+bool portalLeadsOff(const Cell& c) {
+    return c[0] == fief::portal && c[2] < fief::exitPortal &&
+           !(inRange(c[2], 0, fief::playfieldColumns - 1) && inRange(c[3], 0, fief::playfieldRows - 1));
+}
+
+bool actorScriptEmpty(const WorldModel& world, const Cell& c) {
+    return c[0] == fief::actor && inRange(c[2], 1, fief::scriptCount - 1) && world.scripts[size_t(c[2])].empty();
+}
 
 bool SourceCheck::hasErrors() const {
     for (const Finding& f : findings)

@@ -28,6 +28,7 @@ platform::KeyString codeOf(const KeyPress& p) {
         case Key::end: return extendedKey(end);
         case Key::pageUp: return extendedKey(pageUp);
         case Key::pageDown: return extendedKey(pageDown);
+        case Key::del: return extendedKey(del);
         case Key::escape: return characterKey(escape);
         case Key::enter: return characterKey(enter);
         case Key::backspace: return characterKey(backspace);

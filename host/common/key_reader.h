@@ -19,6 +19,7 @@ enum class Key {
     end,
     pageUp,
     pageDown,
+    del,
     function,  // F1..F10: number 1..10
     escape,
     enter,

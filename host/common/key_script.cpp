@@ -27,7 +27,7 @@ constexpr size_t maxScriptBytes = 16u << 20;  // a device or a stray huge file i
 constexpr size_t shownTokenBytes = 24;        // a message repeats no more of a bad token
 
 // Keys without a character code: byte 0 and the scan code.
-constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
+constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 9> scanKeys{{
     {"up", keys::cursorUp},
     {"down", keys::cursorDown},
     {"left", keys::cursorLeft},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<std::string_view, keys::ScanCode>, 8> scanKeys{{
     {"end", keys::end},
     {"pgup", keys::pageUp},
     {"pgdn", keys::pageDown},
+    {"del", keys::del},
 }};
 
 constexpr std::array<std::pair<std::string_view, char>, 5> characterKeys{{

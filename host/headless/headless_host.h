@@ -9,6 +9,7 @@
 
 #include "host/common/key_feeder.h"
 #include "host/common/key_script.h"
+#include "host/common/scratch_folder.h"
 #include "platform/host.h"
 
 namespace host {
@@ -29,6 +30,7 @@ public:
     void timePassed(platform::Machine& m) override;
     // The script's clock steps in their order, else the setting.
     double timeOfDay() override { return feeder_.readClock(settings_.clock); }
+    std::string scratchFolder() override { return systemScratchFolder(); }
     // The terminal's key wait takes nothing from the script.
     void terminalKeyWait() override {}
 

@@ -97,6 +97,7 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& e) {
             case SDL_SCANCODE_END: p.key = Key::end; break;
             case SDL_SCANCODE_PAGEUP: p.key = Key::pageUp; break;
             case SDL_SCANCODE_PAGEDOWN: p.key = Key::pageDown; break;
+            case SDL_SCANCODE_DELETE: p.key = Key::del; break;
             case SDL_SCANCODE_ESCAPE: p.key = Key::escape; break;
             case SDL_SCANCODE_RETURN:
             case SDL_SCANCODE_RETURN2:

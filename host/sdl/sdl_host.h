@@ -11,6 +11,7 @@
 #include "host/common/key_reader.h"
 #include "host/common/pacer.h"
 #include "host/common/pointer_follower.h"
+#include "host/common/scratch_folder.h"
 #include "host/common/shown_picture.h"
 #include "host/sdl/key_release_watch.h"
 #include "host/sdl/picture_fit.h"
@@ -39,6 +40,7 @@ public:
     void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override {
         recording_.pointerTaken(m, event);
     }
+    std::string scratchFolder() override { return systemScratchFolder(); }
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;

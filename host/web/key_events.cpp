@@ -8,7 +8,7 @@ namespace host {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 13> namedKeys{{
+constexpr std::array<std::pair<std::string_view, Key>, 14> namedKeys{{
     {"ArrowUp", Key::cursorUp},
     {"ArrowDown", Key::cursorDown},
     {"ArrowLeft", Key::cursorLeft},
@@ -17,6 +17,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 13> namedKeys{{
     {"End", Key::end},
     {"PageUp", Key::pageUp},
     {"PageDown", Key::pageDown},
+    {"Delete", Key::del},
     {"Escape", Key::escape},
     {"Enter", Key::enter},
     {"NumpadEnter", Key::enter},

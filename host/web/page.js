@@ -4,6 +4,8 @@
 // limner's set kept in the browser's storage), and the test settings in the
 // address:
 //   ?run=NAME      start NAME at once
+//   ?world=ADDRESS play the world at ADDRESS in fief (world_link.js): a zip,
+//                  or a folder holding the five built files
 //   &clock=S       the clock reads S seconds since midnight
 //   &keys=SCRIPT   a key script, fed as the headless runner feeds it (the
 //                  page's own keys are then not taken)
@@ -41,6 +43,7 @@
   const params = new URLSearchParams(location.search);
   const settings = {
     run: params.get('run'),
+    world: params.get('world'),
     clock: params.has('clock') ? Number(params.get('clock')) : NaN,
     keys: params.has('keys') ? params.get('keys') : null,
     idle: params.has('idle') ? Number.parseInt(params.get('idle'), 10) : 1000,
@@ -550,6 +553,27 @@
     run(p.name, folder);
   }
 
+  // ?world=: fief on the world the link names; a world that cannot be
+  // loaded leaves the list with the reason.
+  async function playLinkedWorld(address) {
+    const fief = programNamed('fief'), told = $('world-link');
+    told.hidden = false;
+    told.textContent = `Loading the world at ${address}…`;
+    let world;
+    try {
+      world = await worldLink.load(address);
+    } catch (error) {
+      told.textContent = `The world of this page's link cannot be played: ${error.message}`;
+      console.log(told.textContent);
+      showList();
+      return;
+    }
+    told.hidden = true;
+    const folder = `/linked/${fief.name}`;
+    for (const name of fief.files) putFile(folder, name, world.files[name]);
+    run(fief.name, folder);
+  }
+
   function opener(p) {
     const label = document.createElement('label');
     label.textContent = `Open ${p.noun} (its files ${p.files.join(', ')} together, or drop them on this page): `;
@@ -798,7 +822,8 @@
       }
       $('loading').hidden = true;
       buildList();
-      if (settings.run) run(settings.run);
+      if (settings.world !== null) playLinkedWorld(settings.world);
+      else if (settings.run) run(settings.run);
       else showList();
     },
   };

@@ -14,6 +14,7 @@
 #include "host/common/pacer.h"
 #include "host/common/pad_keys.h"
 #include "host/common/pointer_follower.h"
+#include "host/common/scratch_folder.h"
 #include "host/web/picture_changes.h"
 #include "platform/host.h"
 #include "platform/machine.h"
@@ -33,6 +34,7 @@ public:
     void keyWanted(platform::Machine& m) override;
     void timePassed(platform::Machine& m) override;
     void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override;
+    std::string scratchFolder() override { return systemScratchFolder(); }
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;

@@ -48,7 +48,8 @@ const Program programs[] = {
     // cycling, a cell edited in the form and a tile from the picker; a tile
     // painted, turned, copied onto another, and one chosen in the picker; a
     // colour of the palette changed; an item's tile; the pointer's pick,
-    // stroke and click
+    // stroke and click; scripts.txt typed in, a block copied, cut and pasted,
+    // undone and redone, a search, a block dragged with the pointer and a click
     {"mason", mason::moduleName, mason::runMason,
      "press2:45,15 release2:45,15 press:25,25 move:85,25 move:85,75 release:85,75 press:155,105 release:155,105 "
      "right enter right right down space text:d down down right text:d text:2 text:f text:b right down text:c "
@@ -57,7 +58,10 @@ const Program programs[] = {
      "text:p space text:]] pgdn down text:f text:h text:v text:r text:u text:y enter bksp text:c right enter "
      "text:w text:w esc text:o right enter left space esc "
      "text:k text:224 text:qwerasdfzxcv text:u text:y right down space space tab esc "
-     "text:i down enter right enter right pgdn text:u text:y esc idle:20"},
+     "text:i down enter right enter right pgdn text:u text:y esc "
+     "text:s pgdn down text:abc space text:de enter tab bksp del left chr:2 down down end chr:3 chr:22 chr:24 "
+     "chr:26 chr:26 chr:25 chr:6 text:say enter chr:7 press:50,30 move:90,48 release:90,48 chr:3 home chr:22 "
+     "press:20,60 release:20,60 up right esc idle:20"},
 };
 
 // The program's working directory: a copy of the demo world for fief, the

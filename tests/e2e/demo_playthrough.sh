@@ -3,7 +3,7 @@
 # run ends normally, and the snapshots show what the play changed, each cell
 # compared with its tile in the built WORLD.TIL, and what the characters say,
 # read off the dialogue box. A second run wedges the crate room and has the
-# carter put it back.
+# carter put it back; a third takes the warden's other answer.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,10 +14,10 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "demo_playthrough: $*" >&2; exit 1; }
 
 [ -f "$world/WORLD.000" ] || fail "the demo world is not built in $world"
-# play KEYS END: runs the key script, which must end the run with END
+# play KEYS END [WORLD]: runs the key script, which must end the run with END
 play() {
   set +e
-  "$bin/headless" fief --dir "$world" --keys "$here/$1" --out "$work" --idle 50 >"$work/output" 2>"$work/errors"
+  "$bin/headless" fief --dir "${3:-$world}" --keys "$here/$1" --out "$work" --idle 50 >"$work/output" 2>"$work/errors"
   status=$?
   set -e
   [ "$status" -eq 0 ] || fail "$1 ended with status $status: $(cat "$work/output" "$work/errors")"
@@ -75,4 +75,11 @@ expect restored 12 4 14 "the plain crate is back"
 expect restored 17 4 15 "the groove crate is back"
 expect restored 17 3 17 "the barred crate is back"
 expect restored 17 5 1 "the groove crate's last place is floor again"
+# The flight over the moat: in a copy whose moat has a way back (column 24),
+# the warden's second talk says the bridge stayed down.
+cp -r "$here/../../worlds/demo" "$work/flight-source"
+sed -i 's/\^_/._/' "$work/flight-source/map.txt"
+"$bin/fief-world" build "$work/flight-source" "$work/flight" >/dev/null || fail "the moat's copy did not build"
+play demo_flight.keys "keys used up" "$work/flight"
+says again "the warden after the flight" "Warden: The bridge stays down;" "you flew over. Safe travels." ""
 echo "demo_playthrough: ok"

@@ -150,13 +150,21 @@ const Case cases[] = {
 
 TEST(WorldCheck, APlainWorldIsClean) { EXPECT_EQ(findingsOf(plainWorld()), std::vector<std::string>{}); }
 
+// A finding about a cell carries the cell, for an editor to go to; no other does.
 TEST(WorldCheck, EachFaultIsFoundOnceInItsPlace) {
     for (const Case& c : cases) {
         WorldModel w = plainWorld();
         c.change(w);
-        const std::vector<std::string> found = findingsOf(w);
-        ASSERT_EQ(found.size(), 1u) << c.what << ":\n" << testing::PrintToString(found);
-        EXPECT_TRUE(found[0].starts_with(c.finding)) << c.what << ":\n" << found[0];
+        const std::vector<Finding> found = checkWorld(w);
+        ASSERT_EQ(found.size(), 1u) << c.what << ":\n" << testing::PrintToString(findingsOf(w));
+        const Finding& f = found[0];
+        EXPECT_TRUE(formatFinding(f).starts_with(c.finding)) << c.what << ":\n" << formatFinding(f);
+        if (f.subject.starts_with("cell (")) {
+            ASSERT_TRUE(f.cell) << c.what;
+            EXPECT_EQ(f.subject, "cell (" + std::to_string(f.cell->x) + ", " + std::to_string(f.cell->y) + ")");
+        } else {
+            EXPECT_FALSE(f.cell) << c.what;
+        }
     }
 }
 
@@ -180,6 +188,50 @@ TEST(WorldCheck, SourcesArePlacedByFileAndLine) {
                   "carries",
                   "raw.txt:2: warning: a raw part (the readable files cannot hold it; dump writes these)",
               }));
+}
+
+// The rules an editor asks at every key hold exactly where the check finds
+// their fault.
+TEST(WorldCheck, TheRulesAnEditorAsksHoldWhereTheCheckFindsTheirFault) {
+    const struct {
+        std::string what;
+        void (*change)(WorldModel&);
+        int actorsBeyond;  // actor cells besides the start beyond the tables'
+        bool underStart, portalOff, scriptEmpty;
+    } rules[] = {
+        {"a plain world", [](WorldModel&) {}, 0, false, false, false},
+        {"20 actors besides the player",
+         [](WorldModel& w) {
+             for (int i = 0; i < 19; ++i) setCell(w.map, 10 + i, 8, {fief::actor, 20, 1, 1});
+         },
+         1, false, false, false},
+        {"an actor at the start",
+         [](WorldModel& w) {
+             setCell(w.map, 1, 1, {fief::actor, 20, 1, 1});
+         },
+         0, true, false, false},
+        {"a portal off the playfield",
+         [](WorldModel& w) {
+             setCell(w.map, 3, 3, {fief::portal, 9, 32, 3});
+         },
+         0, false, true, false},
+        {"an actor with an empty script",
+         [](WorldModel& w) {
+             setCell(w.map, 3, 3, {fief::actor, 20, 9, 1});
+         },
+         0, false, false, true},
+    };
+    for (const auto& r : rules) {
+        WorldModel w = plainWorld();
+        r.change(w);
+        const Cell c = cellAt(w.map, 3, 3);
+        EXPECT_EQ(std::max(0, actorCellsBesidesStart(w.map) - fief::maxActorCells), r.actorsBeyond) << r.what;
+        EXPECT_EQ(actorUnderStart(w.map), r.underStart) << r.what;
+        EXPECT_EQ(portalLeadsOff(c), r.portalOff) << r.what;
+        EXPECT_EQ(actorScriptEmpty(w, c), r.scriptEmpty) << r.what;
+        const size_t faults = size_t(r.actorsBeyond + r.underStart + r.portalOff + r.scriptEmpty);
+        EXPECT_EQ(checkWorld(w).size(), faults) << r.what << ":\n" << testing::PrintToString(findingsOf(w));
+    }
 }
 
 std::vector<std::string> sourceFindingsOf(const SourceFiles& files) {
@@ -207,6 +259,14 @@ TEST(WorldCheck, ALegendLineIsJudgedOnce) {
     const SourceFiles tile = withLegendLine("\".\" floor 1 0 0", "\".\" floor 300 0 0", &line);
     EXPECT_EQ(sourceFindingsOf(tile), std::vector<std::string>{"map.txt:" + std::to_string(line) +
                                                                ": error: legend \".\": tile 300 lies outside 0 … 255"});
+    // Its cell is the first one of the playfield drawn with it, not the ring's.
+    SourceFiles wall = withLegendLine("\"#\" wall 2 0 0", "\"#\" wall 300 0 0");
+    std::string walled = textOf(wall.at("map.txt"));
+    walled[walled.find("grid\n") + 5 + 35 * (2 + 1) + (5 + 1)] = '#';  // cell (5, 2)
+    wall["map.txt"] = bytesOf(walled);
+    const std::vector<Finding> wallFindings = checkSource(wall).findings;
+    ASSERT_EQ(wallFindings.size(), 1u);
+    EXPECT_EQ(wallFindings[0].cell, (CellPoint{5, 2}));
     const SourceFiles ring = withLegendLine("\"#\" wall 2 0 0", "\"#\" barrier 2 0 0");
     const std::string grid = textOf(ring.at("map.txt"));
     const int firstGridLine = int(std::count(grid.begin(), grid.begin() + grid.find("grid\n"), '\n')) + 2;
@@ -215,6 +275,7 @@ TEST(WorldCheck, ALegendLineIsJudgedOnce) {
                                        ": error: cell (-1, -1): a ring cell of kind barrier, not wall (so are 107 "
                                        "more ring cells of legend \"#\"): projectiles cross anything below kind 7, "
                                        "and a mover drawn on the ring ends the game with an error"});
+    EXPECT_EQ(checkSource(ring).findings.at(0).cell, (CellPoint{-1, -1}));
 }
 
 // The check leaves out what it would say about a file that did not read: all

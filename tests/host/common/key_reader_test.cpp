@@ -43,6 +43,7 @@ TEST_F(KeyReaderTest, KeysGiveTheirCodes) {
         {{Key::end}, keys::extendedKey(keys::end)},
         {{Key::pageUp}, keys::extendedKey(keys::pageUp)},
         {{Key::pageDown}, keys::extendedKey(keys::pageDown)},
+        {{Key::del}, keys::extendedKey(keys::del)},
         {{Key::function, 1}, keys::extendedKey(keys::functionKeyScan(1))},
         {{Key::function, 10}, keys::extendedKey(keys::functionKeyScan(10))},
         {{Key::escape}, keys::characterKey(keys::escape)},

@@ -54,6 +54,7 @@ TEST(KeyScript, EachTokenGivesItsStep) {
         {"end", {scan(keys::end)}},
         {"pgup", {scan(keys::pageUp)}},
         {"pgdn", {scan(keys::pageDown)}},
+        {"del", {scan(keys::del)}},
         {"esc", {character(keys::escape)}},
         {"enter", {character(keys::enter)}},
         {"bksp", {character(keys::backspace)}},

@@ -1,0 +1,403 @@
+// The screen is drawn whole after each key or pointer event (53 × 22 cells
+// of 6 × 9 pixels); the assembler runs once for each change of the text, and
+// again when the cursor goes over into another script, whose warnings the
+// status line then shows.
+#include "mason/script_editor.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "mason/box_preview.h"
+#include "mason/editing.h"
+#include "mason/map_view.h"
+#include "mason/modal_screens.h"
+#include "mason/narrow_text.h"
+#include "mason/play_test.h"
+#include "mason/world_folder.h"
+#include "platform/keys.h"
+
+namespace mason {
+
+namespace {
+
+namespace keys = platform::keys;
+
+constexpr int margin = 2;                                 // pixels left of the text: the refused lines' mark
+constexpr int statusTop = scriptTextRows * narrowHeight;  // the two status rows below the text
+constexpr int pageStep = scriptTextRows - 1;              // Page Up/Down keep one line of the page before
+constexpr int tabWidth = 4;                               // Tab types blanks to the next multiple of 4
+constexpr size_t searchRoom = 48;                         // the longest text searched for
+constexpr size_t messageRoom = 120;                       // within the status message's room from start-up
+constexpr char hint[] = "F1 help  F3 box  F5 play  ^F find  Esc map";
+constexpr char noBlock[] = "no block: Ctrl+B marks one";
+constexpr char nothingCopied[] = "nothing copied yet";
+constexpr char nothingToUndo[] = "nothing to undo";
+constexpr char nothingToRedo[] = "nothing to redo";
+constexpr char notFound[] = "not found";
+constexpr char wrappedAround[] = "found from the start again";
+constexpr char notPreviewable[] = "F3 shows the box of a showText or askChoice line";
+constexpr char savedText[] = "saved: the source and the world files";
+
+// The playfield's colours are in the picture's colour table, so the screen
+// takes the world palette's nearest entries that do not cycle.
+uint8_t nearest(const MasonState& s, int red, int green, int blue) {
+    int best = 1, bestDistance = INT32_MAX;
+    for (int n = 1; n < 224; ++n) {
+        const int dr = s.world.palette[n] - red, dg = s.world.palette[n + 256] - green,
+                  db = s.world.palette[n + 512] - blue;
+        if (const int d = dr * dr + dg * dg + db * db; d < bestDistance) {
+            best = n;
+            bestDistance = d;
+        }
+    }
+    return uint8_t(best);
+}
+
+void chooseColours(const MasonState& s, ScriptEditor& ed) {
+    ed.paper = s.darkColour;
+    ed.ink = s.brightColour;
+    ed.statusPaper = nearest(s, 8, 8, 24);
+    ed.blockPaper = nearest(s, 12, 20, 44);
+    ed.refusedMark = nearest(s, 63, 0, 0);
+    constexpr int inks[8][3] = {
+        {48, 48, 48},  // plain
+        {24, 48, 63},  // mnemonic
+        {63, 44, 16},  // number
+        {24, 63, 24},  // name
+        {63, 63, 24},  // text
+        {63, 32, 63},  // label
+        {34, 34, 34},  // comment
+        {63, 16, 16},  // bad
+    };
+    for (int p = 0; p < 8; ++p) ed.paintInks[p] = nearest(s, inks[p][0], inks[p][1], inks[p][2]);
+}
+
+ScriptEditor& editorOf(MasonState& s) { return *s.scriptEditor; }
+
+std::string_view sourceScripts(const MasonState& s) {
+    const auto file = s.source.find(fief_source::scriptSourceName);
+    if (file == s.source.end()) return {};
+    return {reinterpret_cast<const char*>(file->second.data()), file->second.size()};
+}
+
+// scripts.txt into the editor at its first use; false (and why in the
+// message) when it is longer than the editor holds.
+bool openText(MasonState& s) {
+    ScriptEditor& ed = editorOf(s);
+    if (ed.opened) return true;
+    const std::string_view text = sourceScripts(s);
+    if (!ed.text.open(text)) {
+        char why[96];
+        std::snprintf(why, sizeof why, "scripts.txt is %zu bytes: the script editor holds %zu", text.size(),
+                      ed.text.capacity());
+        s.message.assign(why);
+        return false;
+    }
+    ed.opened = true;
+    return true;
+}
+
+int cursorScript(const ScriptEditor& ed) { return scriptOfLine(ed.text.text(), ed.text.place().line); }
+
+void refreshCheck(const MasonState& s, ScriptEditor& ed) {
+    const int script = cursorScript(ed);
+    if (ed.checkedVersion == ed.text.version() && ed.checkedScript == script) return;
+    if (ed.checkedVersion != ed.text.version()) ed.names.gather(ed.text.text());
+    checkScriptText(ed.text.text(), s, script, ed.check);
+    ed.checkedVersion = ed.text.version();
+    ed.checkedScript = script;
+}
+
+void keepCursorShown(ScriptEditor& ed) {
+    const TextPlace p = ed.text.place();
+    ed.top = std::clamp(ed.top, std::max(0, p.line - scriptTextRows + 1), p.line);
+    ed.left = std::clamp(ed.left, std::max(0, p.column - narrowColumns + 1), p.column);
+}
+
+void drawTextRow(platform::Machine& m, ScriptEditor& ed, int row) {
+    const int n = ed.top + row, y = row * narrowHeight;
+    const bool refused = n < int(ed.check.refused.size()) && ed.check.refused[size_t(n)];
+    for (int dy = 0; dy < narrowHeight; ++dy)
+        for (int dx = 0; dx < margin; ++dx)
+            m.plotPoint(int16_t(dx), int16_t(y + dy), refused ? ed.refusedMark : ed.paper);
+    const bool shown = n < ed.text.lineCount();
+    const std::string_view line = shown ? ed.text.line(n) : std::string_view{};
+    if (shown) paintLine(line, ed.names, ed.paints.data());
+    const size_t start = shown ? ed.text.offsetOf({n, 0}) : 0;
+    for (int c = 0; c < narrowColumns; ++c) {
+        const size_t column = size_t(ed.left + c);
+        const size_t offset = start + column;
+        const bool inLine = column < line.size();
+        uint8_t code = inLine ? uint8_t(line[column]) : ' ';
+        if (code == '\t') code = ' ';
+        uint8_t ink = inLine ? ed.paintInks[int(ed.paints[column])] : ed.ink;
+        uint8_t paper = ed.paper;
+        // The block, with one cell for each line end it takes in.
+        if (shown && ed.text.hasBlock() && column <= line.size() && offset >= ed.text.blockBegin() &&
+            offset < ed.text.blockEnd())
+            paper = ed.blockPaper;
+        if (shown && offset == ed.text.cursor() && column <= line.size()) {  // the cursor: the cell inverted
+            ink = ed.paper;
+            paper = ed.ink;
+        }
+        drawNarrowGlyph(m, margin + c * narrowWidth, y, code, ink, paper);
+    }
+}
+
+// A status row: `text` cut or filled with blanks to the width.
+void drawStatusRow(platform::Machine& m, const ScriptEditor& ed, int row, std::string_view text) {
+    char cells[narrowColumns];
+    std::fill(std::begin(cells), std::end(cells), ' ');
+    std::copy_n(text.begin(), std::min(text.size(), size_t(narrowColumns)), cells);
+    const int y = statusTop + row * narrowHeight;
+    for (int dy = 0; dy < narrowHeight; ++dy)
+        for (int dx = 0; dx < margin; ++dx) m.plotPoint(int16_t(dx), int16_t(y + dy), ed.statusPaper);
+    drawNarrowText(m, margin, y, {cells, sizeof cells}, ed.ink, ed.statusPaper);
+}
+
+void drawStatus(platform::Machine& m, const MasonState& s, const ScriptEditor& ed) {
+    const TextPlace p = ed.text.place();
+    const ScriptCheck& c = ed.check;
+    char first[160], second[160];
+    int used = std::snprintf(first, sizeof first, "L%d C%d%s ", p.line + 1, p.column + 1,
+                             scriptsEdited(s) ? " *" : "");  // *: not saved
+    if (ed.checkedScript >= 0)
+        used += std::snprintf(first + used, sizeof first - size_t(used), "script %d ", ed.checkedScript);
+    if (c.firstErrorLine >= 0)
+        std::snprintf(first + used, sizeof first - size_t(used), "| line %d: %s", c.firstErrorLine + 1,
+                      c.firstError.c_str());
+    else
+        std::snprintf(first + used, sizeof first - size_t(used), "| assembles");
+    if (!s.message.empty())
+        std::snprintf(second, sizeof second, "%s", s.message.c_str());
+    else if (c.warningCount > 0)
+        std::snprintf(second, sizeof second, "%d warning%s: line %d: %s", c.warningCount,
+                      c.warningCount == 1 ? "" : "s", c.firstWarningLine + 1, c.firstWarning.c_str());
+    else
+        std::snprintf(second, sizeof second, "%s", hint);
+    drawStatusRow(m, ed, 0, first);
+    drawStatusRow(m, ed, 1, second);
+}
+
+void drawEditor(platform::Machine& m, const MasonState& s, ScriptEditor& ed) {
+    for (int row = 0; row < scriptTextRows; ++row) drawTextRow(m, ed, row);
+    drawStatus(m, s, ed);
+    const int below = statusTop + 2 * narrowHeight;
+    if (below < platform::screenHeight)
+        m.drawLine(0, int16_t(below), platform::screenWidth - 1, platform::screenHeight - 1, ed.statusPaper,
+                   platform::solidStyle, platform::filledBoxKind);
+}
+
+void say(MasonState& s, Edit e, const char* nothing) {
+    if (e == Edit::nothing && nothing) s.message.assign(nothing);
+    if (e == Edit::full) {
+        char why[80];
+        std::snprintf(why, sizeof why, "refused: the text would pass %zu bytes", editorOf(s).text.capacity());
+        s.message.assign(why);
+    }
+}
+
+void typeTab(MasonState& s) {
+    TextBuffer& t = editorOf(s).text;
+    const int column = t.hasBlock() ? t.placeOf(t.blockBegin()).column : t.place().column;
+    say(s, t.type(std::string_view("    ", size_t(tabWidth - column % tabWidth))), nullptr);
+}
+
+// The search text asked for on the status line: Enter searches, Escape does not.
+void askAndFind(platform::Machine& m, MasonState& s, bool ask) {
+    ScriptEditor& ed = editorOf(s);
+    if (ask || ed.search.empty()) {
+        for (;;) {
+            char prompt[80];
+            std::snprintf(prompt, sizeof prompt, "find: %s_", ed.search.c_str());
+            drawStatusRow(m, ed, 1, prompt);
+            const platform::KeyString key = waitKey(m, s);
+            if (key == keys::characterKey(keys::escape)) return;
+            if (key == keys::characterKey(keys::enter)) break;
+            if (key == keys::characterKey(keys::backspace)) {
+                if (!ed.search.empty()) ed.search.pop_back();
+            } else if (key.size() == 1 && uint8_t(key[0]) >= ' ' && key[0] != 127 && ed.search.size() < searchRoom) {
+                ed.search.push_back(key[0]);
+            }
+        }
+    }
+    switch (ed.text.find(ed.search)) {
+        case Found::found: break;
+        case Found::wrapped: s.message.assign(wrappedAround); break;
+        case Found::none: s.message.assign(notFound); break;
+    }
+}
+
+void play(platform::Machine& m, MasonState& s) {
+    const ScriptCheck& c = editorOf(s).check;
+    if (c.firstErrorLine >= 0) {
+        char why[messageRoom];
+        std::snprintf(why, sizeof why, "not played: line %d: %s", c.firstErrorLine + 1, c.firstError.c_str());
+        s.message.assign(why);
+        return;
+    }
+    playTest(m, s, false);
+}
+
+void preview(platform::Machine& m, MasonState& s) {
+    ScriptEditor& ed = editorOf(s);
+    const int line = ed.text.place().line;
+    if (previewable(ed.text.line(line)))
+        previewBox(m, s, ed.text.text(), line);
+    else
+        s.message.assign(notPreviewable);
+}
+
+void save(MasonState& s) {
+    s.message.assign(saveWorld(s));
+    if (s.message.empty()) s.message.assign(savedText);
+}
+
+}  // namespace
+
+ScriptEditor::ScriptEditor() : paints(text.capacity()) { search.reserve(searchRoom + 1); }
+
+bool scriptsEdited(const MasonState& s) {
+    const ScriptEditor& ed = *s.scriptEditor;
+    return ed.opened && ed.text.text() != sourceScripts(s);
+}
+
+std::string_view scriptsText(const MasonState& s) {
+    return s.scriptEditor->opened ? s.scriptEditor->text.text() : sourceScripts(s);
+}
+
+std::optional<TextPlace> textPlaceAt(const MasonState& s, int x, int y) {
+    if (y < 0 || y >= statusTop || x < 0 || x >= platform::screenWidth) return std::nullopt;
+    const ScriptEditor& ed = *s.scriptEditor;
+    return TextPlace{ed.top + y / narrowHeight, ed.left + std::max(0, x - margin) / narrowWidth};
+}
+
+KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::KeyString& key) {
+    ScriptEditor& ed = editorOf(s);
+    TextBuffer& t = ed.text;
+    s.message.clear();
+    if (key == keys::characterKey(keys::escape)) return KeyOutcome::leave;
+    switch (keys::scanCodeOf(key)) {
+        case keys::cursorUp: t.up(); break;
+        case keys::cursorDown: t.down(); break;
+        case keys::cursorLeft: t.left(); break;
+        case keys::cursorRight: t.right(); break;
+        case keys::home: t.home(); break;
+        case keys::end: t.end(); break;
+        case keys::pageUp: t.pageUp(pageStep); break;
+        case keys::pageDown: t.pageDown(pageStep); break;
+        case keys::del: say(s, t.del(), nullptr); break;
+        case keys::functionKeyScan(1): showHelp(m, s); break;
+        case keys::functionKeyScan(2): save(s); break;
+        case keys::functionKeyScan(3): preview(m, s); break;
+        case keys::functionKeyScan(5): play(m, s); break;
+        case keys::closeRequestScan: return KeyOutcome::windowClosed;
+        default: break;
+    }
+    if (key.size() != 1) return KeyOutcome::stay;
+    switch (const uint8_t c = uint8_t(key[0])) {
+        case keys::backspace: say(s, t.backspace(), nullptr); break;
+        case keys::enter: say(s, t.enter(), nullptr); break;
+        case keys::tab: typeTab(s); break;
+        case 2:  // Ctrl+B
+            if (t.marked())
+                t.unmark();
+            else
+                t.mark();
+            break;
+        case 3: say(s, t.copy(), noBlock); break;          // Ctrl+C
+        case 24: say(s, t.cut(), noBlock); break;          // Ctrl+X
+        case 22: say(s, t.paste(), nothingCopied); break;  // Ctrl+V
+        case 26: say(s, t.undo(), nothingToUndo); break;   // Ctrl+Z
+        case 25: say(s, t.redo(), nothingToRedo); break;   // Ctrl+Y
+        case 6: askAndFind(m, s, true); break;             // Ctrl+F
+        case 7: askAndFind(m, s, false); break;            // Ctrl+G
+        default:
+            if (c >= ' ' && c != 127) say(s, t.type(key), nullptr);
+    }
+    return KeyOutcome::stay;
+}
+
+void runScriptPointer(MasonState& s, const platform::PointerEvent& e) {
+    using platform::PointerEvent;
+    ScriptEditor& ed = editorOf(s);
+    TextBuffer& t = ed.text;
+    if (e.kind == PointerEvent::release) {
+        if (e.button == platform::firstButton) ed.dragging = false;
+        return;
+    }
+    if (e.kind == PointerEvent::press) {
+        const std::optional<TextPlace> at = textPlaceAt(s, e.x, e.y);
+        if (!at) return;
+        t.unmark();
+        t.moveTo(*at);
+        ed.dragging = e.button == platform::firstButton;
+        ed.dragFrom = t.cursor();
+        return;
+    }
+    if (!ed.dragging || !(e.held & platform::firstButton)) return;
+    // Dragged onto the status rows, the block goes on along the last text row.
+    const std::optional<TextPlace> at = textPlaceAt(s, e.x, std::min<int>(e.y, statusTop - 1));
+    if (!at) return;
+    if (!t.marked()) {
+        t.moveTo(t.placeOf(ed.dragFrom));
+        t.mark();
+    }
+    t.moveTo(*at);
+}
+
+bool editScripts(platform::Machine& m, MasonState& s, int line) {
+    ScriptEditor& ed = editorOf(s);
+    if (!openText(s)) return false;
+    chooseColours(s, ed);
+    if (line >= 0) {
+        ed.text.unmark();
+        ed.text.moveTo({line, 0});
+        ed.top = line;
+        ed.left = 0;
+    }
+    bool closed = false;
+    for (;;) {
+        refreshCheck(s, ed);
+        keepCursorShown(ed);
+        showChangedColours(m, s);
+        drawEditor(m, s, ed);
+        const Input in = waitInput(m, s);
+        if (!in.key.empty()) {
+            const KeyOutcome o = runScriptKey(m, s, in.key);
+            if (o != KeyOutcome::stay) {
+                closed = o == KeyOutcome::windowClosed;
+                break;
+            }
+        }
+        if (in.pointer) runScriptPointer(s, *in.pointer);
+    }
+    ed.dragging = false;
+    // The model takes the scripts of a text that assembles, so that the item
+    // list and the check list see them; the check's own copy is made again at
+    // the editor's next opening.
+    if (ed.check.errorCount == 0 && ed.check.world) {
+        std::swap(s.world.scripts, ed.check.world->scripts);
+        ed.checkedScript = -2;
+    }
+    s.message.clear();
+    redrawAll(m, s);
+    return closed;
+}
+
+bool editScriptsFromMap(platform::Machine& m, MasonState& s) {
+    if (!openText(s)) return false;
+    const Cell c = cellAt(s, s.cursorX, s.cursorY);
+    int line = -1;
+    if (c[0] == fief::actor) {
+        line = scriptHeaderLine(editorOf(s).text.text(), c[2]);
+        if (line < 0) {
+            char why[64];
+            std::snprintf(why, sizeof why, "no \"script %d\" in scripts.txt yet", c[2]);
+            s.message.assign(why);
+        }
+    }
+    return editScripts(m, s, line);
+}
+
+}  // namespace mason

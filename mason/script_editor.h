@@ -1,0 +1,73 @@
+// The script editor: scripts.txt edited in place in the narrow font, 53
+// columns and 20 lines, coloured as the assembler reads it, the lines it
+// refuses marked in the left margin, and a status line with the cursor's
+// place, the first error and the check's warnings of the script being edited.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "mason/mason_state.h"
+#include "mason/script_check.h"
+#include "mason/script_syntax.h"
+#include "mason/text_buffer.h"
+#include "platform/machine.h"
+#include "platform/pointer.h"
+
+namespace mason {
+
+inline constexpr int scriptTextRows = 20;
+
+// The editor's tables, made once at start-up with mason's state: the text,
+// what the screen shows of it, and the assembler's last word on it.
+struct ScriptEditor {
+    ScriptEditor();
+
+    TextBuffer text;
+    bool opened = false;    // scripts.txt is read in at the editor's first use
+    int top = 0, left = 0;  // the first line and column shown
+
+    ScriptNames names;
+    ScriptCheck check;
+    uint32_t checkedVersion = 0;  // the text's version the check is of
+    int checkedScript = -2;       // and the script whose warnings it gave
+    std::vector<Paint> paints;    // a line's colours, room for the longest
+
+    platform::Text search;  // the last text searched for
+    bool dragging = false;  // the first button went down on the text
+    size_t dragFrom = 0;    // where: a drag marks the block from there
+
+    // The picture's colours the screen uses, the world palette's nearest.
+    uint8_t paper = 0, ink = 15, statusPaper = 0, blockPaper = 0, refusedMark = 0;
+    uint8_t paintInks[8] = {};
+};
+
+// Opens the editor at 0-based line `line` of the text (-1: where it was last
+// left) until Escape, and draws the map again; true when the window was
+// closed meanwhile (the map's leaving question follows).
+bool editScripts(platform::Machine& m, MasonState& s, int line = -1);
+
+// S on the map: on an actor's cell its script's `script N` line, else where
+// the editor was last left.
+bool editScriptsFromMap(platform::Machine& m, MasonState& s);
+
+// Whether scripts.txt as edited differs from the source as last opened or saved.
+bool scriptsEdited(const MasonState& s);
+
+// scripts.txt as edited, when it was opened in the editor; the source's own otherwise.
+std::string_view scriptsText(const MasonState& s);
+
+// One key of the editor (the keys of the help table); false when it leaves.
+enum class KeyOutcome { stay, leave, windowClosed };
+KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::KeyString& key);
+
+// One pointer event on the editor's screen: a click places the cursor, a
+// drag marks a block from where the button went down.
+void runScriptPointer(MasonState& s, const platform::PointerEvent& e);
+
+// The text cell at a picture point (line and column of the text), or none
+// outside the text rows.
+std::optional<TextPlace> textPlaceAt(const MasonState& s, int x, int y);
+
+}  // namespace mason

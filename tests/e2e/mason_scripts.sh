@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# mason's script editor through the headless runner: a text found and typed
+# over, an error typed, marked, refused by F5 and undone, the pointer's click
+# and drag, an actor's script opened from the map; saved, scripts.txt differs
+# from the demo's only in the edited lines, byte for byte, and builds.
+set -u
+source "$(dirname "$0")/lib/mason.sh" "$1"
+text_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((9 * $2)) "${3:-53}"; }  # SHOT ROW [LENGTH]
+pixel() { od -An -tu1 -j $(($3 * 320 + $2)) -N1 "$work/shots/$1.raw" | tr -d ' '; }  # SHOT X Y
+cell_x() { echo $((2 + 6 * $1 + 3)); }  # the middle of text column N
+cell_y() { echo $((9 * $1 + 4)); }      # and of text row N
+
+mkdir "$work/w" && cp -r "$demo"/* "$work/w/"
+
+# On the player's start cell (no actor) S opens the text at its first line.
+# "Safe" is found (line 46, the last row once the view follows the cursor)
+# and typed over; on the next line an unknown word is typed: the line is
+# marked, the status line names it, F5 refuses to play; undone, it assembles.
+mason "$work/w" "text:s idle:1 shot:opened chr:6 text:Safe enter text:Good down home text:zz space idle:1 shot:error" \
+  "f5 idle:1 shot:refused chr:26 idle:1 shot:mended esc" \
+  "up right right right right right right right right text:s idle:1 shot:carter" \
+  "press:$(cell_x 18),$(cell_y 0) move:$(cell_x 21),$(cell_y 0) move:$(cell_x 24),$(cell_y 0)" \
+  "release:$(cell_x 24),$(cell_y 0) text:driver press:$(cell_x 40),$(cell_y 1) release:$(cell_x 40),$(cell_y 1)" \
+  "space chr:35 text:rest idle:1 shot:pointer esc f2 idle:2 esc"  # chr:35: "#", a comment in a key script
+[ "$last" = "end: normal" ] || fail "scripts: $last: $(cat "$work/stderr")"
+
+expect_row() {  # SHOT ROW TEXT: the row starts with TEXT
+  local got
+  got=$(text_row "$1" "$2")
+  [[ "$got" == "$3"* ]] || fail "$1: row $2 reads \"$got\", not \"$3…\""
+}
+expect_row opened 0 "# The demo world's actor scripts."
+expect_row opened 20 "L1 C1 | assembles"
+expect_row error 19 "zz     goToLabel resting"
+expect_row error 20 "L47 C4 * script 1 | line 47: "
+expect_row refused 21 "not played: line 47: "
+expect_row mended 18 '    showText "you asked. Good travels."'
+expect_row mended 19 "    goToLabel resting"
+expect_row mended 20 "L47 C1 * script 1 | assembles"
+# The refused line's mark in the left margin, gone once it is mended.
+[ "$(pixel error 0 "$(cell_y 19)")" != "$(pixel mended 0 "$(cell_y 19)")" ] || fail "the refused line is not marked"
+[ "$(pixel mended 0 "$(cell_y 19)")" = "$(pixel mended 0 "$(cell_y 0)")" ] || fail "the mended line is still marked"
+
+# The carter (script 10) at (9, 0) on the map: S opens the text at its header.
+expect_row carter 0 "script 10   # the carter: a hint"
+expect_row carter 20 "L161 C1 * script 10 | assembles"
+# A drag over "carter" marked it and typing replaced it; a click past the
+# next line's end put the cursor at that end.
+expect_row pointer 0 "script 10   # the driver: a hint"
+expect_row pointer 1 "    label resting #rest"
+
+sed -e '46s/Safe travels/Good travels/' -e '161s/# the carter:/# the driver:/' -e '162s/$/ #rest/' \
+  "$demo/scripts.txt" >"$work/expected_scripts.txt"
+cmp -s "$work/w/scripts.txt" "$work/expected_scripts.txt" ||
+  fail "scripts.txt: $(diff "$work/expected_scripts.txt" "$work/w/scripts.txt")"
+for f in tiles.png map.txt items.txt; do cmp -s "$work/w/$f" "$demo/$f" || fail "a script edit changed $f"; done
+"$bin/fief-world" build "$work/w" "$work/built" >/dev/null || fail "the saved source does not build"
+cmp -s "$work/w/WORLD.SCR" "$work/built/WORLD.SCR" || fail "the saved WORLD.SCR is not what fief-world builds"
+
+exit $status

@@ -1,0 +1,223 @@
+// The script editor's screen on the demo world: opened from the map, its
+// keys and pointer, what it draws, and the edited text as save and play use it.
+#include "mason/script_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "fief/source/world_source.h"
+#include "mason/editing.h"
+#include "mason/narrow_text.h"
+#include "mason/world_folder.h"
+#include "platform/keys.h"
+#include "support/scratch_directory.h"
+#include "support/test_host.h"
+
+namespace {
+
+namespace keys = platform::keys;
+using mason::MasonState;
+using mason::TextPlace;
+
+std::string demoScripts(const MasonState& s) {
+    const auto& b = s.source.at(fief_source::scriptSourceName);
+    return {b.begin(), b.end()};
+}
+
+struct Demo {
+    testing_support::ScratchDirectory dir;
+    testing_support::TestHost host;
+    platform::Machine m{host, "MASON   "};
+    std::unique_ptr<MasonState> s = std::make_unique<MasonState>();
+    mason::ScriptEditor& ed = *s->scriptEditor;
+
+    Demo() {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(mason::openWorld(*s).errors.empty());
+        testing::internal::GetCapturedStderr();
+        m.setScreenMode(platform::graphicsMode);
+        host.idleAllowed = 0;
+    }
+    // The editor run on `typed` and then Escape.
+    void edit(std::initializer_list<platform::KeyString> typed, int line = -1) {
+        host.keys = typed;
+        host.keys.push_back(keys::characterKey(keys::escape));
+        EXPECT_FALSE(mason::editScripts(m, *s, line));
+    }
+    // The editor run on `typed`, its screen left as the last key made it.
+    void editAndStay(std::initializer_list<platform::KeyString> typed) {
+        host.keys = typed;
+        EXPECT_THROW(mason::editScripts(m, *s, -1), platform::RunEnd);
+    }
+};
+
+platform::KeyString chr(int c) { return keys::characterKey(char(c)); }
+platform::KeyString scan(int code) { return keys::extendedKey(uint8_t(code)); }
+
+TEST(ScriptEditor, FromTheMapAtTheActorsScriptElseWhereItWasLeft) {
+    Demo d;
+    const std::string text = demoScripts(*d.s);
+    const int header = mason::scriptHeaderLine(text, 3);
+    ASSERT_GT(header, 30);
+    mason::changeCell(*d.s, 20, 10, {fief::actor, 6, 3, 1});
+    mason::changeCell(*d.s, 21, 10, {fief::actor, 6, 200, 1});  // a script the text has no section for
+    struct Case {
+        int x, y;
+        int line;  // where the cursor stands after the editor was left
+    } cases[] = {
+        {20, 10, header},
+        {22, 10, header},  // no actor: where it was left
+        {21, 10, header},  // no section for its script: likewise
+    };
+    for (const Case& c : cases) {
+        d.s->cursorX = c.x;
+        d.s->cursorY = c.y;
+        d.host.keys = {chr(keys::escape)};
+        EXPECT_FALSE(mason::editScriptsFromMap(d.m, *d.s));
+        EXPECT_EQ(d.ed.text.place(), (TextPlace{c.line, 0})) << c.x;
+        EXPECT_EQ(d.ed.top, c.line) << c.x;
+    }
+    d.ed.text.moveTo({5, 3});
+    d.host.keys = {chr(keys::escape)};
+    d.s->cursorX = 22;
+    mason::editScriptsFromMap(d.m, *d.s);
+    EXPECT_EQ(d.ed.text.place(), (TextPlace{5, 3}));
+}
+
+TEST(ScriptEditor, TheEditedTextIsWhatSavingBuildsAndUndoingItAllLeavesNothingUnsaved) {
+    Demo d;
+    const std::string before = demoScripts(*d.s);
+    d.edit({scan(keys::cursorDown), scan(keys::end), chr(keys::enter), keys::characterKey('#'), keys::characterKey('x'),
+            chr(keys::tab), keys::characterKey('y'), scan(keys::del)});
+    std::string expected = before;
+    const size_t secondLineEnd = expected.find('\n', expected.find('\n') + 1);
+    expected.insert(secondLineEnd, "\n#x  y");
+    expected.erase(secondLineEnd + 6, 1);  // Delete at the line's end joined the next line to it
+    EXPECT_EQ(mason::scriptsText(*d.s), expected);
+    EXPECT_TRUE(mason::scriptsEdited(*d.s));
+    EXPECT_FALSE(mason::unchanged(*d.s));
+    const mason::EditedSource edited = mason::editedSource(*d.s);
+    EXPECT_EQ(edited.refusal, "");
+    const auto& file = edited.files.at(fief_source::scriptSourceName);
+    EXPECT_EQ(std::string(file.begin(), file.end()), expected);
+    EXPECT_EQ(d.s->source.at(fief_source::scriptSourceName), std::vector<uint8_t>(before.begin(), before.end()));
+
+    d.edit({chr(26), chr(26), chr(26), chr(26), chr(26), chr(26), chr(26)});  // Ctrl+Z: every step back
+    EXPECT_EQ(mason::scriptsText(*d.s), before);
+    EXPECT_TRUE(mason::unchanged(*d.s));
+    d.edit({chr(25)});  // Ctrl+Y
+    EXPECT_TRUE(mason::scriptsEdited(*d.s));
+}
+
+TEST(ScriptEditor, LeftWithATextThatAssemblesItsScriptsAreTheWorldsFromThen) {
+    Demo d;
+    const std::string text = demoScripts(*d.s);
+    const fief_source::Bytes before = d.s->world.scripts[3];
+    ASSERT_FALSE(before.empty());
+    d.edit({scan(keys::cursorDown), keys::characterKey('s'), keys::characterKey('t'), keys::characterKey('e'),
+            keys::characterKey('p'), keys::characterKey('U'), keys::characterKey('p'), chr(keys::enter)},
+           mason::scriptHeaderLine(text, 3));
+    const fief_source::Bytes edited = d.s->world.scripts[3];
+    ASSERT_GT(edited.size(), before.size());  // one operation more before the rest
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), edited.end() - std::ptrdiff_t(before.size())));
+    d.edit({});  // opened and left again without a change: the same scripts
+    EXPECT_EQ(d.s->world.scripts[3], edited);
+    d.edit({keys::characterKey('?')});  // a text that does not assemble leaves them as they were
+    EXPECT_EQ(d.s->world.scripts[3], edited);
+}
+
+TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
+    Demo d;
+    d.edit({});
+    const auto run = [&](const platform::KeyString& key) { return mason::runScriptKey(d.m, *d.s, key); };
+    EXPECT_EQ(run(chr(keys::escape)), mason::KeyOutcome::leave);
+    EXPECT_EQ(run(scan(keys::closeRequestScan)), mason::KeyOutcome::windowClosed);
+    EXPECT_EQ(run(chr(3)), mason::KeyOutcome::stay);  // Ctrl+C with no block
+    EXPECT_EQ(d.s->message, "no block: Ctrl+B marks one");
+    run(scan(keys::functionKeyScan(3)));  // line 1 is a comment
+    EXPECT_EQ(d.s->message, "F3 shows the box of a showText or askChoice line");
+    d.edit({keys::characterKey('q')});  // "q# The demo…": a word outside any script
+    run(scan(keys::functionKeyScan(5)));
+    EXPECT_TRUE(d.s->message.starts_with("not played: line 1: ")) << d.s->message;
+}
+
+TEST(ScriptEditor, TheRefusedLineIsMarkedAndTheCursorAndBlockShown) {
+    Demo d;
+    d.editAndStay({scan(keys::cursorDown), scan(keys::cursorDown), keys::characterKey('q'), chr(2),
+                   scan(keys::cursorRight), scan(keys::cursorRight)});
+    const auto pixel = [&](int x, int y) { return d.m.picture()[y * platform::screenWidth + x]; };
+    const int row2 = 2 * mason::narrowHeight;  // the third line's row
+    EXPECT_EQ(pixel(0, row2 + 4), d.ed.refusedMark);
+    EXPECT_EQ(pixel(0, 4), d.ed.paper);  // the first line is a comment, as written
+    EXPECT_NE(d.ed.refusedMark, d.ed.paper);
+    EXPECT_EQ(d.ed.check.firstErrorLine, 2);
+    // The block covers columns 1 and 2 of that line; the cursor at column 3
+    // is the cell inverted (its blank paper the ink's colour).
+    const auto cellPaper = [&](int column, int row) {
+        return pixel(2 + column * mason::narrowWidth + mason::narrowWidth - 1, row * mason::narrowHeight + 8);
+    };
+    EXPECT_EQ(cellPaper(0, 2), d.ed.paper);
+    EXPECT_EQ(cellPaper(1, 2), d.ed.blockPaper);
+    EXPECT_EQ(cellPaper(2, 2), d.ed.blockPaper);
+    EXPECT_EQ(cellPaper(3, 2), d.ed.ink);
+}
+
+TEST(ScriptEditor, PicturePointsToTextPlaces) {
+    Demo d;
+    d.edit({});
+    d.ed.top = 5;
+    d.ed.left = 3;
+    struct Case {
+        int x, y;
+        std::optional<TextPlace> place;
+    } cases[] = {
+        {0, 0, TextPlace{5, 3}},  // the margin counts as the first column
+        {2, 0, TextPlace{5, 3}},           {7, 8, TextPlace{5, 3}},  {8, 9, TextPlace{6, 4}},
+        {319, 179, TextPlace{24, 3 + 52}}, {100, 180, std::nullopt},  // the status rows
+        {100, 199, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(mason::textPlaceAt(*d.s, c.x, c.y), c.place) << c.x << "," << c.y;
+}
+
+TEST(ScriptEditor, AClickPlacesTheCursorAndADragMarksABlock) {
+    using platform::PointerEvent;
+    const auto at = [](int column, int row) {
+        return std::pair{int16_t(2 + column * mason::narrowWidth + 3), int16_t(row * mason::narrowHeight + 4)};
+    };
+    const auto event = [&](PointerEvent::Kind kind, std::pair<int16_t, int16_t> p, uint8_t button = 1) {
+        const uint8_t held = kind == PointerEvent::release ? 0 : button;
+        return PointerEvent{kind, kind == PointerEvent::move ? uint8_t(0) : button, held, p.first, p.second};
+    };
+    Demo d;
+    d.edit({});
+    mason::TextBuffer& t = d.ed.text;
+    const auto offset = [&](int line, int column) { return t.offsetOf({line, column}); };
+
+    mason::runScriptPointer(*d.s, event(PointerEvent::press, at(4, 1)));
+    mason::runScriptPointer(*d.s, event(PointerEvent::release, at(4, 1)));
+    EXPECT_EQ(t.cursor(), offset(1, 4));
+    EXPECT_FALSE(t.hasBlock());
+
+    mason::runScriptPointer(*d.s, event(PointerEvent::press, at(10, 2)));
+    mason::runScriptPointer(*d.s, event(PointerEvent::move, at(12, 2)));
+    mason::runScriptPointer(*d.s, event(PointerEvent::move, at(2, 1)));  // back above where it started
+    mason::runScriptPointer(*d.s, event(PointerEvent::release, at(2, 1)));
+    EXPECT_EQ(t.blockBegin(), offset(1, 2));
+    EXPECT_EQ(t.blockEnd(), offset(2, 10));
+    mason::runScriptPointer(*d.s, event(PointerEvent::move, at(20, 3)));  // no button: nothing
+    EXPECT_EQ(t.cursor(), offset(1, 2));
+
+    mason::runScriptPointer(*d.s, event(PointerEvent::press, at(0, 0)));
+    mason::runScriptPointer(*d.s, event(PointerEvent::move, {40, 195}));  // onto the status rows
+    EXPECT_EQ(t.blockBegin(), 0u);
+    EXPECT_EQ(t.blockEnd(), offset(mason::scriptTextRows - 1, 6));
+
+    mason::runScriptPointer(*d.s, event(PointerEvent::press, at(3, 0), platform::secondButton));
+    mason::runScriptPointer(*d.s, event(PointerEvent::move, at(8, 0), platform::secondButton));
+    EXPECT_EQ(t.cursor(), offset(0, 3));  // the second button places the cursor, draws no block
+    EXPECT_FALSE(t.hasBlock());
+}
+
+}  // namespace
