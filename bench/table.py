@@ -33,6 +33,16 @@ RATIOS = [
      "256 000 written)", "pictureTraffic", None),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
     ("mason redraw of the whole map", "masonRedrawAll", "fief drawPlayfield", "fiefDrawPlayfield", 1.5),
+    # The script editor's text: a key typed mid-text and undone, against the
+    # two memmoves of the text after it that a flat array cannot avoid.
+    ("script editor: a key typed and undone, 6 KiB text", "typeAndUndo/6144", "two memmoves of its tail",
+     "tailMoves/6144", 5.0),
+    ("script editor: a key typed and undone, 256 KiB text (its capacity)", "typeAndUndo/262144",
+     "two memmoves of its tail", "tailMoves/262144", 5.0),
+    ("mason check of the demo world's scripts.txt as one types (6 KB: assembler and check)",
+     "checkScriptText/text:0", "a plain pass over its lines", "scriptLines/text:0", None),
+    ("mason check of 256 scripts (195 KB: assembler and check)", "checkScriptText/text:1",
+     "a plain pass over its lines", "scriptLines/text:1", None),
     ("fief frame on the demo world (actors, a projectile)", "fiefFrame", "cyclePalette alone", "cyclePalette",
      20.0),
     # A jump costs the same whatever the script's length: the label index.
@@ -53,6 +63,10 @@ PLAIN = [
     ("mason cursor key: the command, the status bar's note, the redraw", "masonCursorKey", None),
     ("mason status bar's note of the check's rules the map breaks", "masonMapNote", None),
     ("mason open of the demo world's source", "masonOpen", 50e6),
+    # The script editor runs the check when no key waits: within a frame, typing never waits for it.
+    ("mason check of 256 scripts (195 KB), one frame at most", "checkScriptText/text:1", 40e6),
+    ("mason check of the same with an error at its end (the assembler alone)", "checkScriptText/text:2", None),
+    ("mason script editor: define names gathered again, 22 lines painted", "gatherAndPaint", None),
     ("mason save of the demo world: map.txt and five world files", "masonSave", 50e6),
     ("mason play-test start to fief's first frame (fief's start + 10 ms at most)", "masonPlayTestStart", None),
     ("fief start-up on the same world, for the play-test's figure", "fiefStartAlone", None),

@@ -76,10 +76,10 @@ expect restored 17 4 15 "the groove crate is back"
 expect restored 17 3 17 "the barred crate is back"
 expect restored 17 5 1 "the groove crate's last place is floor again"
 # The flight over the moat: in a copy whose moat has a way back (column 24),
-# the warden's second talk says the bridge stayed down.
+# the warden's second talk no longer says the bridge is up.
 cp -r "$here/../../worlds/demo" "$work/flight-source"
 sed -i 's/\^_/._/' "$work/flight-source/map.txt"
 "$bin/fief-world" build "$work/flight-source" "$work/flight" >/dev/null || fail "the moat's copy did not build"
 play demo_flight.keys "keys used up" "$work/flight"
-says again "the warden after the flight" "Warden: The bridge stays down;" "you flew over. Safe travels." ""
+says again "the warden after the flight" "Warden: It is done, just as" "you asked. Safe travels." ""
 echo "demo_playthrough: ok"

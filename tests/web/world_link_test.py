@@ -29,7 +29,6 @@ SITE = BIN = None
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.join(HERE, "..", "..")
 DEMO_SOURCE = os.path.join(TOP, "worlds", "demo")
-BUILT = ["WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.SCR", "WORLD.000"]
 browser = None
 
 
