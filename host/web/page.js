@@ -674,6 +674,7 @@
       run,
       persist: () => store.persistNow(),
       kept: () => store.ready && !store.failure,
+      offer: offerDownload,
     });
     return worlds;
   }
@@ -696,8 +697,13 @@
       say(`There is no ${name} yet: ${p.name} makes its files at its first start.`);
       return;
     }
+    offerDownload(name, Module.FS.readFile(path));
+  }
+
+  // `bytes` as a download of the file `name`.
+  function offerDownload(name, bytes) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     link.download = name;
     document.body.append(link);
     link.click();
