@@ -33,6 +33,12 @@ RATIOS = [
      "256 000 written)", "pictureTraffic", None),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
     ("mason redraw of the whole map", "masonRedrawAll", "fief drawPlayfield", "fiefDrawPlayfield", 1.5),
+    # The script editor's text: a key typed mid-text and undone, against the
+    # two memmoves of the text after it that a flat array cannot avoid.
+    ("script editor: a key typed and undone, 6 KiB text", "typeAndUndo/6144", "two memmoves of its tail",
+     "tailMoves/6144", 5.0),
+    ("script editor: a key typed and undone, 256 KiB text (its capacity)", "typeAndUndo/262144",
+     "two memmoves of its tail", "tailMoves/262144", 5.0),
     ("mason check of the demo world's scripts.txt as one types (6 KB: assembler and check)",
      "checkScriptText/text:0", "a plain pass over its lines", "scriptLines/text:0", None),
     ("mason check of 256 scripts (195 KB: assembler and check)", "checkScriptText/text:1",

@@ -1,5 +1,6 @@
 // The text is one flat array changed in place with memmove: script files are
-// a few kilobytes, where that costs microseconds an edit (bench/text_buffer_bench).
+// a few kilobytes, where that costs a microsecond or two an edit
+// (bench/text_buffer_bench).
 #include "mason/text_buffer.h"
 
 #include <algorithm>
@@ -25,9 +26,7 @@ bool TextBuffer::open(std::string_view text) {
     if (text.size() > capacity()) return false;
     std::memcpy(bytes_.data(), text.data(), text.size());
     size_ = text.size();
-    lines_ = 1;
-    starts_[0] = 0;
-    relineFrom(0);
+    findLines();
     ++version_;
     setCursor(0);
     marked_ = false;
@@ -37,11 +36,11 @@ bool TextBuffer::open(std::string_view text) {
 
 // --- lines
 
-void TextBuffer::relineFrom(size_t at) {
-    int n = lineOf(std::min(at, size_));
-    for (size_t i = starts_[n]; i < size_; ++i)
-        if (bytes_[i] == '\n') starts_[++n] = uint32_t(i + 1);
-    lines_ = n + 1;
+void TextBuffer::findLines() {
+    lines_ = 1;
+    starts_[0] = 0;
+    for (size_t i = 0; i < size_; ++i)
+        if (bytes_[i] == '\n') starts_[size_t(lines_++)] = uint32_t(i + 1);
 }
 
 int TextBuffer::lineOf(size_t offset) const {
@@ -188,11 +187,23 @@ Edit TextBuffer::replace(size_t at, size_t count, std::string_view with, Kind ki
     return Edit::done;
 }
 
+// The line table follows the edit: the lines that began inside the removed
+// bytes go, those the inserted bytes begin come, and the later ones move by
+// the difference, so that an edit costs two memmoves and no rescan of the text.
 void TextBuffer::splice(size_t at, size_t count, std::string_view with) {
+    const int first = lineOf(at), last = lineOf(at + count);
+    const int added = int(std::count(with.begin(), with.end(), '\n'));
+    const uint32_t shift = uint32_t(with.size() - count);  // modulo 2^32: the starts move down as well as up
     std::memmove(bytes_.data() + at + with.size(), bytes_.data() + at + count, size_ - at - count);
     std::memcpy(bytes_.data() + at, with.data(), with.size());
     size_ = size_ - count + with.size();
-    relineFrom(at);
+    const int later = lines_ - last - 1;
+    std::memmove(&starts_[size_t(first + 1 + added)], &starts_[size_t(last + 1)], size_t(later) * sizeof(uint32_t));
+    for (int i = first + 1 + added; i < first + 1 + added + later; ++i) starts_[size_t(i)] += shift;
+    int n = first;
+    for (size_t i = 0; i < with.size(); ++i)
+        if (with[i] == '\n') starts_[size_t(++n)] = uint32_t(at + i + 1);
+    lines_ += added - (last - first);
     ++version_;
 }
 

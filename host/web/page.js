@@ -553,15 +553,15 @@
     run(p.name, folder);
   }
 
-  // ?world=: fief on the world the link names; a world that cannot be
-  // loaded leaves the list with the reason.
+  // ?world=: fief on the world the link names; for a world that cannot be
+  // loaded, the list with the reason above it.
   async function playLinkedWorld(address) {
     const fief = programNamed('fief'), told = $('world-link');
     told.hidden = false;
     told.textContent = `Loading the world at ${address}…`;
-    let world;
+    let files;
     try {
-      world = await worldLink.load(address);
+      files = await worldLink.load(address);
     } catch (error) {
       told.textContent = `The world of this page's link cannot be played: ${error.message}`;
       console.log(told.textContent);
@@ -570,7 +570,7 @@
     }
     told.hidden = true;
     const folder = `/linked/${fief.name}`;
-    for (const name of fief.files) putFile(folder, name, world.files[name]);
+    for (const name of fief.files) putFile(folder, name, files[name]);
     run(fief.name, folder);
   }
 
@@ -674,6 +674,7 @@
       run,
       persist: () => store.persistNow(),
       kept: () => store.ready && !store.failure,
+      offer: offerDownload,
     });
     return worlds;
   }
@@ -696,8 +697,13 @@
       say(`There is no ${name} yet: ${p.name} makes its files at its first start.`);
       return;
     }
+    offerDownload(name, Module.FS.readFile(path));
+  }
+
+  // `bytes` as a download of the file `name`.
+  function offerDownload(name, bytes) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([Module.FS.readFile(path)], { type: 'application/octet-stream' }));
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     link.download = name;
     document.body.append(link);
     link.click();

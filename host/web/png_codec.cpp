@@ -1,10 +1,9 @@
 // png_image.h for the web build, which has no libpng: the page's JavaScript
 // codec (png_codec.js, on the pinned npm package fast-png) decodes and
-// encodes, and everything that decides what is refused is done here first,
-// as libpng would refuse it: the framing, the header, the order and checksums
-// of the critical chunks, and the length of the picture's data, which is
-// inflated in bounded steps before the codec sees it (a small file cannot
-// make the page hold a vast picture).
+// encodes, and what decides a refusal is done here first, as libpng would
+// refuse the file: the framing, the header, the order and checksums of the
+// critical chunks; the codec inflates no more of the picture's data than
+// the header's rows (a small file cannot make the page hold a vast picture).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -28,8 +27,8 @@ EM_JS(int, pageCodecEncode,
       });
 EM_JS(void, pageCodecTake, (uint8_t * out), { HEAPU8.set(globalThis.suitePng.take(), out); });
 // Decodes the critical chunks `file`, whose data `stream` (the IDAT chunks'
-// bytes together) must inflate to exactly `expected` bytes, into `out`:
-// one index a pixel (asIndices) or red, green, blue. 0, or -1 with a message.
+// bytes together) holds `expected` bytes of rows, into `out`: one index a
+// pixel (asIndices) or red, green, blue. 0, or -1 with a message.
 EM_JS(int, pageCodecDecode,
       (const uint8_t* file, int fileSize, const uint8_t* stream, int streamSize, double expected, bool asIndices,
        uint8_t* out, int outSize),
@@ -154,7 +153,7 @@ Chunks readChunks(std::span<const uint8_t> file) {
             c.header.paletteEntries = int(entries);
         } else if (name == "IDAT") {
             if (idatEnded) throw platform::PngError("Too many IDATs found");
-            if (c.header.indexed && c.plte.empty()) throw platform::PngError("Missing PLTE before IDAT");
+            if (c.header.indexed && c.plte.empty()) throw platform::PngError("IDAT: Missing PLTE before IDAT");
             sawIdat = true;
             c.stream.insert(c.stream.end(), data.begin(), data.end());
         } else if (name == "IEND") {

@@ -1,29 +1,47 @@
 // The page's PNG codec, for the machine's png_image (png_codec.cpp, which
 // checks a file's framing, header and chunks first): fast-png decodes and
-// encodes, fflate inflates the picture's data once in small steps to see that
-// it is as long as the header says before fast-png inflates it whole.
+// encodes. fflate inflates the picture's data first, in small steps and no
+// further than the rows the header promises, as libpng reads it: data
+// beyond them is dropped unread, so a small file cannot make the page hold
+// a vast picture. fast-png then decodes those rows alone.
 // Loaded by page.js before a program starts; sets globalThis.suitePng.
 import { decode, encode } from 'fast-png';
-import { Unzlib } from 'fflate';
+import { Unzlib, zlibSync } from 'fflate';
 
 // Each step inflates to at most about a thousand times its size.
 const stepBytes = 4096;
 
-// Throws unless `stream` inflates to exactly `expected` bytes.
-function checkInflatedLength(stream, expected) {
+// The first `expected` bytes `stream` inflates to; throws when it holds fewer.
+function inflateRows(stream, expected) {
+  const rows = new Uint8Array(expected);
   let total = 0;
   const inflater = new Unzlib((piece) => {
-    total += piece.length;
-    if (total > expected) throw new Error('the picture holds more data than its size');
+    rows.set(piece.subarray(0, expected - total), total);
+    total = Math.min(expected, total + piece.length);
   });
   try {
-    for (let at = 0; at < stream.length; at += stepBytes) inflater.push(stream.subarray(at, at + stepBytes), false);
-    inflater.push(new Uint8Array(0), true);
+    for (let at = 0; at < stream.length && total < expected; at += stepBytes)
+      inflater.push(stream.subarray(at, at + stepBytes), false);
+    if (total < expected) inflater.push(new Uint8Array(0), true);
   } catch (error) {
-    if (total > expected) throw error;
-    throw new Error(`the picture's data cannot be inflated (${error.message})`);
+    if (total < expected) throw new Error(`the picture's data cannot be inflated (${error.message})`);
   }
   if (total < expected) throw new Error('Not enough image data');
+  return rows;
+}
+
+// `file` (signature, IHDR, PLTE if any, one IDAT, IEND, as png_codec.cpp
+// makes it) with its IDAT holding `rows` alone.
+function withRows(file, streamLength, rows) {
+  const idat = file.length - 12 - (12 + streamLength);
+  const data = zlibSync(rows, { level: 1 });
+  const out = new Uint8Array(idat + 12 + data.length + 12);
+  out.set(file.subarray(0, idat));
+  new DataView(out.buffer).setUint32(idat, data.length);
+  out.set([0x49, 0x44, 0x41, 0x54], idat + 4);  // IDAT; checksums are not read
+  out.set(data, idat + 8);
+  out.set(file.subarray(file.length - 12), idat + 12 + data.length);
+  return out;
 }
 
 // The sample of pixel `x` of a row of `depth`-bit samples starting at `row`.
@@ -79,12 +97,11 @@ let encoded = null;
 globalThis.suitePng = {
   error: '',
   // The file's critical chunks (png_codec.cpp made them), the data of its
-  // IDAT chunks, the length it must inflate to; the pixels into `out`.
+  // IDAT chunks, the length of its rows inflated; the pixels into `out`.
   // 0, or -1 with the message in `error`.
   decode(file, stream, expected, asIndices, out) {
     try {
-      checkInflatedLength(stream, expected);
-      const png = decode(file, { checkCrc: false });
+      const png = decode(withRows(file, stream.length, inflateRows(stream, expected)), { checkCrc: false });
       convert(png, asIndices, out);
       return 0;
     } catch (error) {

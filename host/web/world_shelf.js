@@ -4,31 +4,24 @@
 // on IndexedDB with the other stored files. A new world is an empty folder,
 // where mason makes a copy of the demo world's source at its first start.
 // The list under mason's line chooses, makes, renames, duplicates and deletes
-// them, starts mason or fief on the chosen one, and takes worlds from the
-// disk (a source folder's files or the five world files, picked or dropped).
+// them, starts mason or fief on the chosen one, gives the chosen one as one
+// zip (world_zip.js, as fief-world pack makes it), and takes worlds from the
+// disk (a zip, a source folder's files or the five world files, picked or
+// dropped).
 //
 // window.suiteWorldShelf(hooks) makes the shelf; hooks: fs (the module's
 // FS), say(text), run(program, folder), persist() (the storage takes the
 // folders whole; resolves once it has or has refused), kept() (whether the
-// browser keeps them at all).
+// browser keeps them at all), offer(name, bytes) (a download).
 
 window.suiteWorldShelf = (hooks) => {
   const root = '/mason';
   const { fs } = hooks;
   const chosenFile = `${root}/.chosen`;
-  // The files of a world's source, and the five it is built into (in any case).
-  const sourceNames = ['tiles.png', 'map.txt', 'items.txt', 'scripts.txt', 'raw.txt'];
-  const requiredSources = sourceNames.slice(0, 4);
-  const builtNames = ['WORLD.PAL', 'WORLD.TIL', 'WORLD.INV', 'WORLD.SCR', 'WORLD.000'];
-
-  // As fief-world's names of worlds: safe as a folder everywhere.
-  function nameFault(name) {
-    if (!name) return 'a world needs a name';
-    if (name.length > 64) return `"${name}" is longer than 64 characters`;
-    if (name[0] === '.' || name[0] === ' ') return `"${name}" starts with a dot or a space`;
-    if (!/^[A-Za-z0-9 \-_.+()]+$/.test(name)) return `"${name}" is not a world's name: letters, digits, space and - _ . + ( ) only`;
-    return '';
-  }
+  // The files of a world's source and the five it is built into, and the
+  // names a world may have (a folder's name everywhere), as the zips have them.
+  const { sourceNames, builtNames, nameFault } = window.worldZip;
+  const requiredSources = sourceNames.filter((n) => n !== 'raw.txt');
 
   const exists = (path) => fs.analyzePath(path).exists;
   const entries = (folder) => (exists(folder) ? fs.readdir(folder).filter((n) => n !== '.' && n !== '..') : []);
@@ -85,10 +78,27 @@ window.suiteWorldShelf = (hooks) => {
     if (hooks.kept()) hooks.say(what);
   }
 
+  // The chosen world's files by their names in a zip (their case on the disk may differ).
+  function worldFiles(name) {
+    const files = {};
+    for (const file of entries(folderOf(name))) {
+      const known = sourceNames.find((n) => n === file.toLowerCase()) ?? builtNames.find((n) => n === file.toUpperCase());
+      if (known) files[known] = fs.readFile(`${folderOf(name)}/${file}`);
+    }
+    return files;
+  }
+
+  // Writes a world's files (by their names in a zip) as the new world `name`, and chooses it.
+  async function keepNew(name, files, what) {
+    fs.mkdirTree(folderOf(name));
+    for (const [file, bytes] of Object.entries(files)) fs.writeFile(`${folderOf(name)}/${file}`, bytes);
+    choose(name);
+    await kept(what);
+  }
+
   const shelf = {
     names,
     chosen,
-    nameFault,
     async make(typed) {
       const name = newName(typed);
       if (!name) return;
@@ -106,10 +116,9 @@ window.suiteWorldShelf = (hooks) => {
     async duplicate(typed) {
       const from = chosen(), name = from && newName(typed || freeName(`${from} copy`));
       if (!name) return;
-      fs.mkdirTree(folderOf(name));
-      for (const file of entries(folderOf(from))) fs.writeFile(`${folderOf(name)}/${file}`, fs.readFile(`${folderOf(from)}/${file}`));
-      choose(name);
-      await kept(`"${from}" copied as "${name}".`);
+      const files = {};
+      for (const file of entries(folderOf(from))) files[file] = fs.readFile(`${folderOf(from)}/${file}`);
+      await keepNew(name, files, `"${from}" copied as "${name}".`);
     },
     async remove() {
       const name = chosen();
@@ -126,21 +135,49 @@ window.suiteWorldShelf = (hooks) => {
     },
     // fief on the chosen world's five files, as mason's last save built them.
     play() {
-      const name = chosen(), folder = name && folderOf(name);
-      const files = folder ? entries(folder).map((n) => n.toUpperCase()) : [];
-      const missing = builtNames.filter((n) => !files.includes(n));
+      const name = chosen(), files = name ? worldFiles(name) : {};
+      const missing = builtNames.filter((n) => !files[n]);
       if (!name || missing.length > 0) {
         hooks.say(`${name ? `"${name}"` : 'No world'} has no world files yet (${missing.join(', ')}): `
           + 'save it in mason first (F2).');
         return;
       }
-      hooks.run('fief', folder);
+      hooks.run('fief', folderOf(name));
     },
-    // Files from the disk as a new world: a source folder's (tiles.png,
-    // map.txt, items.txt, scripts.txt, raw.txt if any) or the five world
-    // files, named as typed or after the first free "opened world".
+    // The chosen world as one zip, NAME.zip: its source and the five world
+    // files its last save in mason built.
+    async download() {
+      const name = chosen(), files = name ? worldFiles(name) : {};
+      const missing = [...requiredSources, ...builtNames].filter((n) => !files[n]);
+      if (!name || missing.length > 0) {
+        hooks.say(`${name ? `"${name}"` : 'No world'} cannot be given as one file yet (it has no ${missing.join(', ')}): `
+          + 'open it in mason and save it (F2) first.');
+        return;
+      }
+      try {
+        hooks.offer(`${name}.zip`, await window.worldZip.zipWorld({ name, files }));
+      } catch (error) {
+        hooks.say(`"${name}" cannot be packed: ${error.message}.`);
+      }
+    },
+    // Files from the disk as a new world: a zip (named as its folder, or as
+    // typed), a source folder's (tiles.png, map.txt, items.txt, scripts.txt,
+    // raw.txt if any) or the five world files (named as typed or after the
+    // first free "opened world").
     async open(fileList, typed) {
       const files = [...fileList];
+      if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
+        let world;
+        try {
+          world = await window.worldZip.unzipWorld(new Uint8Array(await files[0].arrayBuffer()));
+        } catch (error) {
+          hooks.say(`${files[0].name}: ${error.message}. Nothing was opened.`);
+          return;
+        }
+        const name = newName(typed || freeName(world.name));
+        if (name) await keepNew(name, world.files, `"${name}" opened from ${files[0].name}.`);
+        return;
+      }
       const isSource = files.every((f) => sourceNames.includes(f.name.toLowerCase()));
       const isBuilt = files.every((f) => builtNames.includes(f.name.toUpperCase()));
       const have = new Set(files.map((f) => (isSource ? f.name.toLowerCase() : f.name.toUpperCase())));
@@ -148,7 +185,7 @@ window.suiteWorldShelf = (hooks) => {
       const missing = wanted.filter((n) => !have.has(n));
       if (files.length === 0 || (!isSource && !isBuilt) || missing.length > 0) {
         const named = files.map((f) => f.name).join(', ') || 'nothing';
-        hooks.say(`A world is a source folder's ${requiredSources.join(', ')} (and raw.txt if any), or the five `
+        hooks.say(`A world is one zip, a source folder's ${requiredSources.join(', ')} (and raw.txt if any), or the five `
           + `world files ${builtNames.join(', ')}; ${named} ${missing.length > 0 && (isSource || isBuilt) ? `lacks ${missing.join(', ')}` : 'is neither'}. `
           + 'Nothing was opened.');
         return;
@@ -156,10 +193,9 @@ window.suiteWorldShelf = (hooks) => {
       const name = newName(typed || freeName('opened world'));
       if (!name) return;
       const bytes = await Promise.all(files.map(async (f) => new Uint8Array(await f.arrayBuffer())));
-      fs.mkdirTree(folderOf(name));
-      files.forEach((f, i) => fs.writeFile(`${folderOf(name)}/${isSource ? f.name.toLowerCase() : f.name.toUpperCase()}`, bytes[i]));
-      choose(name);
-      await kept(`"${name}" opened from the disk.`);
+      const world = {};
+      files.forEach((f, i) => { world[isSource ? f.name.toLowerCase() : f.name.toUpperCase()] = bytes[i]; });
+      await keepNew(name, world, `"${name}" opened from the disk.`);
     },
   };
 
@@ -200,10 +236,11 @@ window.suiteWorldShelf = (hooks) => {
     shelf.open(files, typed());
   });
   const opener = document.createElement('label');
-  opener.append(' Open from the disk (a source folder\'s files or the five world files, or drop them here): ', picker);
+  opener.append(' Open from the disk (a zip, a source folder\'s files or the five world files; or drop them here): ', picker);
   element.append('Worlds kept in this browser: ', select, ' ',
     button('Edit in mason', () => shelf.edit(), 'edit'), ' ',
-    button('Play in fief', () => shelf.play(), 'play'), ' · ', nameField, ' ',
+    button('Play in fief', () => shelf.play(), 'play'), ' ',
+    button('Download as one zip', () => shelf.download(), 'download'), ' · ', nameField, ' ',
     button('New', () => shelf.make(typed()), 'new'), ' ',
     button('Rename', () => shelf.rename(typed()), 'rename'), ' ',
     button('Duplicate', () => shelf.duplicate(typed()), 'duplicate'), ' ',
@@ -220,7 +257,7 @@ window.suiteWorldShelf = (hooks) => {
     const all = names(), current = chosen();
     select.replaceChildren(...all.map((n) => new Option(n, n, false, n === current)));
     if (all.length === 0) select.append(new Option('(none yet: mason makes "myworld")', '', true, true));
-    for (const id of ['play', 'rename', 'duplicate', 'delete'])
+    for (const id of ['play', 'download', 'rename', 'duplicate', 'delete'])
       element.querySelector(`[data-world="${id}"]`).disabled = all.length === 0;
   }
 

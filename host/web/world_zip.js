@@ -1,16 +1,17 @@
 'use strict';
 // A world as one file, on the page: the zip `fief-world pack` writes and
 // `fief-world unpack` reads (fief/source/world_pack.*), here over zip.js
-// (window.zip, pinned in package.json). A folder of the world's name holds
-// its source (tiles.png, map.txt, items.txt, scripts.txt, raw.txt if any)
-// and its five built files, in that order, every entry dated noon on
-// 1 January 1980 and marked a plain file (mode 644). Reading trusts nothing
-// in the zip, by the same rules as the tool, so a zip one refuses the other
-// refuses too.
+// (window.zip) and pako (window.pako), both pinned in package.json. A folder
+// of the world's name holds its source (tiles.png, map.txt, items.txt,
+// scripts.txt, raw.txt if any) and its five built files, in that order,
+// every entry dated noon on 1 January 1980 and marked a plain file (mode 644).
+// Reading trusts nothing in the zip, by the same rules as the tool, so a zip
+// one refuses the other refuses too.
 //
-// The page's deflater is the browser's own, not zlib's at level 9, so a zip
-// made here holds the same entries with the same contents as the tool's,
-// not the same bytes.
+// The same world gives the same bytes as the tool's: pako is zlib's deflate
+// ported, and at libzip's settings (level 9, the largest memory level, no
+// zlib header) it gives zlib's stream byte for byte; zip.js writes it as it
+// is, with the headers libzip writes.
 //
 //   await worldZip.zipWorld({ name, files: { 'map.txt': Uint8Array, … } })  → Uint8Array
 //   await worldZip.unzipWorld(Uint8Array)  → { name, files }, or throws a worldZip.Refusal
@@ -28,6 +29,10 @@
   const maxFileBytes = 16 * mebibyte, maxWorldBytes = 48 * mebibyte;
   // A zip larger than this cannot hold a world within those limits.
   const maxZipBytes = 64 * mebibyte;
+  // How libzip compresses and marks each entry (made by Unix, zip
+  // specification 6.3).
+  const deflateSettings = { level: 9, memLevel: 9 };
+  const madeBy = (3 << 8) | 63;
   // A world has at most ten files, and a zip tool may add the folder itself.
   const maxEntries = 11;
   const maxNameLength = 64;
@@ -98,11 +103,29 @@
 
     const writer = new zip.ZipWriter(new zip.Uint8ArrayWriter(), {
       keepOrder: true, dataDescriptor: false, extendedTimestamp: false, msDosCompatible: false,
-      lastModDate: fixedDate, externalFileAttributes: fileAttributes,
+      lastModDate: fixedDate, externalFileAttributes: fileAttributes, versionMadeBy: madeBy,
     });
-    for (const name of worldFiles)
-      if (name in files) await writer.add(`${world.name}/${name}`, new zip.Uint8ArrayReader(files[name]));
+    for (const name of worldFiles) {
+      if (!(name in files)) continue;
+      const bytes = files[name];
+      await writer.add(`${world.name}/${name}`, new zip.Uint8ArrayReader(pako.deflateRaw(bytes, deflateSettings)), {
+        passThrough: true, compressionMethod: 8, level: deflateSettings.level,
+        crc32: crc32(bytes), uncompressedSize: bytes.length,
+      });
+    }
     return writer.close();
+  }
+
+  // The zip's checksum of an entry's bytes (CRC-32, reflected, as zlib's).
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  function crc32(bytes) {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
   }
 
   // Keeps what an entry expands to, and never more than one byte beyond
@@ -210,6 +233,6 @@
   }
 
   window.worldZip = {
-    sourceNames, builtNames, maxFileBytes, maxWorldBytes, Refusal, nameFault, zipWorld, unzipWorld,
+    sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, Refusal, nameFault, zipWorld, unzipWorld,
   };
 })();

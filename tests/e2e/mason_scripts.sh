@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # mason's script editor through the headless runner: a text found and typed
-# over, an error typed, marked, refused by F5 and undone, the pointer's click
-# and drag, an actor's script opened from the map; saved, scripts.txt differs
-# from the demo's only in the edited lines, byte for byte, and builds.
+# over, an error typed, marked, refused by F5 and F2 and undone, the
+# pointer's click and drag, an actor's script opened from the map; saved,
+# scripts.txt differs from the demo's only in the edited lines, byte for
+# byte, and builds.
 set -u
 source "$(dirname "$0")/lib/mason.sh" "$1"
 text_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((9 * $2)) "${3:-53}"; }  # SHOT ROW [LENGTH]
@@ -11,13 +12,16 @@ cell_x() { echo $((2 + 6 * $1 + 3)); }  # the middle of text column N
 cell_y() { echo $((9 * $1 + 4)); }      # and of text row N
 
 mkdir "$work/w" && cp -r "$demo"/* "$work/w/"
+line_of() { grep -n -m1 -e "$1" "$demo/scripts.txt" | cut -d: -f1; }  # the demo's line (from 1) holding TEXT
+safe=$(line_of "Safe travels") carter=$(line_of "^script 10 ")
 
 # On the player's start cell (no actor) S opens the text at its first line.
-# "Safe" is found (line 46, the last row once the view follows the cursor)
+# "Safe" is found (on the last row but one once the view follows the cursor)
 # and typed over; on the next line an unknown word is typed: the line is
-# marked, the status line names it, F5 refuses to play; undone, it assembles.
+# marked, the status line names it, F5 refuses to play and F2 to save;
+# undone, it assembles.
 mason "$work/w" "text:s idle:1 shot:opened chr:6 text:Safe enter text:Good down home text:zz space idle:1 shot:error" \
-  "f5 idle:1 shot:refused chr:26 idle:1 shot:mended esc" \
+  "f5 idle:1 shot:refused f2 idle:1 shot:unsaved chr:26 idle:1 shot:mended esc" \
   "up right right right right right right right right text:s idle:1 shot:carter" \
   "press:$(cell_x 18),$(cell_y 0) move:$(cell_x 21),$(cell_y 0) move:$(cell_x 24),$(cell_y 0)" \
   "release:$(cell_x 24),$(cell_y 0) text:driver press:$(cell_x 40),$(cell_y 1) release:$(cell_x 40),$(cell_y 1)" \
@@ -32,24 +36,25 @@ expect_row() {  # SHOT ROW TEXT: the row starts with TEXT
 expect_row opened 0 "# The demo world's actor scripts."
 expect_row opened 20 "L1 C1 | assembles"
 expect_row error 19 "zz     goToLabel resting"
-expect_row error 20 "L47 C4 * script 1 | line 47: "
-expect_row refused 21 "not played: line 47: "
+expect_row error 20 "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): "
+expect_row refused 21 "not played: line $((safe + 1)): "
+expect_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
 expect_row mended 18 '    showText "you asked. Good travels."'
 expect_row mended 19 "    goToLabel resting"
-expect_row mended 20 "L47 C1 * script 1 | assembles"
+expect_row mended 20 "L$((safe + 1)) C1 * script 1 | assembles"
 # The refused line's mark in the left margin, gone once it is mended.
 [ "$(pixel error 0 "$(cell_y 19)")" != "$(pixel mended 0 "$(cell_y 19)")" ] || fail "the refused line is not marked"
 [ "$(pixel mended 0 "$(cell_y 19)")" = "$(pixel mended 0 "$(cell_y 0)")" ] || fail "the mended line is still marked"
 
 # The carter (script 10) at (9, 0) on the map: S opens the text at its header.
 expect_row carter 0 "script 10   # the carter: a hint"
-expect_row carter 20 "L161 C1 * script 10 | assembles"
+expect_row carter 20 "L$carter C1 * script 10 | assembles"
 # A drag over "carter" marked it and typing replaced it; a click past the
 # next line's end put the cursor at that end.
 expect_row pointer 0 "script 10   # the driver: a hint"
 expect_row pointer 1 "    label resting #rest"
 
-sed -e '46s/Safe travels/Good travels/' -e '161s/# the carter:/# the driver:/' -e '162s/$/ #rest/' \
+sed -e "${safe}s/Safe travels/Good travels/" -e "${carter}s/# the carter:/# the driver:/" -e "$((carter + 1))s/\$/ #rest/" \
   "$demo/scripts.txt" >"$work/expected_scripts.txt"
 cmp -s "$work/w/scripts.txt" "$work/expected_scripts.txt" ||
   fail "scripts.txt: $(diff "$work/expected_scripts.txt" "$work/w/scripts.txt")"

@@ -134,6 +134,11 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     const auto run = [&](const platform::KeyString& key) { return mason::runScriptKey(d.m, *d.s, key); };
     EXPECT_EQ(run(chr(keys::escape)), mason::KeyOutcome::leave);
     EXPECT_EQ(run(scan(keys::closeRequestScan)), mason::KeyOutcome::windowClosed);
+    d.host.keys = {keys::characterKey('a'), scan(keys::closeRequestScan)};
+    EXPECT_EQ(run(chr(6)), mason::KeyOutcome::windowClosed);  // closed while Ctrl+F asks for the text
+    d.host.keys = {keys::characterKey('x'), keys::characterKey('y'), chr(keys::enter)};
+    EXPECT_EQ(run(chr(6)), mason::KeyOutcome::stay);
+    EXPECT_EQ(d.s->message, "not found");
     EXPECT_EQ(run(chr(3)), mason::KeyOutcome::stay);  // Ctrl+C with no block
     EXPECT_EQ(d.s->message, "no block: Ctrl+B marks one");
     run(scan(keys::functionKeyScan(3)));  // line 1 is a comment
@@ -162,6 +167,36 @@ TEST(ScriptEditor, TheRefusedLineIsMarkedAndTheCursorAndBlockShown) {
     EXPECT_EQ(cellPaper(1, 2), d.ed.blockPaper);
     EXPECT_EQ(cellPaper(2, 2), d.ed.blockPaper);
     EXPECT_EQ(cellPaper(3, 2), d.ed.ink);
+}
+
+TEST(ScriptEditor, ALongLineScrollsSidewaysWithTheCursor) {
+    Demo d;
+    const std::string first = demoScripts(*d.s).substr(0, demoScripts(*d.s).find('\n'));
+    ASSERT_GT(first.size(), size_t(mason::narrowColumns));
+    d.editAndStay({scan(keys::end)});
+    EXPECT_EQ(d.ed.left, int(first.size()) - mason::narrowColumns + 1);
+    // The line's end is the last column: the cursor's cell there, inverted.
+    const auto paperAt = [&](int column) {
+        return d.m.picture()[8 * platform::screenWidth + 2 + column * mason::narrowWidth + mason::narrowWidth - 1];
+    };
+    EXPECT_EQ(paperAt(mason::narrowColumns - 1), d.ed.ink);
+    EXPECT_EQ(paperAt(mason::narrowColumns - 2), d.ed.paper);
+    d.editAndStay({scan(keys::home)});
+    EXPECT_EQ(d.ed.left, 0);
+}
+
+TEST(ScriptEditor, AScriptsTextBeyondItsCapacityIsNotOpenedAndKeptAsItIs) {
+    Demo d;
+    std::string huge = demoScripts(*d.s);
+    huge.resize(d.ed.text.capacity() + 1, '#');
+    d.s->source[fief_source::scriptSourceName].assign(huge.begin(), huge.end());
+    d.host.keys = {chr(keys::escape)};
+    EXPECT_FALSE(mason::editScriptsFromMap(d.m, *d.s));
+    EXPECT_EQ(d.s->message, "scripts.txt is 262145 bytes: the script editor holds 262144");
+    EXPECT_FALSE(d.ed.opened);
+    EXPECT_EQ(d.host.keys.size(), 1u);  // no key was read: the map goes on
+    EXPECT_EQ(mason::scriptsText(*d.s), huge);
+    EXPECT_FALSE(mason::scriptsEdited(*d.s));
 }
 
 TEST(ScriptEditor, PicturePointsToTextPlaces) {

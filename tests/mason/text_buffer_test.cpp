@@ -187,6 +187,45 @@ TEST(TextBufferTest, UndoGoesBackThroughEveryStepToTheOpenedText) {
     EXPECT_FALSE(b.canRedo());
 }
 
+// The line table is kept up by each edit, not found again: after every one
+// of a long run of edits, undos and redos it must agree with the text.
+TEST(TextBufferTest, TheLinesAgreeWithTheTextThroughEveryEdit) {
+    TextBuffer b(4096);
+    ASSERT_TRUE(b.open("script 1\r\n  a\n\nb\r\n"));
+    const std::string_view pieces[] = {"x", "\n", "\r\n", "  ", "q\nr\n", ""};
+    uint32_t random = 12345;
+    const auto next = [&](uint32_t n) { return (random = random * 1103515245 + 12345) / 65536 % n; };
+    for (int step = 0; step < 2000; ++step) {
+        b.moveTo(b.placeOf(next(uint32_t(b.text().size() + 1))));
+        switch (next(8)) {
+            case 0: b.type(pieces[next(6)]); break;
+            case 1: b.enter(); break;
+            case 2: b.backspace(); break;
+            case 3: b.del(); break;
+            case 4:
+                b.mark();
+                for (uint32_t i = next(12); i > 0; --i) b.right();
+                next(2) ? b.cut() : b.copy();
+                break;
+            case 5: b.paste(); break;
+            case 6: b.undo(); break;
+            case 7: b.redo(); break;
+        }
+        const std::string text(b.text());
+        std::vector<std::string> lines{""};
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
+                lines.emplace_back();
+            } else {
+                lines.back() += text[i];
+            }
+        }
+        ASSERT_EQ(b.lineCount(), int(lines.size())) << "step " << step;
+        for (int n = 0; n < b.lineCount(); ++n) ASSERT_EQ(b.line(n), lines[size_t(n)]) << "step " << step;
+    }
+}
+
 TEST(TextBufferTest, SearchFindsTheNextMatchAndWrapsToTheStart) {
     TextBuffer b(256);
     ASSERT_TRUE(b.open("say 1\nwait\nsay 2\n"));

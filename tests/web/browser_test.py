@@ -7,6 +7,7 @@ downloaded, and the end of a run returns to the program list.
     browser_test.py SITE_DIR NATIVE_BIN_DIR [unittest options]
 """
 
+import io
 import json
 import os
 import shutil
@@ -15,6 +16,7 @@ import sys
 import tempfile
 import unittest
 import urllib.parse
+import zipfile
 import zlib
 
 import devtools
@@ -626,6 +628,41 @@ class LimnerTest(PageTest):
         self.assertEqual(self.download(self.open(), "SPRITES.NEW"), stored)
 
 
+def read_folder(folder):
+    """The files of a folder, by name."""
+    files = {}
+    for name in os.listdir(folder):
+        with open(os.path.join(folder, name), "rb") as f:
+            files[name] = f.read()
+    return files
+
+
+def write_folder(folder, files):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in files.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+def png_chunk(kind, body):
+    return len(body).to_bytes(4, "big") + kind + body + zlib.crc32(kind + body).to_bytes(4, "big")
+
+
+def png_file(width, height, colour_type, rows, palette=None, interlace=0, depth=8, extra=b""):
+    """A PNG of unfiltered rows of `width` samples of 8 bits (`extra`
+    inflated after them; interlaced, every pixel sample 0)."""
+    line = width * {2: 3, 3: 1}[colour_type]
+    if interlace:
+        passes = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+        raw = b"".join(bytes(((height - y0 + dy - 1) // dy) * (1 + (width - x0 + dx - 1) // dx * line // width))
+                       for x0, y0, dx, dy in passes)
+    else:
+        raw = b"".join(b"\0" + rows[y * line:(y + 1) * line] for y in range(len(rows) // line)) + extra
+    header = width.to_bytes(4, "big") + height.to_bytes(4, "big") + bytes((depth, colour_type, 0, 0, interlace))
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header) + (png_chunk(b"PLTE", palette) if palette else b"")
+            + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
 def png_palette_and_indices(data):
     """A palette PNG of 8 bits a pixel without interlacing, as mason writes
     tiles.png: its colour map and its rows of indices."""
@@ -666,7 +703,8 @@ def png_palette_and_indices(data):
 
 class MasonTest(PageTest):
     """mason on the page, each test in a browser of its own (a fresh profile
-    keeps no worlds), against the runner on the same keys."""
+    keeps no worlds), against the runner and fief-world on the same keys and
+    files."""
 
     # A pixel of tile 1 painted (so tiles.png is written anew), a wall plotted
     # on the map, the world played in fief and left with Escape (its report
@@ -677,7 +715,9 @@ class MasonTest(PageTest):
 
     def setUp(self):
         global browser
-        self.shared, browser = browser, devtools.Browser()
+        self.downloads = tempfile.mkdtemp(prefix="downloads-")
+        self.addCleanup(shutil.rmtree, self.downloads, True)
+        self.shared, browser = browser, devtools.Browser(downloads=self.downloads)
         self.addCleanup(self.restore)
 
     def restore(self):
@@ -685,62 +725,315 @@ class MasonTest(PageTest):
         browser.close()
         browser = self.shared
 
+    def listed(self, **settings):
+        page = self.open(**settings)
+        page.wait_for("suitePage.state === 'list'", "the program list")
+        return page
+
     def stored_files(self, page, world):
         """The files of a stored world, by name."""
         files = page.evaluate(f"(() => {{ const dir = '/mason/' + {world!r}; return Object.fromEntries("
                               "Module.FS.readdir(dir).filter(n => !n.startsWith('.')).map(n => "
-                              "[n, btoa(String.fromCharCode(...Module.FS.readFile(dir + '/' + n)))])); })()")
+                              "[n, btoa(Array.from(Module.FS.readFile(dir + '/' + n), c => String.fromCharCode(c))"
+                              ".join(''))])); })()")
         return {name: devtools.base64.b64decode(data) for name, data in files.items()}
 
-    def runner_files(self, script, clock):
-        """The files mason leaves in a new folder under the runner, by name."""
+    def worlds(self, page):
+        """The worlds on the list, and the chosen one."""
+        return page.evaluate("[[...document.querySelectorAll('#mason-worlds option')].map(o => o.value), "
+                             "document.getElementById('mason-worlds').value]")
+
+    def shelf_action(self, page, action, name=""):
+        """A button of the worlds list pressed, with `name` typed beside it first;
+        returns once the storage has taken the change (or refused it)."""
+        stores = page.evaluate("suitePage.stores")
+        page.evaluate(f"document.getElementById('mason-name').value = {name!r}; "
+                      f"document.querySelector('[data-world=\"{action}\"]').click()")
+        page.wait_for(f"suitePage.stores > {stores} || document.getElementById('notice').textContent !== ''",
+                      f"the worlds list's {action}")
+
+    def notice(self, page):
+        return page.evaluate("document.getElementById('notice').textContent")
+
+    def runner_files(self, script, clock=500, folder=None):
+        """The files mason leaves in a folder (new, or a copy of `folder`) under the runner, by name."""
         with tempfile.TemporaryDirectory() as work:
             with open(os.path.join(work, "keys"), "w") as f:
                 f.write(script)
-            folder = os.path.join(work, "world")
-            os.mkdir(folder)
-            subprocess.run([os.path.join(BIN, "headless"), "mason", "--dir", folder, "--keys",
+            world = os.path.join(work, "world")
+            if folder:
+                shutil.copytree(folder, world)
+            else:
+                os.mkdir(world)
+            subprocess.run([os.path.join(BIN, "headless"), "mason", "--dir", world, "--keys",
                             os.path.join(work, "keys"), "--clock", str(clock), "--idle", "0", "--out", work],
                            capture_output=True, timeout=120, check=True)
-            files = {}
-            for name in os.listdir(folder):
-                with open(os.path.join(folder, name), "rb") as f:
-                    files[name] = f.read()
-            return files
+            return read_folder(world)
+
+    def download(self, page, name):
+        path = os.path.join(self.downloads, name)
+        if os.path.exists(path):
+            os.remove(path)
+        page.evaluate("document.querySelector('[data-world=\"download\"]').click()")
+        devtools.wait_until(lambda: os.path.exists(path) and os.path.getsize(path) > 0, f"the download of {name}")
+        with open(path, "rb") as f:
+            return f.read()
+
+    def edited_and_left(self):
+        """A page whose mason made, edited, play-tested and saved "myworld", then left."""
+        page = self.open(run="mason", clock=500, keys=self.edit + " esc", idle=0)
+        page.wait_for("suitePage.state === 'ended'", "mason to leave")
+        self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: normal")
+        return page
+
+    def plot_a_wall(self, page):
+        """Typed keys: the wall at (8, 1) picked into the pen and plotted on the floor at (31, 1)."""
+        for key in ["right"] * 7 + ["enter", "end"]:
+            page.press(key)
+        page.type(" ")
+        self.settle(page)
+
+    def test_a_tile_sheet_is_refused_or_read_on_the_page_as_by_libpng(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "worlds", "demo",
+                               "tiles.png"), "rb") as f:
+            demo = f.read()
+        palette, indices = png_palette_and_indices(demo)
+        stale = bytearray(demo)
+        stale[29] ^= 1  # the header's checksum
+        wide = bytearray(demo)
+        wide[16:20] = (20000).to_bytes(4, "big")
+        sheets = [
+            ("not a PNG", b"GIF89a" + bytes(64)),
+            ("cut short", demo[:len(demo) // 2]),
+            ("a wrong checksum", bytes(stale)),
+            ("20000 pixels wide", bytes(wide)),
+            ("16 x 16 pixels", png_file(16, 16, 3, bytes(256), palette)),
+            ("red, green, blue", png_file(160, 160, 2, bytes(3 * 160 * 160))),
+            ("no palette", png_file(160, 160, 3, indices)),
+            ("too few rows", png_file(160, 160, 3, indices[:160 * 100], palette)),
+            # Far more data than the rows (64 MiB inflated from a few KiB):
+            # read only as far as the rows go, as libpng reads it.
+            ("data beyond its rows", png_file(160, 160, 3, indices, palette, extra=bytes(64 << 20))),
+            ("interlaced", png_file(160, 160, 3, b"", palette, interlace=1)),
+        ]
+        script = "idle:3 shot:opened esc idle:2"
+        page = self.listed(clock=500, keys=script, idle=0)
+        with tempfile.TemporaryDirectory() as work:
+            for what, sheet in sheets:
+                with self.subTest(what):
+                    source = os.path.join(work, what)
+                    write_folder(source, {n: f for n, f in self.runner_files("esc").items() if n.islower()})
+                    write_folder(source, {"tiles.png": sheet})
+                    with open(os.path.join(work, "keys"), "w") as f:
+                        f.write(script)
+                    done = subprocess.run([os.path.join(BIN, "headless"), "mason", "--dir", source, "--keys",
+                                           os.path.join(work, "keys"), "--clock", "500", "--idle", "0", "--out", work],
+                                          capture_output=True, text=True, timeout=120)
+                    said = [line for line in done.stderr.splitlines() if line.startswith("mason:")]
+                    stores = page.evaluate("suitePage.stores")
+                    page.set_files("#mason-files", [os.path.join(source, n) for n in os.listdir(source)])
+                    page.wait_for(f"suitePage.stores > {stores}", "the source opened")
+                    page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+                    page.wait_for("suitePage.state === 'ended'", "mason's run")
+                    self.assertEqual(page.evaluate("suitePage.lastEnd"), [l for l in done.stdout.splitlines() if l][-1])
+                    shown = page.evaluate("document.getElementById('terminal').textContent").splitlines()
+                    self.assertEqual([line for line in shown if line.startswith("mason:")], said)
+                    with open(os.path.join(work, "opened.raw"), "rb") as f:
+                        self.assertSamePicture(rgba_of_raw(f.read()),
+                                               devtools.base64.b64decode(page.evaluate("suitePage.shotPicture('opened')")),
+                                               "the first picture")
+                    page.evaluate("document.getElementById('screen').click()")
+                    page.wait_for("suitePage.state === 'list'", "the list again")
 
     def test_an_edit_play_test_and_save_equal_the_runner(self):
         self.scripted_run_equals_runner("mason", self.edit, 500, ["back", "saved"])
 
-    def test_a_saved_world_holds_what_the_runner_saves_and_outlives_the_page(self):
-        page = self.open(run="mason", clock=500, keys=self.edit + " esc", idle=0)
-        page.wait_for("suitePage.state === 'ended'", "mason to leave")
-        self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: normal")
-        expected = self.runner_files(self.edit + " esc", 500)
-        again = self.open()
-        again.wait_for("suitePage.state === 'list'", "the program list")
-        self.assertEqual(again.evaluate("[...document.querySelectorAll('#mason-worlds option')].map(o => o.value)"),
-                         ["myworld"])
+    def test_a_saved_world_outlives_the_page_and_downloads_as_fief_world_packs_it(self):
+        self.edited_and_left()
+        expected = self.runner_files(self.edit + " esc")
+        again = self.listed()
+        self.assertEqual(self.worlds(again), [["myworld"], "myworld"])
         stored = self.stored_files(again, "myworld")
         self.assertEqual(sorted(stored), sorted(expected))
         # Every file as the runner wrote it but tiles.png, which the page's
-        # codec compresses its own way: the same colour map and indices.
+        # codec compresses its own way: the same colour map and indices …
         for name in expected:
             with self.subTest(file=name):
                 if name == "tiles.png":
                     self.assertEqual(png_palette_and_indices(stored[name]), png_palette_and_indices(expected[name]))
                 else:
                     self.assertEqual(stored[name], expected[name])
-        # … and libpng reads what the page wrote as the world files say.
         with tempfile.TemporaryDirectory() as work:
-            for name, data in stored.items():
-                if name.islower():
-                    with open(os.path.join(work, name), "wb") as f:
-                        f.write(data)
-            subprocess.run([os.path.join(BIN, "fief-world"), "build", work, os.path.join(work, "built")],
+            world = os.path.join(work, "myworld")
+            write_folder(world, stored)
+            # … which libpng reads as the page's world files say.
+            subprocess.run([os.path.join(BIN, "fief-world"), "build", world, os.path.join(work, "built")],
                            capture_output=True, timeout=60, check=True)
             for name in ("WORLD.PAL", "WORLD.TIL"):
                 with open(os.path.join(work, "built", name), "rb") as f:
                     self.assertEqual(f.read(), expected[name], name)
+            # The download holds what fief-world pack makes of the stored world, entry by entry.
+            subprocess.run([os.path.join(BIN, "fief-world"), "pack", world, os.path.join(work, "tool.zip")],
+                           capture_output=True, timeout=60, check=True)
+            with zipfile.ZipFile(os.path.join(work, "tool.zip")) as tool, \
+                    zipfile.ZipFile(io.BytesIO(self.download(again, "myworld.zip"))) as page:
+                self.assertEqual(page.namelist(), tool.namelist())
+                for entry in tool.namelist():
+                    self.assertEqual(page.read(entry), tool.read(entry), entry)
+
+    def test_the_worlds_list_makes_renames_duplicates_deletes_and_keeps_its_choice(self):
+        self.edited_and_left()
+        page = self.listed()
+        saved = self.stored_files(page, "myworld")
+        self.shelf_action(page, "duplicate", "second")
+        self.assertEqual(self.worlds(page), [["myworld", "second"], "second"])
+        self.assertEqual(self.stored_files(page, "second"), saved)
+        self.shelf_action(page, "rename", "the copy")
+        self.shelf_action(page, "new", "fresh")
+        self.assertEqual(self.worlds(page), [["fresh", "myworld", "the copy"], "fresh"])
+        # A name that is taken, or no world's name, is refused and changes nothing.
+        for name in ("myworld", "../up", ".hidden", ""):
+            with self.subTest(name=name):
+                page.evaluate("document.getElementById('notice').textContent = ''")
+                self.shelf_action(page, "rename", name)
+                self.assertNotEqual(self.notice(page), "")
+                self.assertEqual(self.worlds(page), [["fresh", "myworld", "the copy"], "fresh"])
+        page.evaluate("window.confirm = () => true")
+        self.shelf_action(page, "delete")
+        page.evaluate("const s = document.getElementById('mason-worlds'); s.value = 'the copy'; "
+                      "s.dispatchEvent(new Event('change'))")
+        # All of it as the storage keeps it.
+        again = self.listed()
+        self.assertEqual(self.worlds(again), [["myworld", "the copy"], "the copy"])
+        self.assertEqual(self.stored_files(again, "the copy"), saved)
+        # A new world is begun by mason as a copy of the demo world.
+        self.shelf_action(again, "new", "begun")
+        again.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+        again.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
+        self.assertEqual(sorted(self.stored_files(again, "begun")), ["items.txt", "map.txt", "scripts.txt", "tiles.png"])
+
+    def test_worlds_opened_from_the_disk_and_played_in_fief(self):
+        self.edited_and_left()
+        page = self.listed()
+        saved = self.stored_files(page, "myworld")
+        zipped = os.path.join(self.downloads, "myworld.zip")
+        self.download(page, "myworld.zip")
+        with tempfile.TemporaryDirectory() as work:
+            sources = {n: b for n, b in saved.items() if n.islower()}
+            built = {n: b for n, b in saved.items() if n.isupper()}
+            write_folder(os.path.join(work, "source"), sources)
+            write_folder(os.path.join(work, "built"), built)
+            with open(os.path.join(work, "bad.zip"), "wb") as f:
+                f.write(b"PK\x03\x04 not a zip at all")
+            opened = [
+                ("a zip, named as its folder", [zipped], "myworld 2", saved),
+                ("a source folder's files", [os.path.join(work, "source", n) for n in sources], "opened world", sources),
+                ("the five world files", [os.path.join(work, "built", n) for n in built], "opened world 2", built),
+            ]
+            for what, paths, name, files in opened:
+                with self.subTest(what):
+                    stores = page.evaluate("suitePage.stores")
+                    page.set_files("#mason-files", paths)
+                    page.wait_for(f"suitePage.stores > {stores}", f"{what} opened")
+                    self.assertEqual(self.worlds(page)[1], name)
+                    self.assertEqual(self.stored_files(page, name), files)
+            refused = [
+                ("a broken zip", [os.path.join(work, "bad.zip")], "bad.zip"),
+                ("a source without tiles.png", [os.path.join(work, "source", n) for n in sources if n != "tiles.png"],
+                 "lacks tiles.png"),
+                ("files of neither kind", [os.path.join(work, "source", "map.txt"), os.path.join(work, "built", "WORLD.PAL")],
+                 "is neither"),
+            ]
+            for what, paths, said in refused:
+                with self.subTest(what):
+                    before = self.worlds(page)
+                    page.set_files("#mason-files", paths)
+                    page.wait_for("document.getElementById('notice').textContent.includes('Nothing was opened')", what)
+                    self.assertIn(said, self.notice(page))
+                    self.assertEqual(self.worlds(page), before)
+        # The five world files played in fief (Escape, and a key for its report) …
+        page.evaluate("document.querySelector('[data-world=\"play\"]').click()")
+        page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "fief's first poll")
+        self.assertEqual(page.evaluate("[suitePage.program, document.title]"), ["fief", "fief"])
+        page.press("esc")
+        self.settle(page)
+        page.type(" ")
+        page.wait_for("suitePage.state === 'list'", "fief to leave")
+        # … and opened in mason, which dumps them into a source beside them.
+        page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+        page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
+        page.press("esc")
+        page.wait_for("suitePage.state === 'list'", "mason to leave")
+        self.assertEqual(sorted(self.stored_files(page, "opened world 2")),
+                         sorted(["items.txt", "map.txt", "scripts.txt", "tiles.png", *built]))
+
+    def test_the_mouse_plots_and_draws_in_picture_coordinates(self):
+        page = self.open(run="mason", clock=500)
+        page.wait_for("suitePage.quietPolls > 0", "mason's first poll")
+        rect = page.evaluate("(() => { const r = document.getElementById('view').getBoundingClientRect(); "
+                             "return [r.left, r.top, r.width, r.height]; })()")
+
+        def mouse(kind, x, y):
+            page.call("Input.dispatchMouseEvent", {
+                "type": kind, "button": "left", "buttons": 0 if kind == "mouseReleased" else 1, "clickCount": 1,
+                "x": rect[0] + (x + 0.5) * rect[2] / WIDTH, "y": rect[1] + (y + 0.5) * rect[3] / HEIGHT})
+
+        # A wall picked with the second button, then a stroke of it along row 3.
+        page.call("Input.dispatchMouseEvent", {"type": "mousePressed", "button": "right", "buttons": 2,
+                                               "clickCount": 1, "x": rect[0] + 85.5 * rect[2] / WIDTH,
+                                               "y": rect[1] + 15.5 * rect[3] / HEIGHT})
+        page.call("Input.dispatchMouseEvent", {"type": "mouseReleased", "button": "right", "buttons": 0,
+                                               "clickCount": 1, "x": rect[0] + 85.5 * rect[2] / WIDTH,
+                                               "y": rect[1] + 15.5 * rect[3] / HEIGHT})
+        mouse("mousePressed", 55, 35)
+        mouse("mouseMoved", 75, 35)
+        mouse("mouseMoved", 95, 35)
+        mouse("mouseReleased", 95, 35)
+        self.settle(page)
+        stores = page.evaluate("suitePage.stores")
+        page.press("f2")
+        page.wait_for(f"suitePage.stores > {stores}", "the save")
+        expected = self.runner_files("press2:85,15 release2:85,15 press:55,35 move:75,35 move:95,35 "
+                                     "release:95,35 f2 idle:2")
+        self.assertNotEqual(expected["map.txt"], self.runner_files("f2 idle:2")["map.txt"], "the stroke changes the map")
+        self.assertEqual(self.stored_files(page, "myworld")["map.txt"], expected["map.txt"])
+
+    def test_leaving_with_unsaved_changes_asks_first(self):
+        page = self.open(run="mason", clock=500)
+        page.wait_for("suitePage.quietPolls > 0", "mason's first poll")
+        self.plot_a_wall(page)
+        page.wait_for("suitePage.unsaved", "mason to tell of its unsaved change")
+        page.evaluate("setTimeout(() => location.reload(), 0)")
+        self.assertEqual(page.wait_event("Page.javascriptDialogOpening")["params"]["type"], "beforeunload")
+        page.call("Page.handleJavaScriptDialog", {"accept": False})
+        self.assertEqual(page.evaluate("suitePage.state"), "running")
+        # Saved (or undone), it leaves without asking.
+        page.press("f2")
+        page.wait_for("!suitePage.unsaved", "mason to tell that all is saved")
+        page.evaluate("window.leftAlone = true; setTimeout(() => location.reload(), 0)")
+        page.wait_for("typeof window.leftAlone === 'undefined' && typeof suitePage === 'object' "
+                      "&& suitePage.state === 'running'", "the page again")
+        self.assertFalse(any(e.get("method") == "Page.javascriptDialogOpening" for e in browser.events))
+
+    def test_a_save_the_storage_refuses_says_so_and_the_last_stored_world_stays(self):
+        self.edited_and_left()
+        page = self.listed()
+        stored = self.stored_files(page, "myworld")
+        page.evaluate("(() => { const sync = Module.IDBFS.syncfs; Module.IDBFS.syncfs = (mount, populate, done) => "
+                      "populate ? sync(mount, populate, done) : "
+                      "setTimeout(() => done(new Error('the quota is used up')), 0); })()")
+        page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+        page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
+        self.plot_a_wall(page)
+        page.press("f2")
+        page.wait_for("document.getElementById('status').textContent.includes('did not store')",
+                      "the refusal on the screen")
+        page.press("esc")
+        page.wait_for("suitePage.state === 'list'", "mason to leave")
+        self.assertIn("did not store", self.notice(page))
+        # The page holds the new save, the storage the world it last took whole.
+        self.assertNotEqual(self.stored_files(page, "myworld")["map.txt"], stored["map.txt"])
+        self.assertEqual(self.stored_files(self.listed(), "myworld"), stored)
 
 
 class ListTest(PageTest):

@@ -1,7 +1,7 @@
-"""A world as one zip on the web page (host/web/world_zip.js): a zip the page
-makes is unpacked by `fief-world unpack` to the same files, one `fief-world
-pack` makes is read by the page, and the page refuses every zip the tool
-refuses, for the same reason.
+"""A world as one zip on the web page (host/web/world_zip.js): the page makes
+of a world the zip `fief-world pack` makes, byte for byte, reads the tool's
+zips (and other tools'), and refuses every zip the tool refuses, for the same
+reason.
 
     world_zip_test.py SITE_DIR NATIVE_BIN_DIR [unittest options]
 """
@@ -10,12 +10,14 @@ import base64
 import io
 import json
 import os
+import random
 import stat
 import struct
 import subprocess
 import sys
 import tempfile
 import unittest
+import warnings
 import zipfile
 import zlib
 
@@ -75,7 +77,8 @@ def make_zip(entries, stored=()):
     """A zip of [name, bytes, unix mode] entries (a plain file where the mode
     is 0), deflated but for the names in `stored`."""
     out = io.BytesIO()
-    with zipfile.ZipFile(out, "w") as z:
+    with zipfile.ZipFile(out, "w") as z, warnings.catch_warnings():
+        warnings.simplefilter("ignore", UserWarning)  # a name twice is one of the fixtures
         for name, data, mode in entries:
             info = zipfile.ZipInfo(name, (1980, 1, 1, 12, 0, 0))
             info.create_system = 3
@@ -157,25 +160,28 @@ class WorldZipTest(unittest.TestCase):
         done = fief_world("unpack", zip_path, out)
         return read_folder(out) if done.returncode == 0 else done.stderr
 
-    def test_a_zip_the_page_makes_unpacks_with_the_tool_to_the_same_files(self):
-        built = tempfile.mkdtemp(dir=self.work)
-        self.assertEqual(fief_world("build", DEMO_SOURCE, built).returncode, 0)
-        source = {n: b for n, b in read_folder(DEMO_SOURCE).items() if n in SOURCE}
-        demo = {**source, **read_folder(built)}
-        with_raw = {**demo, "raw.txt": b"0 0 1 17\n"}
-        # world name, files
-        for name, files in [("demo", demo), ("odd world (2)", with_raw)]:
+    def test_a_zip_the_page_makes_is_the_tools_byte_for_byte(self):
+        # A world whose WORLD.TIL carries bytes beyond its table: its source
+        # keeps them in raw.txt, a large entry (where zlib's memory level
+        # changes the stream).
+        odd = os.path.join(self.work, "odd world (2)")
+        self.assertEqual(fief_world("build", DEMO_SOURCE, odd).returncode, 0)
+        draw = random.Random(3)
+        words = [bytes(draw.choice(b"abcdefghij") for _ in range(draw.randint(2, 7))) for _ in range(500)]
+        with open(os.path.join(odd, "WORLD.TIL"), "ab") as f:
+            f.write(b" ".join(draw.choice(words) for _ in range(100000)))
+        for name, folder in [("demo", DEMO_SOURCE), ("odd world (2)", odd)]:
             with self.subTest(name=name):
-                packed = self.page_zip(name, files)
-                with zipfile.ZipFile(io.BytesIO(packed)) as z:
-                    infos = z.infolist()
-                order = [n for n in SOURCE if n in files] + BUILT
-                self.assertEqual([i.filename for i in infos], [f"{name}/{n}" for n in order])
-                self.assertEqual({(i.date_time, i.create_system, i.external_attr >> 16) for i in infos},
-                                 {((1980, 1, 1, 12, 0, 0), 3, stat.S_IFREG | 0o644)})
-                self.assertEqual(self.tool_unpack(packed), files)
-                # The same world, the same bytes.
-                self.assertEqual(self.page_zip(name, files), packed)
+                out = os.path.join(self.work, f"{name}.zip")
+                done = fief_world("pack", folder, out)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                with open(out, "rb") as f:
+                    packed = f.read()
+                files = self.tool_unpack(packed)
+                self.assertEqual("raw.txt" in files, name != "demo")
+                made = self.page_zip(name, files)
+                first = next((i for i, (a, b) in enumerate(zip(made, packed)) if a != b), min(len(made), len(packed)))
+                self.assertTrue(made == packed, f"{len(made)} bytes against {len(packed)}, the first differing at {first}")
 
     def test_a_zip_the_tool_packs_is_read_by_the_page(self):
         packed = packed_demo(self.work)
