@@ -1015,6 +1015,24 @@ class MasonTest(PageTest):
                       "&& suitePage.state === 'running'", "the page again")
         self.assertFalse(any(e.get("method") == "Page.javascriptDialogOpening" for e in browser.events))
 
+    def test_a_browser_that_keeps_nothing_says_so_and_mason_edits_in_the_page(self):
+        off = ("Object.defineProperty(window, 'indexedDB', { get() { "
+               "throw new DOMException('the storage is switched off', 'SecurityError'); } })")
+        page = browser.open(page_url(), first=off)
+        self.addCleanup(page.call, "Page.close")
+        page.wait_for("suitePage.state === 'list'", "the program list")
+        self.assertIn("keeps no files for limner or mason", self.notice(page))
+        page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+        page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
+        self.plot_a_wall(page)
+        page.wait_for("suitePage.unsaved", "the change")
+        page.press("f2")
+        page.wait_for("!suitePage.unsaved", "the save")
+        page.press("esc")
+        page.wait_for("suitePage.state === 'list'", "mason to leave")
+        self.assertIn("WORLD.TIL", self.stored_files(page, "myworld"))
+        self.assertEqual(self.worlds(page), [["myworld"], "myworld"])
+
     def test_a_save_the_storage_refuses_says_so_and_the_last_stored_world_stays(self):
         self.edited_and_left()
         page = self.listed()
