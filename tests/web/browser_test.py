@@ -902,8 +902,13 @@ class MasonTest(PageTest):
         self.shelf_action(page, "delete")
         page.evaluate("const s = document.getElementById('mason-worlds'); s.value = 'the copy'; "
                       "s.dispatchEvent(new Event('change'))")
+        # A save cut short by a closed page leaves its temporary file, which the next page drops.
+        stores = page.evaluate("suitePage.stores")
+        page.evaluate("Module.FS.writeFile('/mason/myworld/.map.txt.save-0123abcd', 'half a map')")
+        page.wait_for(f"suitePage.stores > {stores}", "the storage to take the temporary file")
         # All of it as the storage keeps it.
         again = self.listed()
+        self.assertEqual(again.evaluate("Module.FS.readdir('/mason/myworld').filter(n => n.includes('save-'))"), [])
         self.assertEqual(self.worlds(again), [["myworld", "the copy"], "the copy"])
         self.assertEqual(self.stored_files(again, "the copy"), saved)
         # A new world is begun by mason as a copy of the demo world.
