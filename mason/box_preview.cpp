@@ -20,7 +20,7 @@ namespace {
 
 constexpr char notABoxLine[] = "preview: a showText or askChoice line opens the box";
 constexpr char outsideScript[] = "preview: the line is in no script";
-constexpr char notAssembled[] = "preview: the line does not assemble";
+constexpr char notAssembled[] = "preview: the text does not assemble: line ";
 
 // The lines of `text`, 0-based, as the assembler counts them.
 std::string_view lineAt(std::string_view text, int line) {
@@ -63,9 +63,15 @@ void previewBox(platform::Machine& m, MasonState& s, std::string_view text, int 
     std::vector<fief_source::Finding> faults;
     fief_source::FileErrors errors(fief_source::scriptSourceName, faults);
     fief_source::parseScripts(text, *scripts, where.get(), errors);
+    // A refused line anywhere changes what the box would run (a missing wait,
+    // a name read as 0), and fief never gets such a text: no preview then.
+    if (!faults.empty()) {
+        s.message.assign(notAssembled).append(faults.front().place.substr(faults.front().place.find(':') + 1));
+        return void(s.message.append(": ").append(faults.front().message));
+    }
     const std::vector<int>& lines = where->scriptLines[size_t(script)];
     const auto code = std::find(lines.begin(), lines.end(), line + 1);
-    if (code == lines.end()) return void(s.message.assign(notAssembled));
+    if (code == lines.end()) return void(s.message.assign(notABoxLine));  // its bytes are elsewhere
 
     const auto box = std::make_unique<fief::FiefState>(s.view);
     box->worldMap = s.world.map;

@@ -17,8 +17,9 @@ bool previewable(std::string_view line);
 // the world from that operation to its first key wait (a full page, an
 // askChoice, the operation that closes the box). A key closes it; the caller
 // draws its screen again. When the line cannot open a box (it is no
-// showText or askChoice, lies outside a script, or does not assemble) the
-// status message says why and nothing is drawn. It assembles the text, so it
+// showText or askChoice or lies outside a script) or the text does not
+// assemble (a refused line changes what the box would run), the status
+// message says why and nothing is drawn. It assembles the text, so it
 // allocates.
 void previewBox(platform::Machine& m, MasonState& s, std::string_view text, int line);
 

@@ -2,8 +2,9 @@
 # Regenerates the pictures under docs/ from the current build: the demo world
 # as fief-world renders it, the warden's question and the pause screen from a
 # headless play of the demo, rove after a short walk, limner's editor screen
-# with a frame drawn, mason marking a block and
-# its tile painter. Every picture is shown at twice its size.
+# with a frame drawn, mason marking a block, its tile painter, its script
+# editor and the dialogue box it previews. Every picture is shown at twice
+# its size.
 #   tools/make-pictures.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -72,4 +73,13 @@ printf '%s\n' "right right right right right right right text:p right right righ
   >"$work/painter.keys"
 "$bin/headless" mason --dir "$work/mason" --keys "$work/painter.keys" --out "$work" >/dev/null 2>&1
 double "$work/painter.png" "$docs/mason_painter.png"
+
+# The box the warden's first talk opens, previewed from its first line in
+# mason's script editor; then an operand too many typed after the warden's
+# question: the line refused and marked, the status line saying why.
+printf '%s\n' "text:s pgdn pgdn pgdn down down down up up up up up up f3 idle:1 shot:preview space" \
+  "down down down down down down end space text:3 idle:1 shot:scripts esc esc text:n" >"$work/scripts.keys"
+"$bin/headless" mason --dir "$work/mason" --keys "$work/scripts.keys" --out "$work" >/dev/null 2>&1
+double "$work/scripts.png" "$docs/mason_scripts.png"
+double "$work/preview.png" "$docs/mason_box_preview.png"
 ls -l "$docs"

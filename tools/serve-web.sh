@@ -16,14 +16,13 @@ tool="$here/build/bin/fief-world"
 built=(WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000)
 sources=(tiles.png map.txt items.txt scripts.txt)
 
-serve() {
-  # Only this machine can reach it.
-  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$1" "$port"
-}
+# Only this machine can reach it.
+serve() { /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$1" "$port"; }
 
 if [ $# -eq 0 ]; then
   echo "The page is at http://127.0.0.1:$port/ (Ctrl+C stops the server; the folder $site can be copied to any web server)"
   serve "$site"
+  exit
 fi
 
 refuse() {
@@ -93,11 +92,11 @@ for given in "$@"; do
   for file in "${built[@]}"; do cp "$(in_any_case "$from" "$file")" "$tree/worlds/$name/$file"; done
   [[ "$served" == *.zip ]] && cp "$given" "$tree/$served"
   rm -rf "$scratch"
-  # The name as it goes in an address: spaces and parentheses escaped.
+  # The name as it goes in an address: spaces, parentheses and + escaped.
   address="$(printf '%s' "$served" | sed -e 's/ /%20/g' -e 's/(/%28/g' -e 's/)/%29/g' -e 's/+/%2B/g')"
   links+=("$name: http://127.0.0.1:$port/?world=$address")
 done
 
 echo "The page is at http://127.0.0.1:$port/ (Ctrl+C stops the server). Each world plays at its link:"
 printf '  %s\n' "${links[@]}"
-/usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$tree" "$port"
+serve "$tree"

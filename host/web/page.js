@@ -553,15 +553,15 @@
     run(p.name, folder);
   }
 
-  // ?world=: fief on the world the link names; a world that cannot be
-  // loaded leaves the list with the reason.
+  // ?world=: fief on the world the link names; for a world that cannot be
+  // loaded, the list with the reason above it.
   async function playLinkedWorld(address) {
     const fief = programNamed('fief'), told = $('world-link');
     told.hidden = false;
     told.textContent = `Loading the world at ${address}…`;
-    let world;
+    let files;
     try {
-      world = await worldLink.load(address);
+      files = await worldLink.load(address);
     } catch (error) {
       told.textContent = `The world of this page's link cannot be played: ${error.message}`;
       console.log(told.textContent);
@@ -570,7 +570,7 @@
     }
     told.hidden = true;
     const folder = `/linked/${fief.name}`;
-    for (const name of fief.files) putFile(folder, name, world.files[name]);
+    for (const name of fief.files) putFile(folder, name, files[name]);
     run(fief.name, folder);
   }
 

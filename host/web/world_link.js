@@ -5,13 +5,12 @@
 // site that lets other sites' pages read it. Every failure says which file
 // and what is wrong.
 //
-//   await worldLink.load(address)  → { name, files: { 'WORLD.PAL': Uint8Array, … } },
+//   await worldLink.load(address)  → { 'WORLD.PAL': Uint8Array, … } (the five built files),
 //     or throws an Error whose message names the file (its full address)
 
 (() => {
   // The largest file a world may hold (as in its zip), and the largest zip.
-  const maxFileBytes = worldZip.maxFileBytes;
-  const maxZipBytes = 64 << 20;
+  const { maxFileBytes, maxZipBytes } = worldZip;
 
   // The response's body, refused once it grows beyond `limit` bytes (a
   // Content-Length that says so is refused before any of it is read).
@@ -49,6 +48,7 @@
   }
 
   async function load(address) {
+    if (address.trim() === '') throw new Error('the link names no world (nothing after ?world=)');
     let url;
     try {
       url = new URL(address, location.href);
@@ -68,7 +68,7 @@
       }
       const files = {};
       for (const name of worldZip.builtNames) files[name] = world.files[name];
-      return { name: world.name, files };
+      return files;
     }
 
     const folder = url.pathname.endsWith('/') ? url : new URL(`${url.pathname}/`, url);
@@ -78,8 +78,7 @@
     if (failed) throw failed.reason;  // the first file in the world's order that failed
     const files = {};
     names.forEach((name, i) => { files[name] = got[i].value; });
-    const parts = folder.pathname.split('/').filter((part) => part !== '');
-    return { name: decodeURIComponent(parts[parts.length - 1] || folder.host), files };
+    return files;
   }
 
   window.worldLink = { load };

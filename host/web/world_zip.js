@@ -233,6 +233,6 @@
   }
 
   window.worldZip = {
-    sourceNames, builtNames, maxFileBytes, maxWorldBytes, Refusal, nameFault, zipWorld, unzipWorld,
+    sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, Refusal, nameFault, zipWorld, unzipWorld,
   };
 })();

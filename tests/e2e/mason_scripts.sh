@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # mason's script editor through the headless runner: a text found and typed
-# over, an error typed, marked, refused by F5 and undone, the pointer's click
-# and drag, an actor's script opened from the map; saved, scripts.txt differs
-# from the demo's only in the edited lines, byte for byte, and builds.
+# over, an error typed, marked, refused by F5 and F2 and undone, the
+# pointer's click and drag, an actor's script opened from the map; saved,
+# scripts.txt differs from the demo's only in the edited lines, byte for
+# byte, and builds.
 set -u
 source "$(dirname "$0")/lib/mason.sh" "$1"
 text_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((9 * $2)) "${3:-53}"; }  # SHOT ROW [LENGTH]
@@ -17,9 +18,10 @@ safe=$(line_of "Safe travels") carter=$(line_of "^script 10 ")
 # On the player's start cell (no actor) S opens the text at its first line.
 # "Safe" is found (on the last row but one once the view follows the cursor)
 # and typed over; on the next line an unknown word is typed: the line is
-# marked, the status line names it, F5 refuses to play; undone, it assembles.
+# marked, the status line names it, F5 refuses to play and F2 to save;
+# undone, it assembles.
 mason "$work/w" "text:s idle:1 shot:opened chr:6 text:Safe enter text:Good down home text:zz space idle:1 shot:error" \
-  "f5 idle:1 shot:refused chr:26 idle:1 shot:mended esc" \
+  "f5 idle:1 shot:refused f2 idle:1 shot:unsaved chr:26 idle:1 shot:mended esc" \
   "up right right right right right right right right text:s idle:1 shot:carter" \
   "press:$(cell_x 18),$(cell_y 0) move:$(cell_x 21),$(cell_y 0) move:$(cell_x 24),$(cell_y 0)" \
   "release:$(cell_x 24),$(cell_y 0) text:driver press:$(cell_x 40),$(cell_y 1) release:$(cell_x 40),$(cell_y 1)" \
@@ -36,6 +38,7 @@ expect_row opened 20 "L1 C1 | assembles"
 expect_row error 19 "zz     goToLabel resting"
 expect_row error 20 "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): "
 expect_row refused 21 "not played: line $((safe + 1)): "
+expect_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
 expect_row mended 18 '    showText "you asked. Good travels."'
 expect_row mended 19 "    goToLabel resting"
 expect_row mended 20 "L$((safe + 1)) C1 * script 1 | assembles"

@@ -116,8 +116,11 @@ TEST(BoxPreview, SaysWhyALineOpensNoBox) {
         {warden, 2, "preview: a showText or askChoice line opens the box"},
         {warden, 40, "preview: a showText or askChoice line opens the box"},
         {"showText \"outside\"\nscript 1\n", 0, "preview: the line is in no script"},
-        {"script 1\n    showText \"too long for one line of the box\"\n", 1, "preview: the line does not assemble"},
-        {"script 1\n    showText \"two\" \"texts\"\n", 1, "preview: the line does not assemble"},
+        {"script 1\n    showText \"too long for one line of the box\"\n", 1,
+         "preview: the text does not assemble: line 2: the text has 32 bytes; a dialogue line holds 30"},
+        // a refused line elsewhere: the box would run another script than the text says
+        {"script 1\n    showText \"Which?\"\n    askChoice answer\n    goToLabel 1\n", 1,
+         "preview: the text does not assemble: line 3: \"answer\" is not defined"},
     };
     for (const Case& c : cases) {
         p.s->message.clear();

@@ -188,6 +188,7 @@ class WorldLinkTest(unittest.TestCase):
             (allowing.url + "unsafe.zip", [allowing.url + "unsafe.zip", '"demo/../escape.txt" leads out of its folder']),
             (closed.url + "whole/", [closed.url + "whole/WORLD.PAL", "could not be fetched"]),
             ("file:///etc/", ["only a world on a web site"]),
+            ("", ["the link names no world"]),
         ]
         for address, says in cases:
             with self.subTest(address=address):

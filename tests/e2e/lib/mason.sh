@@ -18,3 +18,36 @@ mason() {  # DIR, then the key script's lines
   "$bin/headless" mason --dir "$dir" --keys "$work/keys" --out "$work/shots" >"$work/stdout" 2>"$work/stderr"
   last=$(tail -n 1 "$work/stdout")
 }
+
+# The keys that type LINE… into the script editor, the first at the cursor,
+# an Enter before each of the others. Enter keeps the indentation of the line
+# it leaves (for the cursor's own line KEPT says it, 0 by default), so only
+# what differs is typed or erased; "#" is typed as chr:35, since it starts a
+# comment in a key script.
+typing() {
+  local kept=${KEPT:-0} n=0 line lead i c word start out=()
+  for line; do
+    lead=${line%%[! ]*}
+    lead=${#lead}
+    start=0
+    if ((n++)); then
+      out+=(enter)
+      for ((i = lead; i < kept; i++)); do out+=(bksp); done
+      start=$((lead < kept ? lead : kept))
+    fi
+    word=""
+    for ((i = start; i < ${#line}; i++)); do
+      c=${line:i:1}
+      if [ "$c" = " " ] || [ "$c" = "#" ]; then
+        [ -n "$word" ] && out+=("text:$word")
+        word=""
+        if [ "$c" = " " ]; then out+=(space); else out+=(chr:35); fi
+      else
+        word+=$c
+      fi
+    done
+    [ -n "$word" ] && out+=("text:$word")
+    ((n == 1 && lead < kept)) || kept=$lead
+  done
+  echo "${out[*]}"
+}
