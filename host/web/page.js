@@ -677,6 +677,7 @@
       kept: () => store.ready && !store.failure,
       offer: offerDownload,
     });
+    page.worlds = worlds;  // for the tests: worlds.done
     return worlds;
   }
 

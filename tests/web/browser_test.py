@@ -745,12 +745,16 @@ class MasonTest(PageTest):
 
     def shelf_action(self, page, action, name=""):
         """A button of the worlds list pressed, with `name` typed beside it first;
-        returns once the storage has taken the change (or refused it)."""
-        stores = page.evaluate("suitePage.stores")
+        returns once the action is over."""
         page.evaluate(f"document.getElementById('mason-name').value = {name!r}; "
-                      f"document.querySelector('[data-world=\"{action}\"]').click()")
-        page.wait_for(f"suitePage.stores > {stores} || document.getElementById('notice').textContent !== ''",
-                      f"the worlds list's {action}")
+                      f"document.querySelector('[data-world=\"{action}\"]').click(); suitePage.worlds.done")
+
+    def pick(self, page, paths):
+        """Files picked to open as a world; returns once they are opened or refused."""
+        started = page.evaluate("suitePage.worlds.started")
+        page.set_files("#mason-files", paths)
+        page.wait_for(f"suitePage.worlds.started > {started}", "the files to be taken")
+        page.evaluate("suitePage.worlds.done")
 
     def notice(self, page):
         return page.evaluate("document.getElementById('notice').textContent")
@@ -830,9 +834,7 @@ class MasonTest(PageTest):
                                            os.path.join(work, "keys"), "--clock", "500", "--idle", "0", "--out", work],
                                           capture_output=True, text=True, timeout=120)
                     said = [line for line in done.stderr.splitlines() if line.startswith("mason:")]
-                    stores = page.evaluate("suitePage.stores")
-                    page.set_files("#mason-files", [os.path.join(source, n) for n in os.listdir(source)])
-                    page.wait_for(f"suitePage.stores > {stores}", "the source opened")
+                    self.pick(page, [os.path.join(source, n) for n in os.listdir(source)])
                     page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
                     page.wait_for("suitePage.state === 'ended'", "mason's run")
                     self.assertEqual(page.evaluate("suitePage.lastEnd"), [l for l in done.stdout.splitlines() if l][-1])
@@ -937,9 +939,8 @@ class MasonTest(PageTest):
             ]
             for what, paths, name, files in opened:
                 with self.subTest(what):
-                    stores = page.evaluate("suitePage.stores")
-                    page.set_files("#mason-files", paths)
-                    page.wait_for(f"suitePage.stores > {stores}", f"{what} opened")
+                    self.pick(page, paths)
+                    self.assertIn(f'"{name}" opened', self.notice(page))
                     self.assertEqual(self.worlds(page)[1], name)
                     self.assertEqual(self.stored_files(page, name), files)
             refused = [
@@ -952,8 +953,8 @@ class MasonTest(PageTest):
             for what, paths, said in refused:
                 with self.subTest(what):
                     before = self.worlds(page)
-                    page.set_files("#mason-files", paths)
-                    page.wait_for("document.getElementById('notice').textContent.includes('Nothing was opened')", what)
+                    self.pick(page, paths)
+                    self.assertIn("Nothing was opened", self.notice(page))
                     self.assertIn(said, self.notice(page))
                     self.assertEqual(self.worlds(page), before)
         # The five world files played in fief (Escape, and a key for its report) …
