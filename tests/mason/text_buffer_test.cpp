@@ -23,7 +23,7 @@ void openAt(TextBuffer& b, std::string text) {
 
 std::string withCursor(const TextBuffer& b) {
     std::string t(b.text());
-    return t.insert(b.cursor(), "|");
+    return t.insert(b.cursor(), 1, '|');
 }
 
 // Commands, one character each: < > ^ v cursor keys, H E Home and End, [ ]
