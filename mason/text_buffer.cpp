@@ -114,8 +114,6 @@ void TextBuffer::pageUp(int rows) { moveLines(-rows); }
 void TextBuffer::pageDown(int rows) { moveLines(rows); }
 void TextBuffer::home() { setCursor(starts_[lineOf(cursor_)]); }
 void TextBuffer::end() { setCursor(lineEnd(lineOf(cursor_))); }
-void TextBuffer::textStart() { setCursor(0); }
-void TextBuffer::textEnd() { setCursor(size_); }
 
 void TextBuffer::mark() {
     marked_ = true;
