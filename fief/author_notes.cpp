@@ -2,11 +2,16 @@
 #include "fief/author_notes.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 
 namespace fief {
 
-std::string cellText(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+std::string cellText(int x, int y) {
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d)", x, y);
+    return text;
+}
 
 void noteForAuthor(FiefState& s, int a, int position, std::string_view what) {
     if (a < 0 || a >= actorEntries || s.actorReported[a]) return;

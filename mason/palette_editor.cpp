@@ -42,7 +42,8 @@ int component(const MasonState& s, int entry, int c) { return s.world.palette[en
 // A text row of the panel, from its first text column `column`, `indent` in.
 void print(platform::Machine& m, int row, int column, const char* text, int indent = 0) {
     char line[panelWidth / 8 + 1];
-    std::snprintf(line, sizeof line, "%-*s", panelWidth / 8 - indent, text);
+    std::snprintf(line, sizeof line, "%-*.*s", panelWidth / 8 - indent, panelWidth / 8 - indent,
+                  text);  // cut at the panel's edge
     m.locateText(row, column + indent);
     m.printText(line, false);
 }

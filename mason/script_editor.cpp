@@ -203,8 +203,9 @@ void typeTab(MasonState& s) {
     say(s, t.type(std::string_view("    ", size_t(tabWidth - column % tabWidth))), nullptr);
 }
 
-// The search text asked for on the status line: Enter searches, Escape does not.
-void askAndFind(platform::Machine& m, MasonState& s, bool ask) {
+// The search text asked for on the status line: Enter searches, Escape does
+// not. False when the window was closed meanwhile.
+bool askAndFind(platform::Machine& m, MasonState& s, bool ask) {
     ScriptEditor& ed = editorOf(s);
     if (ask || ed.search.empty()) {
         for (;;) {
@@ -212,7 +213,8 @@ void askAndFind(platform::Machine& m, MasonState& s, bool ask) {
             std::snprintf(prompt, sizeof prompt, "find: %s_", ed.search.c_str());
             drawStatusRow(m, ed, 1, prompt);
             const platform::KeyString key = waitKey(m, s);
-            if (key == keys::characterKey(keys::escape)) return;
+            if (keys::scanCodeOf(key) == keys::closeRequestScan) return false;
+            if (key == keys::characterKey(keys::escape)) return true;
             if (key == keys::characterKey(keys::enter)) break;
             if (key == keys::characterKey(keys::backspace)) {
                 if (!ed.search.empty()) ed.search.pop_back();
@@ -226,6 +228,7 @@ void askAndFind(platform::Machine& m, MasonState& s, bool ask) {
         case Found::wrapped: s.message.assign(wrappedAround); break;
         case Found::none: s.message.assign(notFound); break;
     }
+    return true;
 }
 
 void play(platform::Machine& m, MasonState& s) {
@@ -310,8 +313,10 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
         case 22: say(s, t.paste(), nothingCopied); break;  // Ctrl+V
         case 26: say(s, t.undo(), nothingToUndo); break;   // Ctrl+Z
         case 25: say(s, t.redo(), nothingToRedo); break;   // Ctrl+Y
-        case 6: askAndFind(m, s, true); break;             // Ctrl+F
-        case 7: askAndFind(m, s, false); break;            // Ctrl+G
+        case 6:                                            // Ctrl+F
+        case 7:                                            // Ctrl+G
+            if (!askAndFind(m, s, c == 6)) return KeyOutcome::windowClosed;
+            break;
         default:
             if (c >= ' ' && c != 127) say(s, t.type(key), nullptr);
     }

@@ -2,7 +2,8 @@
 // "\r\n", each kept as it is), its last line with or without one, every blank.
 // The text, its line table, the undo log and the clipboard have capacities
 // fixed when the buffer is made, so that editing never allocates: an edit
-// that would overflow one is refused, never cut short.
+// that would make the text longer than its capacity is refused, never cut
+// short, and a full undo log drops its oldest steps.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ struct TextPlace {
 enum class Edit : uint8_t {
     done,
     nothing,  // nothing to do: no block, nothing copied, nothing to undo
-    full,     // refused: the text or the clipboard would overflow its capacity
+    full,     // refused: the text would grow past its capacity
 };
 
 enum class Found : uint8_t { found, wrapped, none };
@@ -58,8 +59,6 @@ public:
     void end();
     void pageUp(int rows);
     void pageDown(int rows);
-    void textStart();
-    void textEnd();
 
     // --- the block: from the mark to the cursor, following the cursor
     void mark();  // at the cursor

@@ -42,7 +42,8 @@ void box(platform::Machine& m, int left, int top, int right, int bottom, int col
 
 void printAt(platform::Machine& m, int row, int column, const char* text) {
     char line[platform::textColumns + 1];
-    std::snprintf(line, sizeof line, "%-*s", platform::textColumns + 1 - column, text);
+    std::snprintf(line, sizeof line, "%-*.*s", platform::textColumns + 1 - column, platform::textColumns + 1 - column,
+                  text);  // cut at the screen's edge
     m.locateText(row, column);
     m.printText(line, false);
 }

@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
                              unsigned(c));
                 return 1;
             }
-            missing += (missing.empty() ? "" : " ") + std::to_string(code);
+            missing.append(missing.empty() ? "" : " ").append(std::to_string(code));
         }
         out += "    {";
         for (int y = 0; y < o.height; ++y) {

@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 12> preferredChars = {
 std::string cellDescription(const Cell& c) {
     const std::string_view name = fief::nameOfKind(c[0]);
     std::string out = name.empty() ? std::to_string(c[0]) : std::string(name);
-    for (int p = 1; p < 4; ++p) out += " " + std::to_string(c[p]);
+    for (int p = 1; p < 4; ++p) out.append(" ").append(std::to_string(c[p]));
     return out;
 }
 

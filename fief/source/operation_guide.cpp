@@ -87,8 +87,9 @@ std::string operationTable() {
         if (op.name.empty()) continue;
         const OperationGuide& g = guides[code];
         out += "| " + std::to_string(code) + " | `" + std::string(op.name) + "` | " +
-               (g.operands.empty() ? "—" : "`" + std::string(g.operands) + "`") + " | " + std::string(g.effect) +
-               " | " + (g.continuesTurn ? "continues" : "ends") + " | " + (g.closesBox ? "closes it" : "runs") + " |\n";
+               (g.operands.empty() ? "—" : std::string("`").append(g.operands).append("`")) + " | " +
+               std::string(g.effect) + " | " + (g.continuesTurn ? "continues" : "ends") + " | " +
+               (g.closesBox ? "closes it" : "runs") + " |\n";
     }
     return out;
 }

@@ -157,7 +157,7 @@ private:
 void byteLines(std::string& out, const std::string& prefix, const Bytes& bytes) {
     for (size_t i = 0; i < bytes.size(); i += bytesPerLine) {
         out += prefix;
-        for (size_t j = i; j < bytes.size() && j < i + bytesPerLine; ++j) out += " " + hexByte(bytes[j]);
+        for (size_t j = i; j < bytes.size() && j < i + bytesPerLine; ++j) out.append(" ").append(hexByte(bytes[j]));
         out += "\n";
     }
 }
@@ -180,7 +180,7 @@ std::string emitRaw(const WorldModel& w, const std::vector<PlacedCell>& unlisted
         const std::string image = std::string("image ") + imageFileNames[f];
         if (raw.wholeFile) {
             out += image + " file";
-            for (uint8_t b : *raw.wholeFile) out += " " + hexByte(b);
+            for (uint8_t b : *raw.wholeFile) out.append(" ").append(hexByte(b));
             out += "\n";
             continue;
         }
@@ -200,7 +200,7 @@ std::string emitRaw(const WorldModel& w, const std::vector<PlacedCell>& unlisted
                    std::to_string(w.tileHeader[n][1]) + "\n";
     for (const PlacedCell& c : unlisted) {
         out += "cell " + std::to_string(c.x) + " " + std::to_string(c.y);
-        for (int16_t v : c.cell) out += " " + std::to_string(v);
+        for (int16_t v : c.cell) out.append(" ").append(std::to_string(v));
         out += "\n";
     }
     for (int m = 0; m < fief::scriptCount; ++m)

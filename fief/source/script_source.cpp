@@ -185,7 +185,7 @@ std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts) {
         while (pos < s.size()) {
             const fief::ScriptOpInfo& op = fief::scriptOps[s[pos]];
             if (op.name.empty() || pos + op.operands >= s.size()) {
-                pending += " " + std::to_string(s[pos++]);
+                pending.append(" ").append(std::to_string(s[pos++]));
                 if (++pendingCount == bytesPerLine) flush();
                 continue;
             }
@@ -194,9 +194,9 @@ std::string emitScripts(const std::array<Bytes, fief::scriptCount>& scripts) {
             if (s[pos] == fief::showText) {
                 std::string_view line(reinterpret_cast<const char*>(&s[pos + 1]), fief::showTextLength);
                 while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-                out += " " + quoteText(line);
+                out.append(" ").append(quoteText(line));
             } else {
-                for (int i = 1; i <= op.operands; ++i) out += " " + std::to_string(s[pos + i]);
+                for (int i = 1; i <= op.operands; ++i) out.append(" ").append(std::to_string(s[pos + i]));
             }
             out += "\n";
             pos += 1 + op.operands;

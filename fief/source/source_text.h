@@ -16,7 +16,8 @@ namespace fief_source {
 // what() reads "FILE:LINE: what is wrong", or "FILE: what is wrong" for line 0.
 struct SourceError : std::runtime_error {
     SourceError(const std::string& file, int line, const std::string& what)
-        : std::runtime_error(file + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what),
+        : std::runtime_error((line > 0 ? std::string(file).append(":").append(std::to_string(line)) : file) + ": " +
+                             what),
           file(file),
           line(line),
           message(what) {}

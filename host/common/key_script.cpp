@@ -130,7 +130,8 @@ public:
         for (const auto& [name, code] : characterKeys)
             if (token == name) return key(keys::characterKey(code));
         for (int n = 1; n <= functionKeys; ++n)
-            if (token == "f" + std::to_string(n)) return steps_.push_back({ScriptStep::functionKey, {}, n, {}});
+            if (token == std::string("f").append(std::to_string(n)))
+                return steps_.push_back({ScriptStep::functionKey, {}, n, {}});
         refuse("unknown token");
     }
 

@@ -25,6 +25,7 @@
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText || 'refused'}`);
     const tooLarge = () => new Error(`${url}: larger than ${limit >> 20} MiB, more than a world's file may have`);
     if (Number(response.headers.get('Content-Length')) > limit) throw tooLarge();
+    if (!response.body) return new Uint8Array(0);  // an answer without a body (204)
     const reader = response.body.getReader();
     const chunks = [];
     let size = 0;

@@ -29,8 +29,8 @@
   const maxFileBytes = 16 * mebibyte, maxWorldBytes = 48 * mebibyte;
   // A zip larger than this cannot hold a world within those limits.
   const maxZipBytes = 64 * mebibyte;
-  // How libzip compresses and marks each entry (made by Unix, zip
-  // specification 6.3).
+  // How libzip compresses and marks each entry: made by Unix, to version
+  // 6.3 of the zip format.
   const deflateSettings = { level: 9, memLevel: 9 };
   const madeBy = (3 << 8) | 63;
   // A world has at most ten files, and a zip tool may add the folder itself.
@@ -39,8 +39,10 @@
 
   const unixSystem = 3;
   const typeBits = 0o170000, regularFile = 0o100000, folderType = 0o040000, linkType = 0o120000;
-  // As the tool writes them: local noon (a zip's dates have no zone), a plain file.
-  const fixedDate = new Date(1980, 0, 1, 12, 0, 0);
+  // As the tool writes them: noon on 1 January 1980 in every entry's date
+  // fields, whatever the zone (zip.js writes a date's local time, so the
+  // date is made anew in the zone of the moment), and a plain file.
+  const fixedDate = () => new Date(1980, 0, 1, 12, 0, 0);
   const fileAttributes = ((regularFile | 0o644) << 16) >>> 0;
 
   // Compressed data is read a few KiB at a time, so that a stream which
@@ -103,7 +105,7 @@
 
     const writer = new zip.ZipWriter(new zip.Uint8ArrayWriter(), {
       keepOrder: true, dataDescriptor: false, extendedTimestamp: false, msDosCompatible: false,
-      lastModDate: fixedDate, externalFileAttributes: fileAttributes, versionMadeBy: madeBy,
+      lastModDate: fixedDate(), externalFileAttributes: fileAttributes, versionMadeBy: madeBy,
     });
     for (const name of worldFiles) {
       if (!(name in files)) continue;

@@ -67,12 +67,13 @@ expect_pixel "$work/again.png" 240 30 FF0000 "4 : 3 again after a second Ctrl+Al
 
 # Alt+Enter switches fullscreen on and off (window_fullscreen.sh shows the
 # pictures) and types no Enter; Ctrl+Alt+A types nothing either.
-xvfb_keys "$wid" alt+Return alt+Return ctrl+alt+a ctrl+alt+a Up Page_Down a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
+xvfb_keys "$wid" alt+Return alt+Return ctrl+alt+a ctrl+alt+a Up Page_Down Delete a shift+a KP_1 KP_End ctrl+c ctrl+z Return KP_Enter F1 F10 BackSpace Tab space
 # A key of another layout that types a character outside ASCII (é: PC code 130).
 setxkbmap -layout fr && sleep 0.3 && xvfb_keys "$wid" eacute
 setxkbmap -layout us
 expected="key 00 48
 key 00 51
+key 00 53
 key 61
 key 41
 key 31

@@ -412,7 +412,8 @@ TEST(ActorTurn, SetCellOnTheRingChangesTheCellAndItsPasteIsRefused) {
         int x, y;
     };
     for (const Case c : {Case{32, 5}, Case{5, 20}, Case{32, 20}}) {
-        const std::string cell = "(" + std::to_string(c.x) + ", " + std::to_string(c.y) + ")";
+        const std::string cell =
+            std::string("(").append(std::to_string(c.x)).append(", ").append(std::to_string(c.y)).append(")");
         SCOPED_TRACE(cell);
         const std::string setCell = "setCell " + std::to_string(c.x) + " " + std::to_string(c.y) + " 0 77 0 0";
         ActorWorld turn;

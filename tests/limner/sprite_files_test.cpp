@@ -272,7 +272,7 @@ TEST(SpriteFiles, ASaveRefusedByOneFileKeepsItAndTheFilesAfterIt) {
 // The header of a memory image whose length field says `length`, followed by that many bytes.
 std::string memoryImage(int length) {
     std::string header = {char(0xFD), 0x48, 0x1C, 0x36, 0x00, char(length & 0xFF), char(length >> 8)};
-    return header + std::string(size_t(length), '\0');
+    return header.append(size_t(length), '\0');
 }
 
 struct BadFilesCase {

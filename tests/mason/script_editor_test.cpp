@@ -134,6 +134,11 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     const auto run = [&](const platform::KeyString& key) { return mason::runScriptKey(d.m, *d.s, key); };
     EXPECT_EQ(run(chr(keys::escape)), mason::KeyOutcome::leave);
     EXPECT_EQ(run(scan(keys::closeRequestScan)), mason::KeyOutcome::windowClosed);
+    d.host.keys = {keys::characterKey('a'), scan(keys::closeRequestScan)};
+    EXPECT_EQ(run(chr(6)), mason::KeyOutcome::windowClosed);  // closed while Ctrl+F asks for the text
+    d.host.keys = {keys::characterKey('x'), keys::characterKey('y'), chr(keys::enter)};
+    EXPECT_EQ(run(chr(6)), mason::KeyOutcome::stay);
+    EXPECT_EQ(d.s->message, "not found");
     EXPECT_EQ(run(chr(3)), mason::KeyOutcome::stay);  // Ctrl+C with no block
     EXPECT_EQ(d.s->message, "no block: Ctrl+B marks one");
     run(scan(keys::functionKeyScan(3)));  // line 1 is a comment

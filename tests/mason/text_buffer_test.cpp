@@ -23,7 +23,7 @@ void openAt(TextBuffer& b, std::string text) {
 
 std::string withCursor(const TextBuffer& b) {
     std::string t(b.text());
-    return t.insert(b.cursor(), "|");
+    return t.insert(b.cursor(), 1, '|');
 }
 
 // Commands, one character each: < > ^ v cursor keys, H E Home and End, [ ]
@@ -250,7 +250,7 @@ TEST(TextBufferTest, NothingBeyondTheCapacityIsTakenAndNoTextIsLost) {
     EXPECT_EQ(b.text(), "1234567");
     EXPECT_EQ(b.type("a"), Edit::done);
     EXPECT_EQ(b.enter(), Edit::full);
-    b.textStart();
+    b.moveTo({0, 0});
     b.mark();
     b.right();
     b.right();

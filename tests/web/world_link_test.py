@@ -169,6 +169,9 @@ class WorldLinkTest(unittest.TestCase):
         shutil.copytree(self.built, os.path.join(files, "whole"))
         shutil.copytree(self.built, os.path.join(files, "cut"))
         os.remove(os.path.join(files, "cut", "WORLD.SCR"))
+        shutil.copytree(self.built, os.path.join(files, "huge"))
+        with open(os.path.join(files, "huge", "WORLD.TIL"), "ab") as f:
+            f.truncate(17 << 20)
         fief_world("pack", DEMO_SOURCE, os.path.join(files, "demo.zip"))
         with open(os.path.join(files, "demo.zip"), "rb") as f:
             entries = entries_of(f.read())
@@ -185,6 +188,7 @@ class WorldLinkTest(unittest.TestCase):
         cases = [
             (allowing.url + "cut/", [allowing.url + "cut/WORLD.SCR", "404"]),
             (allowing.url + "gone.zip", [allowing.url + "gone.zip", "404"]),
+            (allowing.url + "huge/", [allowing.url + "huge/WORLD.TIL", "larger than 16 MiB"]),
             (allowing.url + "unsafe.zip", [allowing.url + "unsafe.zip", '"demo/../escape.txt" leads out of its folder']),
             (closed.url + "whole/", [closed.url + "whole/WORLD.PAL", "could not be fetched"]),
             ("file:///etc/", ["only a world on a web site"]),

@@ -179,9 +179,14 @@ class WorldZipTest(unittest.TestCase):
                     packed = f.read()
                 files = self.tool_unpack(packed)
                 self.assertEqual("raw.txt" in files, name != "demo")
-                made = self.page_zip(name, files)
-                first = next((i for i, (a, b) in enumerate(zip(made, packed)) if a != b), min(len(made), len(packed)))
-                self.assertTrue(made == packed, f"{len(made)} bytes against {len(packed)}, the first differing at {first}")
+                # The zip's dates are local times: the same in every zone.
+                for zone in ["UTC", "Pacific/Kiritimati", "America/Los_Angeles"]:
+                    self.page.call("Emulation.setTimezoneOverride", {"timezoneId": zone})
+                    made = self.page_zip(name, files)
+                    first = next((i for i, (a, b) in enumerate(zip(made, packed)) if a != b),
+                                 min(len(made), len(packed)))
+                    self.assertTrue(made == packed,
+                                    f"in {zone}: {len(made)} bytes against {len(packed)}, the first differing at {first}")
 
     def test_a_zip_the_tool_packs_is_read_by_the_page(self):
         packed = packed_demo(self.work)

@@ -48,11 +48,11 @@ const OddWorld oddWorlds[] = {
      }},
     {"a text with quotes, backslashes, control bytes and trailing blanks",
      [](WorldFiles& f) {
-         Bytes s = {fief::showText};
-         const std::string text = "\"a\\b\x01\xff  end   ";
-         s.insert(s.end(), text.begin(), text.end());
-         s.resize(31, ' ');
-         s.push_back(fief::showText);  // a second one cut off
+         std::string script(1, char(fief::showText));
+         script += "\"a\\b\x01\xff  end   ";
+         script.resize(31, ' ');
+         script += char(fief::showText);  // a second one cut off
+         const Bytes s(script.begin(), script.end());
          f.scripts = {uint8_t(s.size()), 0};
          f.scripts.insert(f.scripts.end(), s.begin(), s.end());
          f.scripts.resize(f.scripts.size() + 2 * 255, 0);
