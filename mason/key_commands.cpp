@@ -236,6 +236,7 @@ constexpr KeyHelp helpTable[] = {
     {" F2", "save, the edited scripts.txt too"},
     {" click", "put the text cursor there"},
     {" drag", "mark a block"},
+    {" 2nd click", "put the text cursor there"},
     {" Esc", "back to the map"},
     {"", "item list: cursor an item"},
     {" Enter T", "its tile from the tile picker"},

@@ -10,10 +10,9 @@ void drawNarrowGlyph(platform::Machine& m, int x, int y, uint8_t code, uint8_t i
     }
 }
 
-void drawNarrowText(platform::Machine& m, int x, int y, std::string_view text, uint8_t ink, uint8_t paper,
-                    const uint8_t* inks) {
+void drawNarrowText(platform::Machine& m, int x, int y, std::string_view text, uint8_t ink, uint8_t paper) {
     for (size_t i = 0; i < text.size(); ++i)
-        drawNarrowGlyph(m, x + int(i) * narrowWidth, y, uint8_t(text[i]), inks ? inks[i] : ink, paper);
+        drawNarrowGlyph(m, x + int(i) * narrowWidth, y, uint8_t(text[i]), ink, paper);
 }
 
 }  // namespace mason

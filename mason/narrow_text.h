@@ -18,9 +18,7 @@ static_assert(narrowColumns >= 53 && narrowRows >= 21, "53 columns, twenty lines
 // the others `paper`. Pixels off the picture are left out.
 void drawNarrowGlyph(platform::Machine& m, int x, int y, uint8_t code, uint8_t ink, uint8_t paper);
 
-// The bytes of `text` one cell after another from (x, y), as drawNarrowGlyph;
-// `inks` (when given) holds each byte's ink.
-void drawNarrowText(platform::Machine& m, int x, int y, std::string_view text, uint8_t ink, uint8_t paper,
-                    const uint8_t* inks = nullptr);
+// The bytes of `text` one cell after another from (x, y), as drawNarrowGlyph.
+void drawNarrowText(platform::Machine& m, int x, int y, std::string_view text, uint8_t ink, uint8_t paper);
 
 }  // namespace mason

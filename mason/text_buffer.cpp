@@ -12,6 +12,12 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
+// The bytes of `from` to `to`; an empty view may have no data at all, which
+// memcpy must not be given.
+void put(char* to, std::string_view from) {
+    if (!from.empty()) std::memcpy(to, from.data(), from.size());
+}
+
 }  // namespace
 
 TextBuffer::TextBuffer(size_t capacity, size_t undoSteps)
@@ -24,7 +30,7 @@ TextBuffer::TextBuffer(size_t capacity, size_t undoSteps)
 
 bool TextBuffer::open(std::string_view text) {
     if (text.size() > capacity()) return false;
-    std::memcpy(bytes_.data(), text.data(), text.size());
+    put(bytes_.data(), text);
     size_ = text.size();
     findLines();
     ++version_;
@@ -108,8 +114,6 @@ void TextBuffer::pageUp(int rows) { moveLines(-rows); }
 void TextBuffer::pageDown(int rows) { moveLines(rows); }
 void TextBuffer::home() { setCursor(starts_[lineOf(cursor_)]); }
 void TextBuffer::end() { setCursor(lineEnd(lineOf(cursor_))); }
-void TextBuffer::textStart() { setCursor(0); }
-void TextBuffer::textEnd() { setCursor(size_); }
 
 void TextBuffer::mark() {
     marked_ = true;
@@ -132,7 +136,7 @@ Edit TextBuffer::enter() {
     if (ending.empty()) ending = n > 0 ? lineEndOf(n - 1) : "\n";
     size_t indent = 0;
     while (starts_[n] + indent < at && blank(bytes_[starts_[n] + indent])) ++indent;
-    std::memcpy(scratch_.data(), ending.data(), ending.size());
+    put(scratch_.data(), ending);
     std::memcpy(scratch_.data() + ending.size(), bytes_.data() + starts_[n], indent);
     const std::string_view with(scratch_.data(), ending.size() + indent);
     return replace(at, blockEnd() - at, with, other, at + with.size());
@@ -195,10 +199,10 @@ void TextBuffer::splice(size_t at, size_t count, std::string_view with) {
     const int added = int(std::count(with.begin(), with.end(), '\n'));
     const uint32_t shift = uint32_t(with.size() - count);  // modulo 2^32: the starts move down as well as up
     std::memmove(bytes_.data() + at + with.size(), bytes_.data() + at + count, size_ - at - count);
-    std::memcpy(bytes_.data() + at, with.data(), with.size());
+    put(bytes_.data() + at, with);
     size_ = size_ - count + with.size();
     const int later = lines_ - last - 1;
-    std::memmove(&starts_[size_t(first + 1 + added)], &starts_[size_t(last + 1)], size_t(later) * sizeof(uint32_t));
+    std::memmove(starts_.data() + first + 1 + added, starts_.data() + last + 1, size_t(later) * sizeof(uint32_t));
     for (int i = first + 1 + added; i < first + 1 + added + later; ++i) starts_[size_t(i)] += shift;
     int n = first;
     for (size_t i = 0; i < with.size(); ++i)
@@ -222,7 +226,7 @@ bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inser
         const bool wordStarts =
             kind == typing && !inserted.empty() && !blank(inserted[0]) && last.inserted > 0 && blank(end[-1]);
         if (kind == typing && at == last.at + last.inserted && removed.empty() && !wordStarts) {
-            std::memcpy(end, inserted.data(), inserted.size());
+            put(end, inserted);
             last.inserted += uint32_t(inserted.size());
             logSize_ += grow;
             last.cursorAfter = uint32_t(after);
@@ -230,7 +234,7 @@ bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inser
         }
         if (kind != typing && inserted.empty() && last.inserted == 0 &&
             (kind == erasingBack ? at + removed.size() == last.at : at == last.at)) {
-            std::memcpy(end, removed.data(), removed.size());
+            put(end, removed);
             if (kind == erasingBack) {  // the bytes erased now stood before those erased so far
                 std::rotate(log_.data() + last.logStart, end, end + removed.size());
                 last.at = uint32_t(at);
@@ -251,8 +255,8 @@ bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inser
          uint32_t(before),
          uint32_t(after),
          kind};
-    std::memcpy(log_.data() + logSize_, removed.data(), removed.size());
-    std::memcpy(log_.data() + logSize_ + removed.size(), inserted.data(), inserted.size());
+    put(log_.data() + logSize_, removed);
+    put(log_.data() + logSize_ + removed.size(), inserted);
     logSize_ += grow;
     done_ = stepCount_;
     return true;

@@ -59,8 +59,6 @@ public:
     void end();
     void pageUp(int rows);
     void pageDown(int rows);
-    void textStart();
-    void textEnd();
 
     // --- the block: from the mark to the cursor, following the cursor
     void mark();  // at the cursor

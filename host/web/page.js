@@ -609,11 +609,12 @@
       }
       await this.sync(true);
       // A save cut short (the page closed between writing and renaming) left
-      // its temporary file; the file it was to replace is whole.
+      // its temporary file (limner's .NAME.tmp, mason's .NAME.save-XXXXXXXX);
+      // the file it was to replace is whole.
       const dropTemporaries = (folder) => {
         for (const name of Module.FS.readdir(folder)) {
           const path = `${folder}/${name}`;
-          if (/^\..*\.tmp$/.test(name)) Module.FS.unlink(path);
+          if (/^\..*(\.tmp|\.save-[0-9a-f]{8})$/.test(name)) Module.FS.unlink(path);
           else if (name !== '.' && name !== '..' && Module.FS.isDir(Module.FS.stat(path).mode)) dropTemporaries(path);
         }
       };
@@ -676,6 +677,7 @@
       kept: () => store.ready && !store.failure,
       offer: offerDownload,
     });
+    page.worlds = worlds;  // for the tests: worlds.done
     return worlds;
   }
 

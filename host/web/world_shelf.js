@@ -199,7 +199,13 @@ window.suiteWorldShelf = (hooks) => {
     },
   };
 
-  // --- the list under mason's line
+  // --- the list under mason's line. The last action started there is kept
+  // as `done` until it is over (the storage has taken it, or refused it);
+  // `started` counts them.
+  const act = (action) => {
+    ++shelf.started;
+    shelf.done = Promise.resolve(action());
+  };
   const element = document.createElement('div');
   element.className = 'shelf worlds';
   const select = document.createElement('select');
@@ -218,7 +224,7 @@ window.suiteWorldShelf = (hooks) => {
     b.className = 'small';
     b.dataset.world = id;
     b.textContent = label;
-    b.addEventListener('click', () => action());
+    b.addEventListener('click', () => act(action));
     return b;
   };
   const typed = () => {
@@ -233,7 +239,7 @@ window.suiteWorldShelf = (hooks) => {
   picker.addEventListener('change', () => {
     const files = [...picker.files];
     picker.value = '';
-    shelf.open(files, typed());
+    act(() => shelf.open(files, typed()));
   });
   const opener = document.createElement('label');
   opener.append(' Open from the disk (a zip, a source folder\'s files or the five world files; or drop them here): ', picker);
@@ -250,7 +256,8 @@ window.suiteWorldShelf = (hooks) => {
     e.preventDefault();
     e.stopPropagation();
     document.body.classList.remove('drop');
-    shelf.open([...e.dataTransfer.files], typed());
+    const files = [...e.dataTransfer.files];
+    act(() => shelf.open(files, typed()));
   });
 
   function refresh() {
@@ -261,6 +268,8 @@ window.suiteWorldShelf = (hooks) => {
       element.querySelector(`[data-world="${id}"]`).disabled = all.length === 0;
   }
 
+  shelf.done = Promise.resolve();
+  shelf.started = 0;
   shelf.element = element;
   shelf.root = root;
   shelf.chosenFolder = chosenFolder;

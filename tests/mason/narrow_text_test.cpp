@@ -33,12 +33,10 @@ TEST(NarrowFontTest, EveryCodeWithACharacterHasAGlyphOfItsOwnWithinTheCell) {
         EXPECT_FALSE(same(a, b)) << a << " and " << b;
 }
 
-TEST(NarrowFontTest, TextIsDrawnCellByCellInkOnPaperEachByteItsInk) {
+TEST(NarrowFontTest, TextIsDrawnCellByCellInkOnPaper) {
     testing_support::ScreenFixture f;
-    f.m.setScreenMode(platform::graphicsMode);
     platform::MachineInternals::screen(f.m).fill(9);
-    const uint8_t inks[] = {40, 41};
-    mason::drawNarrowText(f.m, 10, 20, "A0", 0, 7, inks);
+    mason::drawNarrowText(f.m, 10, 20, "A0", 40, 7);
     const auto& pic = f.m.picture();
     for (int y = 18; y < 20 + narrowHeight + 2; ++y)
         for (int x = 8; x < 10 + 2 * narrowWidth + 2; ++x) {
@@ -47,7 +45,7 @@ TEST(NarrowFontTest, TextIsDrawnCellByCellInkOnPaperEachByteItsInk) {
             if (cx >= 0 && cx < 2 * narrowWidth && cy >= 0 && cy < narrowHeight) {
                 const int glyph = cx < narrowWidth ? 'A' : '0';
                 const bool set = narrowGlyphs[glyph][cy] & (0x80 >> (cx % narrowWidth));
-                expected = set ? inks[cx / narrowWidth] : 7;
+                expected = set ? 40 : 7;
             }
             ASSERT_EQ(pic[y * platform::screenWidth + x], expected) << x << "," << y;
         }

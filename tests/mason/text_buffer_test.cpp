@@ -250,7 +250,7 @@ TEST(TextBufferTest, NothingBeyondTheCapacityIsTakenAndNoTextIsLost) {
     EXPECT_EQ(b.text(), "1234567");
     EXPECT_EQ(b.type("a"), Edit::done);
     EXPECT_EQ(b.enter(), Edit::full);
-    b.textStart();
+    b.moveTo({0, 0});
     b.mark();
     b.right();
     b.right();

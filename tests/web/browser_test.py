@@ -745,12 +745,16 @@ class MasonTest(PageTest):
 
     def shelf_action(self, page, action, name=""):
         """A button of the worlds list pressed, with `name` typed beside it first;
-        returns once the storage has taken the change (or refused it)."""
-        stores = page.evaluate("suitePage.stores")
+        returns once the action is over."""
         page.evaluate(f"document.getElementById('mason-name').value = {name!r}; "
-                      f"document.querySelector('[data-world=\"{action}\"]').click()")
-        page.wait_for(f"suitePage.stores > {stores} || document.getElementById('notice').textContent !== ''",
-                      f"the worlds list's {action}")
+                      f"document.querySelector('[data-world=\"{action}\"]').click(); suitePage.worlds.done")
+
+    def pick(self, page, paths):
+        """Files picked to open as a world; returns once they are opened or refused."""
+        started = page.evaluate("suitePage.worlds.started")
+        page.set_files("#mason-files", paths)
+        page.wait_for(f"suitePage.worlds.started > {started}", "the files to be taken")
+        page.evaluate("suitePage.worlds.done")
 
     def notice(self, page):
         return page.evaluate("document.getElementById('notice').textContent")
@@ -830,9 +834,7 @@ class MasonTest(PageTest):
                                            os.path.join(work, "keys"), "--clock", "500", "--idle", "0", "--out", work],
                                           capture_output=True, text=True, timeout=120)
                     said = [line for line in done.stderr.splitlines() if line.startswith("mason:")]
-                    stores = page.evaluate("suitePage.stores")
-                    page.set_files("#mason-files", [os.path.join(source, n) for n in os.listdir(source)])
-                    page.wait_for(f"suitePage.stores > {stores}", "the source opened")
+                    self.pick(page, [os.path.join(source, n) for n in os.listdir(source)])
                     page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
                     page.wait_for("suitePage.state === 'ended'", "mason's run")
                     self.assertEqual(page.evaluate("suitePage.lastEnd"), [l for l in done.stdout.splitlines() if l][-1])
@@ -902,8 +904,13 @@ class MasonTest(PageTest):
         self.shelf_action(page, "delete")
         page.evaluate("const s = document.getElementById('mason-worlds'); s.value = 'the copy'; "
                       "s.dispatchEvent(new Event('change'))")
+        # A save cut short by a closed page leaves its temporary file, which the next page drops.
+        stores = page.evaluate("suitePage.stores")
+        page.evaluate("Module.FS.writeFile('/mason/myworld/.map.txt.save-0123abcd', 'half a map')")
+        page.wait_for(f"suitePage.stores > {stores}", "the storage to take the temporary file")
         # All of it as the storage keeps it.
         again = self.listed()
+        self.assertEqual(again.evaluate("Module.FS.readdir('/mason/myworld').filter(n => n.includes('save-'))"), [])
         self.assertEqual(self.worlds(again), [["myworld", "the copy"], "the copy"])
         self.assertEqual(self.stored_files(again, "the copy"), saved)
         # A new world is begun by mason as a copy of the demo world.
@@ -932,9 +939,8 @@ class MasonTest(PageTest):
             ]
             for what, paths, name, files in opened:
                 with self.subTest(what):
-                    stores = page.evaluate("suitePage.stores")
-                    page.set_files("#mason-files", paths)
-                    page.wait_for(f"suitePage.stores > {stores}", f"{what} opened")
+                    self.pick(page, paths)
+                    self.assertIn(f'"{name}" opened', self.notice(page))
                     self.assertEqual(self.worlds(page)[1], name)
                     self.assertEqual(self.stored_files(page, name), files)
             refused = [
@@ -947,8 +953,8 @@ class MasonTest(PageTest):
             for what, paths, said in refused:
                 with self.subTest(what):
                     before = self.worlds(page)
-                    page.set_files("#mason-files", paths)
-                    page.wait_for("document.getElementById('notice').textContent.includes('Nothing was opened')", what)
+                    self.pick(page, paths)
+                    self.assertIn("Nothing was opened", self.notice(page))
                     self.assertIn(said, self.notice(page))
                     self.assertEqual(self.worlds(page), before)
         # The five world files played in fief (Escape, and a key for its report) …
@@ -1014,6 +1020,24 @@ class MasonTest(PageTest):
         page.wait_for("typeof window.leftAlone === 'undefined' && typeof suitePage === 'object' "
                       "&& suitePage.state === 'running'", "the page again")
         self.assertFalse(any(e.get("method") == "Page.javascriptDialogOpening" for e in browser.events))
+
+    def test_a_browser_that_keeps_nothing_says_so_and_mason_edits_in_the_page(self):
+        off = ("Object.defineProperty(window, 'indexedDB', { get() { "
+               "throw new DOMException('the storage is switched off', 'SecurityError'); } })")
+        page = browser.open(page_url(), first=off)
+        self.addCleanup(page.call, "Page.close")
+        page.wait_for("suitePage.state === 'list'", "the program list")
+        self.assertIn("keeps no files for limner or mason", self.notice(page))
+        page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
+        page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
+        self.plot_a_wall(page)
+        page.wait_for("suitePage.unsaved", "the change")
+        page.press("f2")
+        page.wait_for("!suitePage.unsaved", "the save")
+        page.press("esc")
+        page.wait_for("suitePage.state === 'list'", "mason to leave")
+        self.assertIn("WORLD.TIL", self.stored_files(page, "myworld"))
+        self.assertEqual(self.worlds(page), [["myworld"], "myworld"])
 
     def test_a_save_the_storage_refuses_says_so_and_the_last_stored_world_stays(self):
         self.edited_and_left()

@@ -140,12 +140,16 @@ class Browser:
             finally:
                 self.socket.settimeout(WAIT_TIMEOUT)
 
-    def open(self, url):
+    def open(self, url, first=None):
+        """A new tab on `url`, once its program list is there; `first`: a
+        script run in every page of the tab before the page's own."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session)
         page.call("Page.enable")
         page.call("Runtime.enable")
+        if first:
+            page.call("Page.addScriptToEvaluateOnNewDocument", {"source": first})
         page.call("Page.navigate", {"url": url})
         page.wait_for("typeof suitePage === 'object' && suitePage.state !== 'loading'", f"{url} to load")
         return page
