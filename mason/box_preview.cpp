@@ -66,8 +66,10 @@ void previewBox(platform::Machine& m, MasonState& s, std::string_view text, int 
     // A refused line anywhere changes what the box would run (a missing wait,
     // a name read as 0), and fief never gets such a text: no preview then.
     if (!faults.empty()) {
-        s.message.assign(notAssembled).append(faults.front().place.substr(faults.front().place.find(':') + 1));
-        return void(s.message.append(": ").append(faults.front().message));
+        const fief_source::Finding& first = faults.front();  // placed "scripts.txt:LINE"
+        s.message.assign(notAssembled).append(first.place.substr(first.place.find(':') + 1));
+        s.message.append(": ").append(first.message);
+        return;
     }
     const std::vector<int>& lines = where->scriptLines[size_t(script)];
     const auto code = std::find(lines.begin(), lines.end(), line + 1);

@@ -57,8 +57,8 @@ void KeyRecorder::clockRead(double seconds) {
     add(clockToken(seconds));
 }
 
+// Keys still waiting are written after the mark, where the program takes them.
 void KeyRecorder::start() {
-    flushWaiting(0);
     flushIdle();
     if (tokens_.size() > lineStart_) tokens_ += '\n';
     tokens_ += "# recording started\n";

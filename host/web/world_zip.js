@@ -5,8 +5,12 @@
 // of the world's name holds its source (tiles.png, map.txt, items.txt,
 // scripts.txt, raw.txt if any) and its five built files, in that order,
 // every entry dated noon on 1 January 1980 and marked a plain file (mode 644).
-// Reading trusts nothing in the zip, by the same rules as the tool, so a zip
-// one refuses the other refuses too.
+// Reading trusts nothing in the zip and judges its entries by the tool's
+// rules, in the tool's words (names, kinds, the world's files, sizes). On
+// the zip's own structure each library judges for itself: libzip refuses a
+// local header whose date or version disagrees with the central directory,
+// zip.js one whose flags do; neither lets a changed byte through, as every
+// entry's checksum is checked.
 //
 // The same world gives the same bytes as the tool's: pako is zlib's deflate
 // ported, and at libzip's settings (level 9, the largest memory level, no

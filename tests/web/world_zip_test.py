@@ -248,6 +248,32 @@ class WorldZipTest(unittest.TestCase):
                 self.assertIn(page_why, self.page_unzip(zip_bytes))
                 self.assertIn(tool_why, self.tool_unpack(zip_bytes))
 
+    def test_a_damaged_zip_is_refused_or_gives_back_the_world_unchanged(self):
+        """Bytes changed at random, most in the headers: whatever the page
+        accepts holds the world's files as they were (every entry's checksum
+        is checked), and so does whatever the tool accepts. On the zip's
+        structure alone the two may judge apart (libzip compares a local
+        header's date and version with the central directory's, zip.js its
+        flags)."""
+        packed = packed_demo(self.work)
+        world = self.tool_unpack(packed)
+        draw = random.Random(25)
+        accepted = 0
+        for trial in range(150):
+            damaged = bytearray(packed)
+            for _ in range(draw.randint(1, 3)):
+                at = len(packed) - 1 - draw.randrange(700) if draw.random() < 0.6 else draw.randrange(len(packed))
+                damaged[at] = draw.randrange(256)
+            with self.subTest(trial=trial):
+                read = self.page_unzip(bytes(damaged))
+                if not isinstance(read, str):
+                    accepted += 1
+                    self.assertEqual(read[1], world)
+                unpacked = self.tool_unpack(bytes(damaged))
+                if not isinstance(unpacked, str):
+                    self.assertEqual(unpacked, world)
+        self.assertGreater(accepted, 0, "no damage the page reads past (the trials test nothing)")
+
     def test_the_page_refuses_to_zip_what_is_not_a_world(self):
         files = {n: b"x" for n in SOURCE[:4] + BUILT}
         # world name, files, refusal
