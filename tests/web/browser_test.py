@@ -814,6 +814,7 @@ class MasonTest(PageTest):
             ("16 x 16 pixels", png_file(16, 16, 3, bytes(256), palette)),
             ("red, green, blue", png_file(160, 160, 2, bytes(3 * 160 * 160))),
             ("no palette", png_file(160, 160, 3, indices)),
+            ("a colour map of 59 entries", png_file(160, 160, 3, indices, palette[:3 * 59])),
             ("too few rows", png_file(160, 160, 3, indices[:160 * 100], palette)),
             # Far more data than the rows (64 MiB inflated from a few KiB):
             # read only as far as the rows go, as libpng reads it.
@@ -943,6 +944,17 @@ class MasonTest(PageTest):
                     self.assertIn(f'"{name}" opened', self.notice(page))
                     self.assertEqual(self.worlds(page)[1], name)
                     self.assertEqual(self.stored_files(page, name), files)
+            # Dropped on the worlds list, the five world files are a new world there, not a game of fief.
+            shelf = page.evaluate("(() => { const e = document.querySelector('.worlds'); e.scrollIntoView(); "
+                                  "const r = e.getBoundingClientRect(); return [r.left + 5, r.top + r.height / 2]; })()")
+            started = page.evaluate("suitePage.worlds.started")
+            page.drop([os.path.join(work, "built", n) for n in built], shelf)
+            page.wait_for(f"suitePage.worlds.started > {started}", "the dropped files to be taken")
+            page.evaluate("suitePage.worlds.done")
+            self.assertEqual((page.evaluate("suitePage.state"), self.worlds(page)[1]), ("list", "opened world 3"))
+            self.assertEqual(self.stored_files(page, "opened world 3"), built)
+            page.evaluate("const s = document.getElementById('mason-worlds'); s.value = 'opened world 2'; "
+                          "s.dispatchEvent(new Event('change'))")
             refused = [
                 ("a broken zip", [os.path.join(work, "bad.zip")], "bad.zip"),
                 ("a source without tiles.png", [os.path.join(work, "source", n) for n in sources if n != "tiles.png"],
