@@ -8,6 +8,7 @@
 //   byte V V …             bytes as they are
 #include "fief/source/script_source.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -20,6 +21,13 @@ namespace {
 
 constexpr int bumpSignal = 1, hitSignal = 2;  // the player ran into the actor; a projectile hit it
 constexpr size_t bytesPerLine = 16;
+// The most operands an operation takes, showText's text aside (setCell, replaceCells).
+constexpr size_t maxOperands = [] {
+    size_t most = 0;
+    for (int c = 0; c < 256; ++c)
+        if (c != fief::showText) most = std::max(most, size_t(fief::scriptOps[c].operands));
+    return most;
+}();
 
 class Assembler {
 public:
@@ -33,8 +41,8 @@ public:
         if (!first) return;
         if (first->quoted) fail("a line starts with a mnemonic, \"script\", \"define\" or \"byte\"");
         const std::string& word = first->text;
-        if (word == defineWord) return define(tokens.upTo(3));
-        if (word == scriptWord) return startScript(tokens.upTo(2));
+        if (word == defineWord) return define(words(tokens, 3));
+        if (word == scriptWord) return startScript(words(tokens, 2));
         if (current_ == skipping) return;
         if (current_ == outside) {
             current_ = skipping;  // the lines up to the next "script" would all say so
@@ -44,23 +52,31 @@ public:
         auto code = operationCode(word);
         if (!code) fail("unknown operation " + shown(word));
         const int operands = fief::scriptOps[*code].operands;
-        if (*code == fief::showText) return text(tokens.upTo(2));
-        const std::vector<Token> t = tokens.upTo(size_t(operands) + 1);
+        if (*code == fief::showText) return text(words(tokens, 2));
+        const std::vector<Token>& t = words(tokens, size_t(operands) + 1);
         if (int(t.size()) != operands) {
             size_t given = t.size();
             while (tokens.next()) ++given;  // counted, not kept
             fail(word + " takes " + std::to_string(operands) + " operand" + (operands == 1 ? "" : "s") + ", not " +
                  std::to_string(given));
         }
-        Bytes operation = {uint8_t(*code)};
-        for (const Token& operandToken : t) operation.push_back(operand(operandToken));
-        for (uint8_t b : operation) emit(b);
+        // Every operand read before the first byte is emitted: a bad one leaves no part of the operation.
+        std::array<uint8_t, 1 + maxOperands> operation{uint8_t(*code)};
+        for (size_t i = 0; i < t.size(); ++i) operation[1 + i] = operand(t[i]);
+        for (size_t i = 0; i <= t.size(); ++i) emit(operation[i]);
     }
 
 private:
     static constexpr int outside = -1, skipping = -2;  // before the first script; after a script's fault
 
     [[noreturn]] void fail(const std::string& what) const { throw SourceError(file_, line_, what); }
+
+    // The line's next tokens, at most `limit`, in a table the assembler keeps
+    // from line to line.
+    const std::vector<Token>& words(Tokenizer& tokens, size_t limit) {
+        tokens.upTo(limit, words_);
+        return words_;
+    }
 
     void define(const std::vector<Token>& t) {
         if (t.size() != 2 || t[0].quoted || !isScriptName(t[0].text)) {
@@ -132,6 +148,7 @@ private:
     SourceMap* where_;
     std::map<std::string, uint8_t> names_;
     std::set<std::string> broken_;
+    std::vector<Token> words_;
     std::array<int, fief::scriptCount> seen_{};
     int current_ = outside;
     int line_ = 0;

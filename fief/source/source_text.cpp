@@ -88,12 +88,17 @@ std::optional<Token> Tokenizer::next() {
 
 std::vector<Token> Tokenizer::upTo(size_t limit) {
     std::vector<Token> out;
+    upTo(limit, out);
+    return out;
+}
+
+void Tokenizer::upTo(size_t limit, std::vector<Token>& out) {
+    out.clear();
     while (out.size() < limit)
         if (auto t = next())
             out.push_back(std::move(*t));
         else
             break;
-    return out;
 }
 
 std::vector<Token> tokenize(const SourceLine& line, const std::string& file, size_t limit) {

@@ -95,6 +95,8 @@ public:
     size_t position() const { return pos_; }
     // The next tokens, at most `limit` of them.
     std::vector<Token> upTo(size_t limit);
+    // The same into `out`, whose room a reader that keeps it reuses line after line.
+    void upTo(size_t limit, std::vector<Token>& out);
 
 private:
     SourceLine line_;

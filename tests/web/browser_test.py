@@ -814,6 +814,7 @@ class MasonTest(PageTest):
             ("16 x 16 pixels", png_file(16, 16, 3, bytes(256), palette)),
             ("red, green, blue", png_file(160, 160, 2, bytes(3 * 160 * 160))),
             ("no palette", png_file(160, 160, 3, indices)),
+            ("a colour map of 59 entries", png_file(160, 160, 3, indices, palette[:3 * 59])),
             ("too few rows", png_file(160, 160, 3, indices[:160 * 100], palette)),
             # Far more data than the rows (64 MiB inflated from a few KiB):
             # read only as far as the rows go, as libpng reads it.
