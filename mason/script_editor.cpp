@@ -26,8 +26,10 @@ constexpr int margin = 2;                                 // pixels left of the 
 constexpr int statusTop = scriptTextRows * narrowHeight;  // the two status rows below the text
 constexpr int pageStep = scriptTextRows - 1;              // Page Up/Down keep one line of the page before
 constexpr int tabWidth = 4;                               // Tab types blanks to the next multiple of 4
-constexpr size_t searchRoom = 48;                         // the longest text searched for
-constexpr size_t messageRoom = 120;                       // within the status message's room from start-up
+constexpr char findPrompt[] = "find: ";
+// The longest text searched for: the prompt, the text and its cursor fill the status row.
+constexpr size_t searchRoom = narrowColumns - (sizeof findPrompt - 1) - 1;
+constexpr size_t messageRoom = 120;  // within the status message's room from start-up
 constexpr char hint[] = "F1 help  F3 box  F5 play  ^F find  Esc map";
 constexpr char noBlock[] = "no block: Ctrl+B marks one";
 constexpr char nothingCopied[] = "nothing copied yet";
@@ -210,7 +212,7 @@ bool askAndFind(platform::Machine& m, MasonState& s, bool ask) {
     if (ask || ed.search.empty()) {
         for (;;) {
             char prompt[80];
-            std::snprintf(prompt, sizeof prompt, "find: %s_", ed.search.c_str());
+            std::snprintf(prompt, sizeof prompt, "%s%s_", findPrompt, ed.search.c_str());
             drawStatusRow(m, ed, 1, prompt);
             const platform::KeyString key = waitKey(m, s);
             if (keys::scanCodeOf(key) == keys::closeRequestScan) return false;

@@ -3,6 +3,7 @@
 #include "fief/source/world_check.h"
 
 #include <algorithm>
+#include <bitset>
 #include <map>
 #include <memory>
 #include <optional>
@@ -292,17 +293,17 @@ private:
     }
 
     // Label values the byte scan of fief's label search finds, switched off or on.
-    static std::set<int> labelsOf(const Bytes& s) {
-        std::set<int> labels;
+    static std::bitset<256> labelsOf(const Bytes& s) {
+        std::bitset<256> labels;
         for (size_t v = 0; v + 1 < s.size(); ++v)
-            if (s[v] == fief::labelMark || s[v] == fief::disabledMark) labels.insert(s[v + 1]);
+            if (s[v] == fief::labelMark || s[v] == fief::disabledMark) labels.set(s[v + 1]);
         return labels;
     }
 
     void script(int m) {
         const Bytes& s = w_.scripts[m];
         if (s.empty()) return;
-        const std::set<int> labels = labelsOf(s);
+        const std::bitset<256> labels = labelsOf(s);
         const int actorCount = int(entryScript_.size()) - 1;
         auto subject = [&](size_t p) { return "script " + std::to_string(m) + ", position " + std::to_string(p + 1); };
         if (s.size() > size_t(fief::lastGrowingPc))
@@ -313,13 +314,15 @@ private:
         while (p < s.size()) {
             const int code = s[p];
             const fief::ScriptOpInfo& op = fief::scriptOps[code];
-            const std::string place = scriptPlace(m, p), name = subject(p);
+            // Made only for a finding: most operations have none.
+            auto place = [&] { return scriptPlace(m, p); };
+            auto name = [&] { return subject(p); };
             if (op.name.empty()) {
                 size_t end = p;
                 while (end < s.size() && fief::scriptOps[s[end]].name.empty()) ++end;
                 // A lone last byte never runs, whatever it is: the usual padding after a final wait.
                 if (!(p + 1 == s.size()))
-                    warn(place, name,
+                    warn(place(), name(),
                          end - p == 1 ? "byte " + std::to_string(code) +
                                             " is not an operation: it does "
                                             "nothing and ends the turn"
@@ -330,7 +333,7 @@ private:
                 continue;
             }
             if (p + op.operands >= s.size()) {
-                error(place, name,
+                error(place(), name(),
                       std::string(op.name) + " needs " + std::to_string(op.operands) +
                           " operand bytes; the script ends after " + std::to_string(s.size() - p - 1));
                 break;
@@ -338,8 +341,8 @@ private:
             auto operand = [&](int i) { return int(s[p + i]); };
             auto selfSignal = [&](int i) {
                 const int signal = operand(i);
-                if (!labels.count(signal))
-                    warn(place, name,
+                if (!labels.test(size_t(signal)))
+                    warn(place(), name(),
                          std::string(op.name) + " raises signal " + std::to_string(signal) +
                              ", which no label of script " + std::to_string(m) + " carries");
             };
@@ -352,38 +355,38 @@ private:
                 case fief::addToItem: selfSignal(3); break;
                 case fief::setCell:
                     if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
-                        error(place, name,
+                        error(place(), name(),
                               "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
                                   ") is not a map cell (x 0 … 32, y 0 … 20)");
                     else if (onRing(operand(1), operand(2)) && operand(3) != fief::wall)
-                        error(place, name, "setCell makes a ring cell something other than a wall");
+                        error(place(), name(), "setCell makes a ring cell something other than a wall");
                     break;
                 case fief::moveTo:
                     if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
-                        error(place, name,
+                        error(place(), name(),
                               "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
                                   ") is not a map cell (x 0 … 32, y 0 … 20)");
                     break;
                 case fief::placePlayer:
                     if (operand(1) < fief::turnExitColumn && operand(2) >= fief::playfieldRows)
-                        error(place, name,
+                        error(place(), name(),
                               "row " + std::to_string(operand(2)) +
                                   " is not on the playfield (0 … 19): the player would be drawn off the screen");
                     break;
                 case fief::launchShot:
                     if (operand(1) > 4 && operand(1) != 6)
-                        error(place, name, "direction " + std::to_string(operand(1)) + " is none of 0 … 4 and 6");
+                        error(place(), name(), "direction " + std::to_string(operand(1)) + " is none of 0 … 4 and 6");
                     break;
                 case fief::sendSignal: {
                     const int b = operand(1), signal = operand(2);
                     if (b > actorCount) {
-                        error(place, name,
+                        error(place(), name(),
                               "actor " + std::to_string(b) + " does not exist: the map registers " +
                                   std::to_string(actorCount) + " (the player's own cell included)");
                     } else if (b > 0) {
                         const int target = entryScript_[b];
-                        if (target < 0 || target > 255 || !labelsOf(w_.scripts[target]).count(signal))
-                            warn(place, name,
+                        if (target < 0 || target > 255 || !labelsOf(w_.scripts[target]).test(size_t(signal)))
+                            warn(place(), name(),
                                  "actor " + std::to_string(b) + " runs script " + std::to_string(target) +
                                      ", which carries no label " + std::to_string(signal));
                     }
@@ -392,7 +395,7 @@ private:
                 default: break;
             }
             if (op.operands == 0 && p + 1 == s.size())
-                warn(place, name, std::string(op.name) + " is the script's last byte, which fief never executes");
+                warn(place(), name(), std::string(op.name) + " is the script's last byte, which fief never executes");
             p += 1 + op.operands;
         }
     }

@@ -944,6 +944,17 @@ class MasonTest(PageTest):
                     self.assertIn(f'"{name}" opened', self.notice(page))
                     self.assertEqual(self.worlds(page)[1], name)
                     self.assertEqual(self.stored_files(page, name), files)
+            # Dropped on the worlds list, the five world files are a new world there, not a game of fief.
+            shelf = page.evaluate("(() => { const e = document.querySelector('.worlds'); e.scrollIntoView(); "
+                                  "const r = e.getBoundingClientRect(); return [r.left + 5, r.top + r.height / 2]; })()")
+            started = page.evaluate("suitePage.worlds.started")
+            page.drop([os.path.join(work, "built", n) for n in built], shelf)
+            page.wait_for(f"suitePage.worlds.started > {started}", "the dropped files to be taken")
+            page.evaluate("suitePage.worlds.done")
+            self.assertEqual((page.evaluate("suitePage.state"), self.worlds(page)[1]), ("list", "opened world 3"))
+            self.assertEqual(self.stored_files(page, "opened world 3"), built)
+            page.evaluate("const s = document.getElementById('mason-worlds'); s.value = 'opened world 2'; "
+                          "s.dispatchEvent(new Event('change'))")
             refused = [
                 ("a broken zip", [os.path.join(work, "bad.zip")], "bad.zip"),
                 ("a source without tiles.png", [os.path.join(work, "source", n) for n in sources if n != "tiles.png"],

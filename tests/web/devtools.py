@@ -246,11 +246,11 @@ class Page:
             raise AssertionError(f"no {selector} on the page")
         self.call("DOM.setFileInputFiles", {"nodeId": node, "files": [os.path.abspath(p) for p in paths]})
 
-    def drop(self, paths):
-        """Files dragged from the disk and dropped in the middle of the page."""
+    def drop(self, paths, at=(100, 100)):
+        """Files dragged from the disk and dropped on the page, by default near its top left."""
         data = {"items": [], "files": [os.path.abspath(p) for p in paths], "dragOperationsMask": 1}
         for kind in ("dragEnter", "dragOver", "drop"):
-            self.call("Input.dispatchDragEvent", {"type": kind, "x": 100, "y": 100, "data": data})
+            self.call("Input.dispatchDragEvent", {"type": kind, "x": at[0], "y": at[1], "data": data})
 
     def picture(self):
         """The picture the page shows, 320 × 200 RGBA bytes."""
