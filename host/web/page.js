@@ -553,8 +553,9 @@
     run(p.name, folder);
   }
 
-  // ?world=: fief on the world the link names; for a world that cannot be
-  // loaded, the list with the reason above it.
+  // ?world=: fief on the world the link names, and above the list a button
+  // that plays it again (fief's own button plays the demo); for a world that
+  // cannot be loaded, the reason there instead.
   async function playLinkedWorld(address) {
     const fief = programNamed('fief'), told = $('world-link');
     told.hidden = false;
@@ -563,14 +564,21 @@
     try {
       files = await worldLink.load(address);
     } catch (error) {
+      told.classList.add('failed');
       told.textContent = `The world of this page's link cannot be played: ${error.message}`;
       console.log(told.textContent);
       showList();
       return;
     }
-    told.hidden = true;
     const folder = `/linked/${fief.name}`;
     for (const name of fief.files) putFile(folder, name, files[name]);
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.id = 'play-linked';
+    again.textContent = 'play it again';
+    again.addEventListener('click', () => run(fief.name, folder));
+    told.textContent = `This page's link plays the world at ${address} in fief: `;
+    told.append(again);
     run(fief.name, folder);
   }
 
