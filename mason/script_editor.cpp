@@ -116,12 +116,16 @@ void keepCursorShown(ScriptEditor& ed) {
     ed.left = std::clamp(ed.left, std::max(0, p.column - narrowColumns + 1), p.column);
 }
 
+// The margin left of the row of cells at `y`.
+void drawMargin(platform::Machine& m, int y, uint8_t colour) {
+    m.drawLine(0, int16_t(y), margin - 1, int16_t(y + narrowHeight - 1), colour, platform::solidStyle,
+               platform::filledBoxKind);
+}
+
 void drawTextRow(platform::Machine& m, ScriptEditor& ed, int row) {
     const int n = ed.top + row, y = row * narrowHeight;
     const bool refused = n < int(ed.check.refused.size()) && ed.check.refused[size_t(n)];
-    for (int dy = 0; dy < narrowHeight; ++dy)
-        for (int dx = 0; dx < margin; ++dx)
-            m.plotPoint(int16_t(dx), int16_t(y + dy), refused ? ed.refusedMark : ed.paper);
+    drawMargin(m, y, refused ? ed.refusedMark : ed.paper);
     const bool shown = n < ed.text.lineCount();
     const std::string_view line = shown ? ed.text.line(n) : std::string_view{};
     if (shown) paintLine(line, ed.names, ed.paints.data());
@@ -152,8 +156,7 @@ void drawStatusRow(platform::Machine& m, const ScriptEditor& ed, int row, std::s
     std::fill(std::begin(cells), std::end(cells), ' ');
     std::copy_n(text.begin(), std::min(text.size(), size_t(narrowColumns)), cells);
     const int y = statusTop + row * narrowHeight;
-    for (int dy = 0; dy < narrowHeight; ++dy)
-        for (int dx = 0; dx < margin; ++dx) m.plotPoint(int16_t(dx), int16_t(y + dy), ed.statusPaper);
+    drawMargin(m, y, ed.statusPaper);
     drawNarrowText(m, margin, y, {cells, sizeof cells}, ed.ink, ed.statusPaper);
 }
 

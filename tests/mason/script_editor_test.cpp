@@ -12,6 +12,7 @@
 #include "mason/narrow_text.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
+#include "support/narrow_cells.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
@@ -148,32 +149,13 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     EXPECT_TRUE(d.s->message.starts_with("not played: line 1: ")) << d.s->message;
 }
 
-// The text of a row of narrow cells on the screen, read back through the
-// glyphs (a cell's paper is its bottom right pixel, which no glyph sets).
-std::string narrowRow(const platform::Machine& m, int y, int cells) {
-    std::string text;
-    for (int c = 0; c < cells; ++c) {
-        const int x0 = 2 + c * mason::narrowWidth;
-        const auto pixel = [&](int x, int dy) { return m.picture()[(y + dy) * platform::screenWidth + x0 + x]; };
-        const uint8_t paper = pixel(mason::narrowWidth - 1, mason::narrowHeight - 1);
-        uint8_t rows[mason::narrowHeight] = {};
-        for (int dy = 0; dy < mason::narrowHeight; ++dy)
-            for (int x = 0; x < mason::narrowWidth; ++x)
-                if (pixel(x, dy) != paper) rows[dy] |= uint8_t(0x80 >> x);
-        char found = '?';
-        for (int g = 126; g >= 32; --g)
-            if (std::equal(rows, rows + mason::narrowHeight, mason::narrowGlyphs[g])) found = char(g);
-        text += found;
-    }
-    return text;
-}
-
 TEST(ScriptEditor, TheSearchTextAndItsCursorStayWithinTheStatusRow) {
     Demo d;
     d.host.keys = {chr(6)};  // Ctrl+F, then more than the row holds
     for (int i = 0; i < mason::narrowColumns; ++i) d.host.keys.push_back(keys::characterKey('a'));
     EXPECT_THROW(mason::editScripts(d.m, *d.s, -1), platform::RunEnd);
-    const std::string row = narrowRow(d.m, (mason::scriptTextRows + 1) * mason::narrowHeight, mason::narrowColumns);
+    const std::string row = testing_support::narrowCells(
+        d.m.picture().data(), 2, (mason::scriptTextRows + 1) * mason::narrowHeight, mason::narrowColumns);
     EXPECT_EQ(row, "find: " + std::string(mason::narrowColumns - 7, 'a') + "_");
 }
 
