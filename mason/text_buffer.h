@@ -106,7 +106,6 @@ private:
     void findLines();
     void log(size_t at, std::string_view removed, std::string_view inserted, Kind kind, size_t before, size_t after);
     void dropOldestStep();
-    size_t lineStart(int n) const { return starts_[n]; }
     size_t lineEnd(int n) const;  // where its line end starts
     int lineOf(size_t offset) const;
     std::string_view lineEndOf(int n) const;
