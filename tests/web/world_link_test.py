@@ -174,7 +174,9 @@ class WorldLinkTest(unittest.TestCase):
         devtools.wait_until(lambda: page.evaluate("suitePage.state") == "list" or page.type(" "), "the program list")
         self.assertIn("plays the world at worlds/demo built/",
                       page.evaluate("document.getElementById('world-link').textContent"))
-        page.evaluate("document.getElementById('play-linked').click()")
+        # Focused, so that Enter plays it again.
+        self.assertEqual(page.evaluate("document.activeElement.id"), "play-linked")
+        page.press("enter")
         page.wait_for("suitePage.state === 'running'", "fief again")
         # On the linked world's files, not the site's demo.
         self.assertEqual(page.evaluate("Module.FS.cwd()"), "/linked/fief")
