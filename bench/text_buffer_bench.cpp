@@ -1,7 +1,7 @@
 // The script editor's text is one flat array changed in place: a key typed
-// in the middle of the text and undone again moves the text after it twice
-// and finds its lines again from there. Beside it, the floor of that: two
-// memmoves of the same tail.
+// in the middle of the text and undone again moves the text after it twice,
+// and the starts of the lines after it with it. Beside it, the floor of that:
+// two memmoves of the same tail.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

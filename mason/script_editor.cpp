@@ -26,8 +26,10 @@ constexpr int margin = 2;                                 // pixels left of the 
 constexpr int statusTop = scriptTextRows * narrowHeight;  // the two status rows below the text
 constexpr int pageStep = scriptTextRows - 1;              // Page Up/Down keep one line of the page before
 constexpr int tabWidth = 4;                               // Tab types blanks to the next multiple of 4
-constexpr size_t searchRoom = 48;                         // the longest text searched for
-constexpr size_t messageRoom = 120;                       // within the status message's room from start-up
+constexpr char findPrompt[] = "find: ";
+// The longest text searched for: the prompt, the text and its cursor fill the status row.
+constexpr size_t searchRoom = narrowColumns - (sizeof findPrompt - 1) - 1;
+constexpr size_t messageRoom = 120;  // within the status message's room from start-up
 constexpr char hint[] = "F1 help  F3 box  F5 play  ^F find  Esc map";
 constexpr char noBlock[] = "no block: Ctrl+B marks one";
 constexpr char nothingCopied[] = "nothing copied yet";
@@ -114,12 +116,16 @@ void keepCursorShown(ScriptEditor& ed) {
     ed.left = std::clamp(ed.left, std::max(0, p.column - narrowColumns + 1), p.column);
 }
 
+// The margin left of the row of cells at `y`.
+void drawMargin(platform::Machine& m, int y, uint8_t colour) {
+    m.drawLine(0, int16_t(y), margin - 1, int16_t(y + narrowHeight - 1), colour, platform::solidStyle,
+               platform::filledBoxKind);
+}
+
 void drawTextRow(platform::Machine& m, ScriptEditor& ed, int row) {
     const int n = ed.top + row, y = row * narrowHeight;
     const bool refused = n < int(ed.check.refused.size()) && ed.check.refused[size_t(n)];
-    for (int dy = 0; dy < narrowHeight; ++dy)
-        for (int dx = 0; dx < margin; ++dx)
-            m.plotPoint(int16_t(dx), int16_t(y + dy), refused ? ed.refusedMark : ed.paper);
+    drawMargin(m, y, refused ? ed.refusedMark : ed.paper);
     const bool shown = n < ed.text.lineCount();
     const std::string_view line = shown ? ed.text.line(n) : std::string_view{};
     if (shown) paintLine(line, ed.names, ed.paints.data());
@@ -150,8 +156,7 @@ void drawStatusRow(platform::Machine& m, const ScriptEditor& ed, int row, std::s
     std::fill(std::begin(cells), std::end(cells), ' ');
     std::copy_n(text.begin(), std::min(text.size(), size_t(narrowColumns)), cells);
     const int y = statusTop + row * narrowHeight;
-    for (int dy = 0; dy < narrowHeight; ++dy)
-        for (int dx = 0; dx < margin; ++dx) m.plotPoint(int16_t(dx), int16_t(y + dy), ed.statusPaper);
+    drawMargin(m, y, ed.statusPaper);
     drawNarrowText(m, margin, y, {cells, sizeof cells}, ed.ink, ed.statusPaper);
 }
 
@@ -210,7 +215,7 @@ bool askAndFind(platform::Machine& m, MasonState& s, bool ask) {
     if (ask || ed.search.empty()) {
         for (;;) {
             char prompt[80];
-            std::snprintf(prompt, sizeof prompt, "find: %s_", ed.search.c_str());
+            std::snprintf(prompt, sizeof prompt, "%s%s_", findPrompt, ed.search.c_str());
             drawStatusRow(m, ed, 1, prompt);
             const platform::KeyString key = waitKey(m, s);
             if (keys::scanCodeOf(key) == keys::closeRequestScan) return false;

@@ -182,7 +182,7 @@ Edit TextBuffer::paste() {
 
 Edit TextBuffer::replace(size_t at, size_t count, std::string_view with, Kind kind, size_t cursorAfter) {
     if (size_ - count + with.size() > capacity()) return Edit::full;
-    if (!log(at, text().substr(at, count), with, kind, cursor_, cursorAfter)) stepCount_ = done_ = logSize_ = 0;
+    log(at, text().substr(at, count), with, kind, cursor_, cursorAfter);
     splice(at, count, with);
     cursor_ = cursorAfter;
     goal_ = -1;
@@ -213,8 +213,10 @@ void TextBuffer::splice(size_t at, size_t count, std::string_view with) {
 
 // --- the undo log: each step's removed and inserted bytes one after another
 // in one array, the oldest steps dropped when it or the step table is full.
+// An edit that fits the text removes and inserts no more than the capacity
+// each, so that it always fits the log, which holds twice as much.
 
-bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inserted, Kind kind, size_t before,
+void TextBuffer::log(size_t at, std::string_view removed, std::string_view inserted, Kind kind, size_t before,
                      size_t after) {
     stepCount_ = done_;  // what was undone cannot be redone after a new edit
     logSize_ = done_ ? steps_[done_ - 1].logStart + steps_[done_ - 1].removed + steps_[done_ - 1].inserted : 0;
@@ -230,7 +232,7 @@ bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inser
             last.inserted += uint32_t(inserted.size());
             logSize_ += grow;
             last.cursorAfter = uint32_t(after);
-            return true;
+            return;
         }
         if (kind != typing && inserted.empty() && last.inserted == 0 &&
             (kind == erasingBack ? at + removed.size() == last.at : at == last.at)) {
@@ -242,10 +244,9 @@ bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inser
             last.removed += uint32_t(removed.size());
             logSize_ += grow;
             last.cursorAfter = uint32_t(after);
-            return true;
+            return;
         }
     }
-    if (grow > log_.size()) return false;
     while (stepCount_ == steps_.size() || logSize_ + grow > log_.size()) dropOldestStep();
     Step& s = steps_[stepCount_++];
     s = {uint32_t(at),
@@ -259,7 +260,6 @@ bool TextBuffer::log(size_t at, std::string_view removed, std::string_view inser
     put(log_.data() + logSize_ + removed.size(), inserted);
     logSize_ += grow;
     done_ = stepCount_;
-    return true;
 }
 
 void TextBuffer::dropOldestStep() {

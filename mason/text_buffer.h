@@ -104,9 +104,8 @@ private:
     Edit replace(size_t at, size_t count, std::string_view with, Kind kind, size_t cursorAfter);
     void splice(size_t at, size_t count, std::string_view with);
     void findLines();
-    bool log(size_t at, std::string_view removed, std::string_view inserted, Kind kind, size_t before, size_t after);
+    void log(size_t at, std::string_view removed, std::string_view inserted, Kind kind, size_t before, size_t after);
     void dropOldestStep();
-    size_t lineStart(int n) const { return starts_[n]; }
     size_t lineEnd(int n) const;  // where its line end starts
     int lineOf(size_t offset) const;
     std::string_view lineEndOf(int n) const;

@@ -17,12 +17,11 @@ built=(WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000)
 sources=(tiles.png map.txt items.txt scripts.txt)
 
 # Only this machine can reach it.
-serve() { /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$1" "$port"; }
+serve() { exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory "$1" "$port"; }
 
 if [ $# -eq 0 ]; then
   echo "The page is at http://127.0.0.1:$port/ (Ctrl+C stops the server; the folder $site can be copied to any web server)"
   serve "$site"
-  exit
 fi
 
 refuse() {
@@ -42,7 +41,10 @@ holds_any() {
 # The served tree: the site's files by link, and worlds/ holding the site's
 # worlds and the given ones. Made anew at each start, removed when the server ends.
 tree="$(mktemp -d "${TMPDIR:-/tmp}/suite-web.XXXXXX")"
-trap 'rm -rf "$tree"' EXIT
+server=""
+trap '[ -z "$server" ] || kill "$server" 2>/dev/null; rm -rf "$tree"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 for entry in "$site"/*; do
   [ "$(basename "$entry")" = worlds ] || ln -s "$entry" "$tree/"
 done
@@ -99,4 +101,8 @@ done
 
 echo "The page is at http://127.0.0.1:$port/ (Ctrl+C stops the server). Each world plays at its link:"
 printf '  %s\n' "${links[@]}"
-serve "$tree"
+# In the background, so that the server ends with this script however it is
+# stopped (Ctrl+C, or a signal to the script alone), and the tree with it.
+serve "$tree" &
+server=$!
+wait "$server"

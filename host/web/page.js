@@ -28,6 +28,8 @@
   // (fetched at the first run), the person's own files, and a stored set,
   // mounted on the browser's own storage so that it outlives the page.
   const siteFolder = (p) => `/${p.site}`, openedFolder = (p) => `/opened/${p.name}`, storedFolder = (p) => `/${p.name}`;
+  // fief's folder for the world of the page's link (?world=).
+  const linkedFolder = '/linked/fief';
   const stored = programs.filter((p) => p.page === 'stored');
   // mason's worlds, several kept by name (world_shelf.js), made once the module runs.
   const shelved = programs.filter((p) => p.page === 'shelf');
@@ -82,6 +84,7 @@
     hasPicture: false,
     squarePixels: false,      // the view Ctrl+Alt+A chose for this run
     program: '',              // the program of the last run
+    folder: undefined,        // the folder it was given to run in, if any
     unsaved: false,           // a program on a stored set (limner) took keys since it last saved, or
                               // one that says so itself (mason) holds unsaved changes
 
@@ -362,7 +365,8 @@
     page.unsaved = false;
     const focus = () => {
       const buttons = [...listEl.querySelectorAll('#programs li > button')];
-      const button = buttons.find((b) => b.textContent === page.program) || buttons[0];
+      const button = (page.folder === linkedFolder && $('play-linked'))
+        || buttons.find((b) => b.textContent === page.program) || buttons[0];
       if (button) button.focus();
     };
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {}).then(focus);
@@ -403,6 +407,7 @@
     if (page.state === 'running') return;
     page.state = 'running';
     page.program = name;
+    page.folder = folder;  // the one given, if any
     page.unsaved = false;
     page.keyQueue.length = 0;
     page.shots = {};
@@ -553,8 +558,9 @@
     run(p.name, folder);
   }
 
-  // ?world=: fief on the world the link names; for a world that cannot be
-  // loaded, the list with the reason above it.
+  // ?world=: fief on the world the link names, and above the list a button
+  // that plays it again (fief's own button plays the demo); for a world that
+  // cannot be loaded, the reason there instead.
   async function playLinkedWorld(address) {
     const fief = programNamed('fief'), told = $('world-link');
     told.hidden = false;
@@ -563,14 +569,21 @@
     try {
       files = await worldLink.load(address);
     } catch (error) {
+      told.classList.add('failed');
       told.textContent = `The world of this page's link cannot be played: ${error.message}`;
       console.log(told.textContent);
       showList();
       return;
     }
-    told.hidden = true;
-    const folder = `/linked/${fief.name}`;
+    const folder = linkedFolder;
     for (const name of fief.files) putFile(folder, name, files[name]);
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.id = 'play-linked';
+    again.textContent = 'play it again';
+    again.addEventListener('click', () => run(fief.name, folder));
+    told.textContent = `This page's link plays the world at ${address} in fief: `;
+    told.append(again);
     run(fief.name, folder);
   }
 

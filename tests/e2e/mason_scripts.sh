@@ -6,7 +6,6 @@
 # byte, and builds.
 set -u
 source "$(dirname "$0")/lib/mason.sh" "$1"
-text_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((9 * $2)) "${3:-53}"; }  # SHOT ROW [LENGTH]
 pixel() { od -An -tu1 -j $(($3 * 320 + $2)) -N1 "$work/shots/$1.raw" | tr -d ' '; }  # SHOT X Y
 cell_x() { echo $((2 + 6 * $1 + 3)); }  # the middle of text column N
 cell_y() { echo $((9 * $1 + 4)); }      # and of text row N
@@ -28,31 +27,26 @@ mason "$work/w" "text:s idle:1 shot:opened chr:6 text:Safe enter text:Good down 
   "space chr:35 text:rest idle:1 shot:pointer esc f2 idle:2 esc"  # chr:35: "#", a comment in a key script
 [ "$last" = "end: normal" ] || fail "scripts: $last: $(cat "$work/stderr")"
 
-expect_row() {  # SHOT ROW TEXT: the row starts with TEXT
-  local got
-  got=$(text_row "$1" "$2")
-  [[ "$got" == "$3"* ]] || fail "$1: row $2 reads \"$got\", not \"$3…\""
-}
-expect_row opened 0 "# The demo world's actor scripts."
-expect_row opened 20 "L1 C1 | assembles"
-expect_row error 19 "zz     goToLabel resting"
-expect_row error 20 "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): "
-expect_row refused 21 "not played: line $((safe + 1)): "
-expect_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
-expect_row mended 18 '    showText "you asked. Good travels."'
-expect_row mended 19 "    goToLabel resting"
-expect_row mended 20 "L$((safe + 1)) C1 * script 1 | assembles"
+expect_editor_row opened 0 "# The demo world's actor scripts."
+expect_editor_row opened 20 "L1 C1 | assembles"
+expect_editor_row error 19 "zz     goToLabel resting"
+expect_editor_row error 20 "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): "
+expect_editor_row refused 21 "not played: line $((safe + 1)): "
+expect_editor_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
+expect_editor_row mended 18 '    showText "you asked. Good travels."'
+expect_editor_row mended 19 "    goToLabel resting"
+expect_editor_row mended 20 "L$((safe + 1)) C1 * script 1 | assembles"
 # The refused line's mark in the left margin, gone once it is mended.
 [ "$(pixel error 0 "$(cell_y 19)")" != "$(pixel mended 0 "$(cell_y 19)")" ] || fail "the refused line is not marked"
 [ "$(pixel mended 0 "$(cell_y 19)")" = "$(pixel mended 0 "$(cell_y 0)")" ] || fail "the mended line is still marked"
 
 # The carter (script 10) at (9, 0) on the map: S opens the text at its header.
-expect_row carter 0 "script 10   # the carter: a hint"
-expect_row carter 20 "L$carter C1 * script 10 | assembles"
+expect_editor_row carter 0 "script 10   # the carter: a hint"
+expect_editor_row carter 20 "L$carter C1 * script 10 | assembles"
 # A drag over "carter" marked it and typing replaced it; a click past the
 # next line's end put the cursor at that end.
-expect_row pointer 0 "script 10   # the driver: a hint"
-expect_row pointer 1 "    label resting #rest"
+expect_editor_row pointer 0 "script 10   # the driver: a hint"
+expect_editor_row pointer 1 "    label resting #rest"
 
 sed -e "${safe}s/Safe travels/Good travels/" -e "${carter}s/# the carter:/# the driver:/" -e "$((carter + 1))s/\$/ #rest/" \
   "$demo/scripts.txt" >"$work/expected_scripts.txt"

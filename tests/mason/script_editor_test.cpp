@@ -12,6 +12,7 @@
 #include "mason/narrow_text.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
+#include "support/narrow_cells.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
@@ -146,6 +147,16 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     d.edit({keys::characterKey('q')});  // "q# The demo…": a word outside any script
     run(scan(keys::functionKeyScan(5)));
     EXPECT_TRUE(d.s->message.starts_with("not played: line 1: ")) << d.s->message;
+}
+
+TEST(ScriptEditor, TheSearchTextAndItsCursorStayWithinTheStatusRow) {
+    Demo d;
+    d.host.keys = {chr(6)};  // Ctrl+F, then more than the row holds
+    for (int i = 0; i < mason::narrowColumns; ++i) d.host.keys.push_back(keys::characterKey('a'));
+    EXPECT_THROW(mason::editScripts(d.m, *d.s, -1), platform::RunEnd);
+    const std::string row = testing_support::narrowCells(
+        d.m.picture().data(), 2, (mason::scriptTextRows + 1) * mason::narrowHeight, mason::narrowColumns);
+    EXPECT_EQ(row, "find: " + std::string(mason::narrowColumns - 7, 'a') + "_");
 }
 
 TEST(ScriptEditor, TheRefusedLineIsMarkedAndTheCursorAndBlockShown) {

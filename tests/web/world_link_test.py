@@ -164,6 +164,23 @@ class WorldLinkTest(unittest.TestCase):
                               capture_output=True, text=True, timeout=120)
         self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
 
+    def test_after_the_linked_world_the_list_plays_it_again(self):
+        served = Served([self.built])
+        self.addCleanup(served.close)
+        page = self.open(link_with(served.links()["demo built"], clock=900))
+        page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "fief's first poll")
+        # Escape, then keys until fief has left.
+        page.press("esc")
+        devtools.wait_until(lambda: page.evaluate("suitePage.state") == "list" or page.type(" "), "the program list")
+        self.assertIn("plays the world at worlds/demo built/",
+                      page.evaluate("document.getElementById('world-link').textContent"))
+        # Focused, so that Enter plays it again.
+        self.assertEqual(page.evaluate("document.activeElement.id"), "play-linked")
+        page.press("enter")
+        page.wait_for("suitePage.state === 'running'", "fief again")
+        # On the linked world's files, not the site's demo.
+        self.assertEqual(page.evaluate("Module.FS.cwd()"), "/linked/fief")
+
     def test_a_world_that_cannot_be_loaded_says_which_file_and_why(self):
         files = os.path.join(self.work, "other site")
         shutil.copytree(self.built, os.path.join(files, "whole"))

@@ -1,7 +1,8 @@
 # The set-up that mason's headless editor tests share, sourced with the build's
 # bin folder as $1: work (a scratch folder removed at exit), demo, status and
-# fail, and `mason DIR LINE…`, which runs mason in DIR on a key script of the
-# given lines and sets last (the runner's last line).
+# fail, `mason DIR LINE…`, which runs mason in DIR on a key script of the
+# given lines and sets last (the runner's last line), and the script editor's
+# rows read off its snapshots.
 bin=$(cd "$1" && pwd)
 here=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)
 demo="$here/../../worlds/demo"
@@ -17,6 +18,15 @@ mason() {  # DIR, then the key script's lines
   mkdir -p "$work/shots"
   "$bin/headless" mason --dir "$dir" --keys "$work/keys" --out "$work/shots" >"$work/stdout" 2>"$work/stderr"
   last=$(tail -n 1 "$work/stdout")
+}
+
+# The script editor's row ROW (0 … 19 the text, 20 and 21 the status lines)
+# in snapshot SHOT, LENGTH cells of it (all 53 by default).
+editor_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((9 * $2)) "${3:-53}"; }
+expect_editor_row() {  # SHOT ROW TEXT: the row starts with TEXT
+  local got
+  got=$(editor_row "$1" "$2")
+  [[ "$got" == "$3"* ]] || fail "$1: row $2 reads \"$got\", not \"$3…\""
 }
 
 # The keys that type LINE… into the script editor, the first at the cursor,
