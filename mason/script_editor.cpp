@@ -122,6 +122,18 @@ void drawMargin(platform::Machine& m, int y, uint8_t colour) {
                platform::filledBoxKind);
 }
 
+// Page Up and Down move the view with the cursor, so that the cursor keeps
+// its row, as far as the text goes: the view stops at its start, and at the
+// page that ends with its last line (or where it already stands, if lower).
+void turnPage(ScriptEditor& ed, int by) {
+    TextBuffer& t = ed.text;
+    if (by > 0)
+        t.pageDown(by);
+    else
+        t.pageUp(-by);
+    ed.top = std::clamp(ed.top + by, 0, std::max(ed.top, t.lineCount() - scriptTextRows));
+}
+
 void drawTextRow(platform::Machine& m, ScriptEditor& ed, int row) {
     const int n = ed.top + row, y = row * narrowHeight;
     const bool refused = n < int(ed.check.refused.size()) && ed.check.refused[size_t(n)];
@@ -292,8 +304,8 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
         case keys::cursorRight: t.right(); break;
         case keys::home: t.home(); break;
         case keys::end: t.end(); break;
-        case keys::pageUp: t.pageUp(pageStep); break;
-        case keys::pageDown: t.pageDown(pageStep); break;
+        case keys::pageUp: turnPage(ed, -pageStep); break;
+        case keys::pageDown: turnPage(ed, pageStep); break;
         case keys::del: say(s, t.del(), nullptr); break;
         case keys::functionKeyScan(1): showHelp(m, s); break;
         case keys::functionKeyScan(2): save(s); break;

@@ -196,6 +196,35 @@ TEST(ScriptEditor, ALongLineScrollsSidewaysWithTheCursor) {
     EXPECT_EQ(d.ed.left, 0);
 }
 
+// Page Down and Page Up turn the page: the view and the cursor move by a
+// page less one line, the cursor keeping its row, and the view stops at the
+// text's ends.
+TEST(ScriptEditor, PageKeysTurnTheViewWithTheCursor) {
+    Demo d;
+    std::string text;
+    for (int n = 0; n < 50; ++n) text += "# line " + std::to_string(n) + "\n";  // 51 lines, the last empty
+    d.s->source[fief_source::scriptSourceName].assign(text.begin(), text.end());
+    const int page = mason::scriptTextRows - 1, lastTop = 51 - mason::scriptTextRows;
+    const platform::KeyString down = scan(keys::pageDown), up = scan(keys::pageUp);
+    struct Case {
+        std::vector<platform::KeyString> keys;
+        int top, line;
+    } cases[] = {
+        {{scan(keys::cursorDown), down}, page, page + 1},
+        {{down, down}, lastTop, 2 * page},  // the view no further than the last page
+        {{down, down, down}, lastTop, 50},  // the cursor to the last line
+        {{down, down, up}, lastTop - page, page},
+        {{down, scan(keys::cursorDown), up, up}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        d.host.keys.assign(c.keys.begin(), c.keys.end());
+        d.host.keys.push_back(chr(keys::escape));
+        EXPECT_FALSE(mason::editScripts(d.m, *d.s, 0));
+        EXPECT_EQ(d.ed.top, c.top) << c.keys.size();
+        EXPECT_EQ(d.ed.text.place().line, c.line) << c.keys.size();
+    }
+}
+
 TEST(ScriptEditor, AScriptsTextBeyondItsCapacityIsNotOpenedAndKeptAsItIs) {
     Demo d;
     std::string huge = demoScripts(*d.s);
