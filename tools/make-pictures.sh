@@ -77,8 +77,10 @@ double "$work/painter.png" "$docs/mason_painter.png"
 # The box the warden's first talk opens, previewed from its first line in
 # mason's script editor; then an operand too many typed after the warden's
 # question: the line refused and marked, the status line saying why.
-printf '%s\n' "text:s pgdn pgdn pgdn down down down up up up up up up f3 idle:1 shot:preview space" \
-  "down down down down down down end space text:3 idle:1 shot:scripts esc esc text:n" >"$work/scripts.keys"
+# (chr:6 is Ctrl+F, which finds a text and marks it; chr:2, Ctrl+B, drops the mark.)
+printf '%s\n' "text:s chr:6 text:Halt enter f3 idle:1 shot:preview space" \
+  "chr:6 bksp bksp bksp bksp text:askChoice enter chr:2 end space text:3 idle:1 shot:scripts esc esc text:n" \
+  >"$work/scripts.keys"
 "$bin/headless" mason --dir "$work/mason" --keys "$work/scripts.keys" --out "$work" >/dev/null 2>&1
 double "$work/scripts.png" "$docs/mason_scripts.png"
 double "$work/preview.png" "$docs/mason_box_preview.png"
