@@ -84,9 +84,15 @@ private:
             fail("define NAME VALUE");
         }
         if (names_.count(t[0].text) || builtInName(t[0].text)) fail(shown(t[0].text) + " is already a name");
-        broken_.insert(t[0].text);  // until its value reads
-        names_[t[0].text] = operand(t[1]);
-        broken_.erase(t[0].text);
+        // A value that does not read leaves the name broken, its fault reported
+        // here only. A name is not its own value: "define x x" is undefined.
+        try {
+            const uint8_t value = operand(t[1]);
+            names_[t[0].text] = value;
+        } catch (const SourceError&) {
+            broken_.insert(t[0].text);
+            throw;
+        }
     }
 
     void startScript(const std::vector<Token>& t) {

@@ -87,6 +87,7 @@ const Fault faults[] = {
     {"scripts.txt", "script 4\n  showText \"\\q\"\n",
      "scripts.txt:2: unknown escape in a quoted text (use \\\", \\\\ or \\xNN)"},
     {"scripts.txt", "define bump 4\n", "scripts.txt:1: \"bump\" is already a name"},
+    {"scripts.txt", "define x x\n", "scripts.txt:1: \"x\" is not defined"},
     {"items.txt", "3 20\n# a comment\n3 21\n", "items.txt:3: item 3 is already on line 1"},
     {"items.txt", "300 1\n", "items.txt:1: \"300\" is not an item number 0 … 255"},
     {"items.txt", "5\n", "items.txt:1: a line is ITEM TILE"},
