@@ -73,16 +73,10 @@ done
 # The script editor's status lines: the typo refused and named, then the
 # script assembling, with check's warning that its last byte never runs
 # (which the goToLabel typed next mends).
-status_row() { "$bin/narrow_text" "$work/shots/$1.raw" 2 $((180 + 9 * $2)) 53; }  # SHOT 0|1
 typo=$(($(wc -l <"$demo/scripts.txt") + 6))  # the demo's lines, the empty one after them, five typed
-expect_status() {  # SHOT ROW TEXT: the row starts with TEXT
-  local got
-  got=$(status_row "$1" "$2")
-  [[ "$got" == "$3"* ]] || fail "$1: status row $2 reads \"$got\", not \"$3…\""
-}
-expect_status typo 0 "L$typo C17 * script 12 | line $typo: unknown operation"
-expect_status mended 0 "L$typo C18 * script 12 | assembles"
-expect_status mended 1 "1 warning: line $typo: script 12, position 65: waitFor"
+expect_editor_row typo 20 "L$typo C17 * script 12 | line $typo: unknown operation"
+expect_editor_row mended 20 "L$typo C18 * script 12 | assembles"
+expect_editor_row mended 21 "1 warning: line $typo: script 12, position 65: waitFor"
 
 # The pictures. typo and mended: the script's own rows of the editor (the
 # refused line marked in the margin, then not); preview: fief's box with the
