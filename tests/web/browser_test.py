@@ -501,8 +501,9 @@ class FiefTest(PageTest):
         self.assertNotEqual(region(walked, *box), region(paused, *box))
 
 
-class LimnerTest(PageTest):
-    """Each test in a browser of its own: a fresh profile keeps no files."""
+class OwnBrowserTest(PageTest):
+    """Each test in a browser of its own: a fresh profile keeps no files, and
+    what the page downloads lands in self.downloads."""
 
     def setUp(self):
         global browser
@@ -516,6 +517,8 @@ class LimnerTest(PageTest):
         browser.close()
         browser = self.shared
 
+
+class LimnerTest(OwnBrowserTest):
     def download(self, page, name):
         """The bytes of one of limner's files as the page's download gives them."""
         path = os.path.join(self.downloads, name)
@@ -701,7 +704,7 @@ def png_palette_and_indices(data):
     return palette, b"".join(rows)
 
 
-class MasonTest(PageTest):
+class MasonTest(OwnBrowserTest):
     """mason on the page, each test in a browser of its own (a fresh profile
     keeps no worlds), against the runner and fief-world on the same keys and
     files."""
@@ -712,18 +715,6 @@ class MasonTest(PageTest):
     edit = ("right text:p bksp enter pgdn pgdn pgdn text:]]]]] space esc "
             "right right right right right right enter home space "
             "f5 idle:20 esc idle:3 space idle:3 shot:back f2 idle:2 shot:saved")
-
-    def setUp(self):
-        global browser
-        self.downloads = tempfile.mkdtemp(prefix="downloads-")
-        self.addCleanup(shutil.rmtree, self.downloads, True)
-        self.shared, browser = browser, devtools.Browser(downloads=self.downloads)
-        self.addCleanup(self.restore)
-
-    def restore(self):
-        global browser
-        browser.close()
-        browser = self.shared
 
     def listed(self, **settings):
         page = self.open(**settings)
