@@ -3,14 +3,7 @@
 # added: the player picks the item up, pauses, readies it, quits, sees GAME
 # OVER lettered in white, and a key fades it all out and ends the program
 # with status 0.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-
-fail() { echo "fief_game_over_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 # --- the tests' tiny world, with an item to pick up below the player's start
 "$bin/fief-world" build "$here/tiny_world" "$work" || fail "no world built"

@@ -2,14 +2,7 @@
 # fief in a real window under Xvfb on a tiny world: the world fades in, three
 # cursor-right keys push the block, and the walk onto the exit ends the
 # program quietly with status 0.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-
-fail() { echo "fief_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 "$bin/fief-world" build "$here/tiny_world" "$work" || fail "no world built"
 xvfb_start || fail "no Xvfb"

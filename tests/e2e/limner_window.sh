@@ -2,14 +2,7 @@
 # limner in a real window under Xvfb, on a starter set: choose colour 1, plot
 # the top-left pixel of frame 0, store it by moving to the next frame, save
 # with F1, stop with Escape; the saved SPRITES.NEW holds the pixel.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-
-fail() { echo "limner_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 # byte FILE OFFSET: one byte of a file as a number
 byte() { od -An -tu1 -j "$2" -N 1 "$1" | tr -d ' '; }

@@ -6,13 +6,7 @@
 # above it that does nothing); the saved map.txt is the headless test's
 # expected one. The session is recorded (Ctrl+Alt+R) and its recording,
 # replayed headless on the world as it was, saves the same map.txt.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-fail() { echo "mason_pointer_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 mkdir "$work/world" "$work/headless" "$work/shots" "$work/replay"
 cp -r "$here/tiny_world"/* "$work/world/" && cp -r "$here/tiny_world"/* "$work/headless/"

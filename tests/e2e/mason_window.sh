@@ -5,13 +5,7 @@
 # unsaved plot and N leaves without saving.
 # The colours looked for are those of the headless runner's pictures of the
 # same keys.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-fail() { echo "mason_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 demo="$here/../../worlds/demo"
 mkdir "$work/headless" "$work/world" "$work/shots" && cp -r "$demo"/* "$work/headless/" && cp -r "$demo"/* "$work/world/"

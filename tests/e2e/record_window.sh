@@ -4,14 +4,7 @@
 # drawn from the clock it read at its start, and its walker and command line
 # from the keys typed. The title says while it records; the combination types
 # nothing.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-
-fail() { echo "record_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 xvfb_start || fail "no Xvfb"
 trap cleanup EXIT

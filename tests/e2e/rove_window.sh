@@ -1,14 +1,7 @@
 #!/usr/bin/env bash
 # rove in a real window under Xvfb: the picture appears, the cursor keys move
 # the walker, Escape closes the program with status 0.
-set -uo pipefail
-bin=$(cd "$1" && pwd)
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/lib/xvfb.sh"
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-
-fail() { echo "rove_window: $*" >&2; [ -f "$work/output" ] && cat "$work/output" >&2; exit 1; }
+source "$(dirname "$0")/lib/window_test.sh" "$1"
 
 xvfb_start || fail "no Xvfb"
 trap cleanup EXIT
