@@ -3,15 +3,9 @@
 # runner: each case's exit status, the line it prints, and what it must leave
 # alone (no output made, the folder it read unchanged).
 # $1: the folder of the built binaries.
-set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
+source "$(dirname "$0")/lib/headless_test.sh" "$1"
 demo_source="$here/../../worlds/demo"
 demo_world="$bin/../worlds/demo"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 
 # expect WHAT STATUS TEXT ABSENT CMD...: CMD ends with STATUS, prints a line
 # holding TEXT (standard output or error; "" for any output), and leaves ABSENT

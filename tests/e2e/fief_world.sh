@@ -3,23 +3,8 @@
 # source with errors (listing them all) and leaves its OUT_DIR as it was, dump
 # and build giving the same bytes, check on a source and on a world, and render
 # against the game's own first picture.
-set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-demo="$here/../../worlds/demo"
-tool="$bin/fief-world"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+source "$(dirname "$0")/lib/headless_test.sh" "$1"
 
-# run ARGS...: sets rc, out and err
-run() {
-  "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
-  rc=$?
-  out=$(cat "$work/stdout")
-  err=$(cat "$work/stderr")
-}
 same_world() { for f in PAL TIL INV SCR 000; do cmp -s "$1/WORLD.$f" "$2/WORLD.$f" || return 1; done; }
 
 # --- wrong usage: status 2

@@ -4,15 +4,8 @@
 # saved unchanged; a play-test into the exit and back; the question on Escape;
 # sources with errors refused; a folder of world files dumped to source first;
 # pointer strokes on the map and in the tile painter.
-set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-demo="$here/../../worlds/demo"
+source "$(dirname "$0")/lib/headless_test.sh" "$1"
 expected="$here/mason/expected_world"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
 sources="tiles.png map.txt items.txt scripts.txt"
 built="WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000"
 

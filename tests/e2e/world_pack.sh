@@ -3,22 +3,7 @@
 # same world whatever the files' dates and the time zone, unpack beside the
 # zip gives every file back and fief plays the result through the runner, and
 # neither writes over files that are not the world's.
-set -u
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "$0")" && pwd)
-tool="$bin/fief-world"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
-
-# run ARGS...: sets rc, out and err
-run() {
-  "$tool" "$@" >"$work/stdout" 2>"$work/stderr"
-  rc=$?
-  out=$(cat "$work/stdout")
-  err=$(cat "$work/stderr")
-}
+source "$(dirname "$0")/lib/headless_test.sh" "$1"
 
 for args in "pack" "pack a" "pack a b c" "unpack" "unpack a b c"; do
   # shellcheck disable=SC2086
