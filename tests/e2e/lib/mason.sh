@@ -1,15 +1,9 @@
 # The set-up that mason's headless editor tests share, sourced with the build's
-# bin folder as $1: work (a scratch folder removed at exit), demo, status and
-# fail, `mason DIR LINE…`, which runs mason in DIR on a key script of the
+# bin folder as $1: what headless_test.sh sets (work, demo, status, fail, …),
+# `mason DIR LINE…`, which runs mason in DIR on a key script of the
 # given lines and sets last (the runner's last line), and the script editor's
 # rows read off its snapshots.
-bin=$(cd "$1" && pwd)
-here=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)
-demo="$here/../../worlds/demo"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-status=0
-fail() { echo "FAIL: $*"; status=1; }
+source "$(dirname "${BASH_SOURCE[0]}")/headless_test.sh" "$1"
 
 mason() {  # DIR, then the key script's lines
   local dir=$1
