@@ -29,7 +29,8 @@ for f in "$work/tiny"/* "$work/built"/*; do
 done
 [ "$(ls "$work/share/tiny" | wc -l)" -eq 9 ] || fail "unpack made other files: $(ls "$work/share/tiny")"
 printf 'right right right\ndown down left left\n' >"$work/keys"
-"$bin/headless" fief --dir "$work/share/tiny" --keys "$work/keys" >"$work/played" 2>&1
+mkdir -p "$work/shots"
+"$bin/headless" fief --dir "$work/share/tiny" --keys "$work/keys" --out "$work/shots" >"$work/played" 2>&1
 [ "$(tail -n 1 "$work/played")" = "end: normal" ] || fail "fief on the unpacked world: $(tail -n 3 "$work/played")"
 
 # --- the folder holding that world is used again; one holding anything else is not touched
