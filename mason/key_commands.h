@@ -12,7 +12,7 @@ namespace mason {
 // Runs the command of `key`; any other key does nothing.
 void runKey(platform::Machine& m, MasonState& s, const platform::KeyString& key);
 
-// The keys as the help screen and the README list them.
+// The keys as the help screen and docs/making-worlds.md list them.
 struct KeyHelp {
     std::string_view keys, what;
 };

@@ -1,7 +1,7 @@
 // What each script operation does, in an author's words: the operands by
 // name and the effect. The codes, names and operand counts are the engine's
-// own list (fief/world_format.h); the README's table is printed from both by
-// `fief-world ops`, so neither can drift from the other.
+// own list (fief/world_format.h); the table in docs/making-worlds.md is
+// printed from both by `fief-world ops`, so neither can drift from the other.
 #pragma once
 
 #include <string>

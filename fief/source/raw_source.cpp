@@ -209,7 +209,7 @@ std::string emitRaw(const WorldModel& w, const std::vector<PlacedCell>& unlisted
     byteLines(out, "scripts trailing", w.scriptTrailing);
     if (w.scriptFileSize) out += "scripts size " + std::to_string(*w.scriptFileSize) + "\n";
     if (out.empty()) return out;
-    return "# Parts of the world files that the readable sources cannot hold; see the README.\n" + out;
+    return "# Parts of the world files that the readable sources cannot hold; see docs/making-worlds.md.\n" + out;
 }
 
 }  // namespace fief_source

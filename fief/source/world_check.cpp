@@ -142,7 +142,8 @@ private:
         warn(tileSourceName, "",
              "the colour map holds " + std::to_string(entries) + " entries, not 256: colours " +
                  std::to_string(entries) + " … 255 are black in the world, among them " + lost +
-                 "; an image editor dropped the entries no pixel used (see Editing the tile sheet in the README)");
+                 "; an image editor dropped the entries no pixel used (see Editing the tile sheet in "
+                 "docs/making-worlds.md)");
     }
 
     void tiles() {

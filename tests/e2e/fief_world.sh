@@ -124,11 +124,11 @@ run render "$work/w" "$work/big.png" --scale 3
 run render "$work/none" "$work/none.png"
 [ $rc -eq 1 ] && [ ! -e "$work/none.png" ] || fail "render of a missing world: status $rc"
 
-# --- the README's table of the script operations is the one ops prints
+# --- the table of the script operations in docs/making-worlds.md is the one ops prints
 run ops
-readme=$(sed -n '/^<!-- the table is `fief-world ops`/,/^$/p' "$here/../../README.md" | sed '1d;$d')
-[ $rc -eq 0 ] && [ -n "$out" ] && [ "$readme" = "$out" ] || fail "the README's operation table is not fief-world ops:
-$(diff <(echo "$readme") <(echo "$out"))"
+table=$(sed -n '/^<!-- the table is `fief-world ops`/,/^$/p' "$here/../../docs/making-worlds.md" | sed '1d;$d')
+[ $rc -eq 0 ] && [ -n "$out" ] && [ "$table" = "$out" ] || fail "the operation table of docs/making-worlds.md is not fief-world ops:
+$(diff <(echo "$table") <(echo "$out"))"
 
 [ $status -eq 0 ] && echo "fief_world: ok"
 exit $status
