@@ -122,7 +122,7 @@ void masonSave(benchmark::State& state) {
     for (auto _ : state) {
         s.currentPen = n++ % 2;
         mason::plot(s);
-        benchmark::DoNotOptimize(mason::saveWorld(s).size());
+        benchmark::DoNotOptimize(mason::saveWorld(s).sourceSaved);
     }
 }
 BENCHMARK(masonSave)->Unit(benchmark::kMillisecond);

@@ -32,13 +32,16 @@ struct Listed {
     int x = -1, y = -1;  // the cell it names, if any
 };
 
-std::vector<Listed> findings(const MasonState& s) {
+// The findings, with check's errors among them counted into s.checkErrors.
+std::vector<Listed> findings(MasonState& s) {
     const EditedSource edited = editedSource(s);
     if (!edited.refusal.empty()) return {{edited.refusal}};
     fief_source::SourceMap where;
     const fief_source::WorldModel world = fief_source::parseSource(edited.files, &where);
     std::vector<Listed> out;
+    s.checkErrors = 0;
     for (const fief_source::Finding& f : fief_source::checkWorld(world, &where)) {
+        s.checkErrors += f.error;
         Listed l{fief_source::formatFinding(f)};
         if (f.cell && onPlayfield(f.cell->x, f.cell->y)) {
             l.x = f.cell->x;

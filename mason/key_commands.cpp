@@ -24,7 +24,6 @@ namespace {
 
 namespace keys = platform::keys;
 
-constexpr char savedText[] = "saved: the source and the world files";
 constexpr char nothingToUndo[] = "nothing to undo";
 constexpr char nothingToRedo[] = "nothing to redo";
 constexpr char noBlock[] = "no block: B marks its corners";
@@ -106,10 +105,7 @@ void scripts(platform::Machine& m, MasonState& s) {
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
-void save(platform::Machine&, MasonState& s) {
-    s.message.assign(saveWorld(s));
-    if (s.message.empty()) s.message.assign(savedText);
-}
+void save(platform::Machine&, MasonState& s) { s.message.assign(saveWorld(s).message); }
 
 void play(platform::Machine& m, MasonState& s) { playTest(m, s, false); }
 void playAtCursor(platform::Machine& m, MasonState& s) { playTest(m, s, true); }

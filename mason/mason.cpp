@@ -49,9 +49,9 @@ void runMason(platform::Machine& m) {
     }
     if (!opening.note.empty()) std::fprintf(stderr, "mason: %s\n", opening.note.c_str());
     s.message.assign(opening.note);
-    if (!opening.warnings.empty()) {
-        report(opening.warnings);
-        showList(m, s, openedWith, opening.warnings);
+    if (!opening.findings.empty()) {
+        report(opening.findings);
+        showList(m, s, openedWith, opening.findings);
     }
     showMap(m, s);
     m.takeCloseRequests();  // unsaved changes are asked about, not dropped

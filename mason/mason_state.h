@@ -48,6 +48,7 @@ struct MasonState {
     decltype(fief_source::WorldModel::palette) savedPalette{};
     decltype(fief_source::WorldModel::items) savedItems{};
     Cell floorCell{fief::floor, 0, 0, 0};  // what cut and delete leave: the world's commonest floor
+    int checkErrors = 0;                   // check's errors as last counted: at the opening, F2, F5 and L
 
     // --- what fief's drawing reads: the tiles, the palette, and the map with
     // the player on its start cell, as fief first shows it

@@ -93,9 +93,9 @@ bool askToLeave(platform::Machine& m, MasonState& s) {
     for (;;) {
         const platform::KeyString key = waitKey(m, s);
         if (key == "y" || key == "Y") {
-            s.message.assign(saveWorld(s));
-            if (s.message.empty()) return true;
-            return false;
+            const Saving saving = saveWorld(s);
+            s.message.assign(saving.message);
+            return saving.sourceSaved;
         }
         if (key == "n" || key == "N") return true;
         if (key == platform::keys::characterKey(platform::keys::escape)) {

@@ -124,6 +124,9 @@ void playTest(platform::Machine& m, MasonState& s, bool atCursor) {
         s.message.assign(playedTo).append(edited.refusal);
         return;
     }
+    // fief loads any world the build makes, errors or not: what check finds
+    // is where the game would end with an error report, which the play shows.
+    s.checkErrors = checkErrorsOf(edited);
     std::string why;
     const std::optional<platform::RunOutcome> outcome = playInScratch(
         m, edited.world,

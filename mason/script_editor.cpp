@@ -38,7 +38,6 @@ constexpr char nothingToRedo[] = "nothing to redo";
 constexpr char notFound[] = "not found";
 constexpr char wrappedAround[] = "found from the start again";
 constexpr char notPreviewable[] = "F3 shows the box of a showText or askChoice line";
-constexpr char savedText[] = "saved: the source and the world files";
 
 // The playfield's colours are in the picture's colour table, so the screen
 // takes the world palette's nearest entries that do not cycle.
@@ -268,10 +267,7 @@ void preview(platform::Machine& m, MasonState& s) {
         s.message.assign(notPreviewable);
 }
 
-void save(MasonState& s) {
-    s.message.assign(saveWorld(s));
-    if (s.message.empty()) s.message.assign(savedText);
-}
+void save(MasonState& s) { s.message.assign(saveWorld(s).message); }
 
 }  // namespace
 

@@ -40,7 +40,14 @@ void appendCell(platform::Text& out, const Cell& c) {
     appendNumber(out, " %d", c[3]);
 }
 
-// Row 1: the message of the last command, else the cursor's cell; "F1 help" at the end.
+// What row 1 ends with: "F1 help", or while check finds errors in the world
+// (as last counted) how many, so that they are not forgotten before F2.
+size_t composeHint(const MasonState& s, char (&hint)[24]) {
+    if (s.checkErrors <= 0) return size_t(std::snprintf(hint, sizeof hint, "%s", helpHint));
+    return size_t(std::snprintf(hint, sizeof hint, "%d error%s", s.checkErrors, s.checkErrors == 1 ? "" : "s"));
+}
+
+// Row 1: the message of the last command, else the cursor's cell; the hint at the end.
 void composeCellRow(const MasonState& s, platform::Text& out) {
     out.clear();
     if (!s.message.empty()) {
@@ -51,10 +58,12 @@ void composeCellRow(const MasonState& s, platform::Text& out) {
         if (s.cursorX == startX && s.cursorY == startY) out += "start ";
         appendCell(out, cellAt(s, s.cursorX, s.cursorY));
     }
-    const size_t room = textWidth - (sizeof helpHint - 1);  // the text, then the hint flush right
+    char hint[24];
+    const size_t hintLength = composeHint(s, hint);
+    const size_t room = textWidth - hintLength;  // the text, then the hint flush right
     if (out.size() < room) {
         out.resize(room, ' ');
-        out += helpHint;
+        out.append(hint, hintLength);
     }
     out.resize(textWidth, ' ');
 }

@@ -28,6 +28,8 @@ namespace {
 const fs::path here = ".";
 
 constexpr char notSaved[] = "not saved: ";
+constexpr char savedAll[] = "saved: the source and the world files";
+constexpr char savedSourceOnly[] = "saved the source; world files not written: ";
 constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source";
 constexpr char madeFromDump[] = "the world files were dumped to source first";
 constexpr char legendFull[] = "the legend's 94 characters are all in use";
@@ -116,12 +118,15 @@ Opening openWorld(MasonState& s) {
         o.errors.push_back(e.what());
         return o;
     }
-    std::vector<fief_source::Finding> findings;
-    s.world = fief_source::parseSource(s.source, &where, findings);
-    if (findings.empty()) findings = fief_source::checkWorld(s.world, &where);
-    for (const fief_source::Finding& f : findings)
-        (f.error ? o.errors : o.warnings).push_back(fief_source::formatFinding(f));
+    std::vector<fief_source::Finding> faults;
+    s.world = fief_source::parseSource(s.source, &where, faults);
+    for (const fief_source::Finding& f : faults) o.errors.push_back(fief_source::formatFinding(f));
     if (!o.errors.empty()) return o;
+    s.checkErrors = 0;
+    for (const fief_source::Finding& f : fief_source::checkWorld(s.world, &where)) {
+        o.findings.push_back(fief_source::formatFinding(f));
+        s.checkErrors += f.error;
+    }
     if (!o.note.empty()) {
         try {
             fief_source::writeNewSourceFiles(here, s.source);
@@ -177,25 +182,38 @@ EditedSource editedSource(const MasonState& s) {
     return out;
 }
 
-std::string saveWorld(MasonState& s) {
+int checkErrorsOf(const EditedSource& edited) {
+    const std::vector<fief_source::Finding> findings = fief_source::checkSource(edited.files).findings;
+    return int(std::count_if(findings.begin(), findings.end(), [](const auto& f) { return f.error; }));
+}
+
+std::string errorsListed(int errors) {
+    return std::to_string(errors) + (errors == 1 ? " error, L lists it" : " errors, L lists them");
+}
+
+Saving saveWorld(MasonState& s) {
     EditedSource edited = editedSource(s);
-    if (!edited.refusal.empty()) return notSaved + edited.refusal;
-    const fief_source::WorldFiles built = fief_source::encodeWorld(edited.world);
-    // The source files that changed and the five world files, saved together.
+    if (!edited.refusal.empty()) return {false, notSaved + edited.refusal};
+    const int errors = checkErrorsOf(edited);
     std::vector<platform::FileContents> files;
     for (const auto& [name, bytes] : edited.files)
         if (s.source.at(name) != bytes) files.push_back({name, bytes});
-    for (int f = 0; f < 4; ++f) files.push_back({fief_source::imageFileNames[f], built.images[f]});
-    files.push_back({fief_source::scriptFileName, built.scripts});
+    fief_source::WorldFiles built;
+    if (errors == 0) {
+        built = fief_source::encodeWorld(edited.world);
+        for (int f = 0; f < 4; ++f) files.push_back({fief_source::imageFileNames[f], built.images[f]});
+        files.push_back({fief_source::scriptFileName, built.scripts});
+    }
     try {
         platform::writeWholeFiles(files);
     } catch (const platform::WriteError& e) {
-        return std::string(notSaved) + e.file + ": " + e.reason;
+        return {false, std::string(notSaved) + e.file + ": " + e.reason};
     }
     s.source = std::move(edited.files);
     s.world.scripts = edited.world.scripts;  // as the script editor left them
+    s.checkErrors = errors;
     keepAsSaved(s);
-    return {};
+    return {true, errors ? savedSourceOnly + errorsListed(errors) : savedAll};
 }
 
 bool unchanged(const MasonState& s) {

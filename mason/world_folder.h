@@ -11,14 +11,19 @@
 namespace mason {
 
 struct Opening {
-    std::vector<std::string> errors;    // "FILE:LINE: what": the world is not opened
-    std::vector<std::string> warnings;  // shown once, then the world opens
-    std::string note;                   // what was made in the folder first, or empty
+    // "FILE:LINE: what": a file that cannot be read, or a line the editor
+    // cannot hold (a map line it cannot read); the world is not opened
+    std::vector<std::string> errors;
+    // check's errors and warnings: shown once, then the world opens anyway, so
+    // that its author can mend what the check finds
+    std::vector<std::string> findings;
+    std::string note;  // what was made in the folder first, or empty
 };
 
 // A folder without source gets one (the demo world's, or a dump of the five
-// world files it holds), then its source is read and checked; without errors
-// the world is in s and the screen's tables are set up.
+// world files it holds), then its source is read and checked; when it reads,
+// the world is in s, s.checkErrors counts check's errors and the screen's
+// tables are set up.
 Opening openWorld(MasonState& s);
 
 // The source as the editor holds it: the files as opened, map.txt changed
@@ -32,9 +37,22 @@ struct EditedSource {
 };
 EditedSource editedSource(const MasonState& s);
 
-// Writes the source files that changed and the five world files, all or none.
-// Empty when saved, else why not; the editor's state stays either way.
-std::string saveWorld(MasonState& s);
+// check's errors in the world the source builds to.
+int checkErrorsOf(const EditedSource& edited);
+
+// The source is the author's work: it is saved whatever check says. The five
+// world files are written with it only when check finds no error, so that
+// fief never gets a world that ends in an error report; files built by an
+// earlier save are then left as they were (older than the source). The
+// files of one save are written together: all of them or none.
+struct Saving {
+    bool sourceSaved = false;
+    std::string message;  // for the status bar: what was saved, or why nothing was
+};
+Saving saveWorld(MasonState& s);
+
+// "2 errors, L lists them": the end of a message about check's errors.
+std::string errorsListed(int errors);
 
 // Whether the map is as last opened or saved.
 bool unchanged(const MasonState& s);

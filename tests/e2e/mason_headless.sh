@@ -2,7 +2,7 @@
 # mason through the headless runner: a small world made from a new folder and
 # saved, compared byte for byte with the expected one; the demo world opened and
 # saved unchanged; a play-test into the exit and back; the question on Escape;
-# sources with errors refused; a folder of world files dumped to source first;
+# sources with errors opened, unreadable ones refused; a folder of world files dumped to source first;
 # pointer strokes on the map and in the tile painter.
 source "$(dirname "$0")/lib/headless_test.sh" "$1"
 expected="$here/mason/expected_world"
@@ -106,15 +106,23 @@ bar_row() { dd if="$1" bs=320 skip=184 count=8 status=none; }  # the status bar'
 [ "$(bar_row "$work/shots/plotted.raw" | od -An -v)" != "$(bar_row "$work/shots/refused.raw" | od -An -v)" ] ||
   fail "failed save: the status bar says nothing"
 
-# --- sources with errors are not opened: status 1, file and line, nothing written
+# --- a source check finds errors in opens with them listed, and the status
+# bar counts them; F2 then saves the source and writes no world files
 mkdir "$work/ring" && cp -r "$demo"/* "$work/ring/"
 line=$(grep -n '^grid$' "$demo/map.txt" | cut -d: -f1)
 sed -i "$((line + 1))s/^#/./" "$work/ring/map.txt"  # a floor cell on the ring
-keys enter
+keys enter idle:2 shot:ring_opened f2 idle:2 shot:ring_saved esc
 mason "$work/ring" "$work/keys"
-[ "$rc" -eq 1 ] || fail "ring error: status $rc, not 1"
-case "$err" in *"map.txt:$((line + 1)): error: cell (-1, -1)"*) ;; *) fail "ring error not named with its line: $err" ;; esac
+[ "$rc" -eq 0 ] && [ "$last" = "end: normal" ] || fail "ring error: not opened: status $rc, $last: $err"
+case "$err" in *"map.txt:$((line + 1)): error: cell (-1, -1)"*) ;; *) fail "ring error not listed with its line: $err" ;; esac
+bar=$("$bin/screen_text" "$work/shots/ring_opened.raw" 24 1 40)
+[ "${bar: -8}" = " 1 error" ] || fail "ring error: the status bar does not count it: $bar"
+said="$("$bin/screen_text" "$work/shots/ring_saved.raw" 24 1 40)$("$bin/screen_text" "$work/shots/ring_saved.raw" 25 11 30)"
+case "$said" in "saved the source; world files not written: 1 error, L lists it "*) ;;
+  *) fail "ring error: F2 did not say what it saved: $said" ;; esac
 no_world_files "$work/ring" || fail "ring error: world files were written"
+
+# --- sources mason cannot read are not opened: status 1, file and line, nothing written
 mkdir "$work/legend" && cp -r "$demo"/* "$work/legend/"
 sed -i 's/^"k" pickup/"k" nonsense/' "$work/legend/map.txt"
 mason "$work/legend" "$work/keys"
@@ -169,11 +177,15 @@ mason "$work/dump" "$work/keys"
 case "$err" in *"dumped to source"*) ;; *) fail "dump: not said: $err" ;; esac
 for f in $sources; do [ -f "$work/dump/$f" ] || fail "dump: $f was not written"; done
 same_files "$work/dump" "$work/demo_built" $built || fail "dump: the world files changed"
-# … but not when the world has errors: nothing is written
+# … also when check finds errors in the world: its source is there to mend
 mkdir "$work/baddump" && cp "$work/demo_built"/WORLD.* "$work/baddump/"
 printf '\0\0' | dd of="$work/baddump/WORLD.000" bs=1 seek=7 conv=notrunc status=none  # cell (-1, -1): floor
+cp "$work/baddump/WORLD.000" "$work/baddump.000"
+keys enter esc
 mason "$work/baddump" "$work/keys"
-[ "$rc" -eq 1 ] || fail "dump of a world with errors: status $rc, not 1"
-ls "$work/baddump"/*.txt >/dev/null 2>&1 && fail "dump of a world with errors: a source was written"
+[ "$last" = "end: normal" ] || fail "dump of a world with errors: not opened: $last: $err"
+case "$err" in *"map.txt:"*": error: cell (-1, -1)"*) ;; *) fail "dump of a world with errors: error not listed: $err" ;; esac
+[ -f "$work/baddump/map.txt" ] || fail "dump of a world with errors: no source was written"
+cmp -s "$work/baddump/WORLD.000" "$work/baddump.000" || fail "dump of a world with errors: WORLD.000 changed"
 
 exit $status

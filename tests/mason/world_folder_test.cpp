@@ -1,0 +1,153 @@
+// Opening and saving a world whose source check finds errors in: the author
+// is never locked out of what was saved, and fief never gets world files
+// built from a world with errors.
+#include "mason/world_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "mason/editing.h"
+#include "mason/modal_screens.h"
+#include "mason/status_bar.h"
+#include "platform/keys.h"
+#include "support/scratch_directory.h"
+#include "support/test_host.h"
+
+namespace {
+
+using mason::MasonState;
+
+std::string fileText(const char* name) {
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeText(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
+
+// A folder that got the demo world's source, opened as mason opens it.
+struct DemoFolder {
+    testing_support::ScratchDirectory dir;
+    std::unique_ptr<MasonState> s;
+    mason::MapWords demoMap{};
+
+    DemoFolder() {
+        EXPECT_TRUE(reopen().errors.empty());
+        EXPECT_EQ(s->checkErrors, 0);
+        demoMap = s->world.map;
+    }
+    mason::Opening reopen() {
+        s = std::make_unique<MasonState>();
+        testing::internal::CaptureStderr();
+        mason::Opening o = mason::openWorld(*s);
+        testing::internal::GetCapturedStderr();
+        return o;
+    }
+    // The whole playfield cleared to floor, as a block cut leaves it: the
+    // demo's scripts then name actors that are no longer there.
+    void clearMap() {
+        for (int x = 0; x < mason::columns; ++x)
+            for (int y = 0; y < mason::rows; ++y) mason::changeCell(*s, x, y, s->floorCell);
+    }
+    void putBackMap() {
+        for (int x = 0; x < mason::columns; ++x)
+            for (int y = 0; y < mason::rows; ++y) mason::changeCell(*s, x, y, fief_source::cellAt(demoMap, x, y));
+    }
+};
+
+// Cleared, saved, opened again, mended, saved: the path of an author who
+// broke a world and came back to it.
+TEST(SaveWorld, KeepsTheSourceOfAWorldWithErrorsAndOpensItAgain) {
+    DemoFolder d;
+    const mason::Saving first = mason::saveWorld(*d.s);
+    EXPECT_TRUE(first.sourceSaved);
+    EXPECT_EQ(first.message, "saved: the source and the world files");
+    const std::string builtBefore = fileText("WORLD.000");
+    ASSERT_FALSE(builtBefore.empty());
+
+    d.clearMap();
+    const std::string mapBefore = fileText("map.txt");
+    const mason::Saving broken = mason::saveWorld(*d.s);
+    const int errors = d.s->checkErrors;
+    EXPECT_GT(errors, 0);
+    EXPECT_TRUE(broken.sourceSaved);
+    EXPECT_EQ(broken.message, "saved the source; world files not written: " + mason::errorsListed(errors));
+    EXPECT_NE(fileText("map.txt"), mapBefore);
+    EXPECT_EQ(fileText("WORLD.000"), builtBefore) << "the world files of the earlier save are left as they were";
+    EXPECT_TRUE(mason::unchanged(*d.s));
+
+    const mason::MapWords cleared = d.s->world.map;
+    const mason::Opening reopened = d.reopen();
+    EXPECT_TRUE(reopened.errors.empty()) << reopened.errors.front();
+    EXPECT_EQ(d.s->world.map, cleared);
+    EXPECT_EQ(d.s->checkErrors, errors);
+    int listed = 0;
+    for (const std::string& f : reopened.findings) listed += f.find(": error: ") != std::string::npos;
+    EXPECT_EQ(listed, errors);
+
+    d.putBackMap();
+    const mason::Saving mended = mason::saveWorld(*d.s);
+    EXPECT_EQ(mended.message, "saved: the source and the world files");
+    EXPECT_EQ(d.s->checkErrors, 0);
+    EXPECT_EQ(fileText("WORLD.000"), builtBefore);
+}
+
+TEST(SaveWorld, CountsErrorsInWords) {
+    EXPECT_EQ(mason::errorsListed(1), "1 error, L lists it");
+    EXPECT_EQ(mason::errorsListed(2), "2 errors, L lists them");
+}
+
+// A map line the editor cannot read is the one thing that keeps a world
+// shut, and the refusal names its file and line.
+TEST(OpenWorld, RefusesOnlyWhatItCannotRead) {
+    DemoFolder d;
+    std::string map = fileText("map.txt");
+    const size_t floorLine = map.find("\".\" floor");
+    ASSERT_NE(floorLine, std::string::npos);
+    map.replace(floorLine, 9, "\".\" flour");
+    writeText("map.txt", map);
+    const mason::Opening o = d.reopen();
+    ASSERT_FALSE(o.errors.empty());
+    EXPECT_EQ(o.errors.front().rfind("map.txt:8: ", 0), 0u) << o.errors.front();
+}
+
+// Y at the leaving question leaves once the source is saved, errors or not:
+// nothing of the author's is lost.
+TEST(SaveWorld, LeavingWithErrorsSavesTheSourceAndLeaves) {
+    DemoFolder d;
+    testing_support::TestHost host;
+    platform::Machine m{host, "MASON   "};
+    m.setScreenMode(platform::graphicsMode);
+    d.clearMap();
+    host.keys = {"y"};
+    EXPECT_TRUE(mason::askToLeave(m, *d.s));
+    EXPECT_TRUE(mason::unchanged(*d.s));
+    EXPECT_GT(d.s->checkErrors, 0);
+}
+
+// While check finds errors, the status bar's first row ends with how many.
+TEST(StatusBar, ShowsTheErrorCountWhileThereAreErrors) {
+    DemoFolder d;
+    testing_support::TestHost host;
+    platform::Machine m{host, "MASON   "};
+    m.setScreenMode(platform::graphicsMode);
+    struct Case {
+        int errors;
+        std::string end;
+    } cases[] = {{0, "F1 help"}, {1, " 1 error"}, {12, " 12 errors"}};
+    for (const Case& c : cases) {
+        d.s->checkErrors = c.errors;
+        mason::moveStatusBar(*d.s);
+        mason::drawStatusBar(m, *d.s);
+        const std::string& row = d.s->barShown[0];
+        EXPECT_EQ(row.substr(row.size() - c.end.size()), c.end) << c.errors;
+    }
+}
+
+}  // namespace
