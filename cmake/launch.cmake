@@ -29,7 +29,12 @@
 #   zip world         `./run NAME WORLD.zip` takes a world packed by
 #                     fief-world pack, unpacked beside the zip in a folder of
 #                     the world's name and started there
-set(SUITE_LAUNCH_FIELDS about files folder default needs first page offer zip)
+#   source NAME...    the files of a world's source: `./run NAME DIR` on a
+#                     folder holding any of them builds the program's `files`
+#                     there first (fief-world build DIR DIR) when they are
+#                     missing or older than the source, and refuses to start
+#                     when the source does not build
+set(SUITE_LAUNCH_FIELDS about files folder default needs first page offer zip source)
 
 # Reads NAME/launch.txt into NAME_launch_FIELD (a list for every field but
 # about), in the caller's scope; refuses unknown fields and values.
@@ -92,6 +97,9 @@ function(suite_launch program)
   endif()
   if(NOT zip STREQUAL "" AND (NOT zip STREQUAL "world" OR NOT folder MATCHES "^(existing|made)$"))
     message(FATAL_ERROR "${description}: zip is world, for a program that takes a folder")
+  endif()
+  if(NOT source STREQUAL "" AND (files STREQUAL "" OR NOT folder MATCHES "^(existing|made)$"))
+    message(FATAL_ERROR "${description}: source needs files, for a program that takes a folder")
   endif()
   foreach(field ${SUITE_LAUNCH_FIELDS})
     set(${program}_launch_${field} "${${field}}" PARENT_SCOPE)

@@ -2,9 +2,11 @@
 // the script file of 256 length-prefixed entries read one byte record at a time.
 #include "fief/world_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <iostream>
+#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -59,10 +61,41 @@ void sayWhatAWorldIs() {
                  "and fief-world build SRC_DIR DIR makes those files from a world's source\n";
 }
 
+// The files fief-world build makes the world files from, as a world's author
+// keeps them beside the world files.
+constexpr std::string_view sourceNames[] = {"tiles.png", "map.txt", "items.txt", "scripts.txt", "raw.txt"};
+
+bool modifiedAfter(const struct stat& a, const struct stat& b) {
+    return a.st_mtim.tv_sec != b.st_mtim.tv_sec ? a.st_mtim.tv_sec > b.st_mtim.tv_sec
+                                                : a.st_mtim.tv_nsec > b.st_mtim.tv_nsec;
+}
+
+// A source file changed after the oldest of the world files: what fief plays
+// is then not what was last saved in the source. Empty when there is none.
+std::string sourceNewerThanWorld() {
+    struct stat oldest {};
+    bool any = false;
+    for (std::string_view name : worldFileNames) {
+        struct stat info;
+        if (stat(platform::diskPath(platform::Text(name)).c_str(), &info) != 0) continue;
+        if (!any || modifiedAfter(oldest, info)) oldest = info;
+        any = true;
+    }
+    for (std::string_view name : sourceNames) {
+        struct stat info;
+        if (any && stat(platform::diskPath(platform::Text(name)).c_str(), &info) == 0 && modifiedAfter(info, oldest))
+            return std::string(name);
+    }
+    return {};
+}
+
 }  // namespace
 
 void loadWorld(platform::Machine& m, FiefState& s) {
     if (noWorldHere()) sayWhatAWorldIs();
+    if (const std::string newer = sourceNewerThanWorld(); !newer.empty())
+        std::cerr << "fief: WORLD.* are older than the source (" << newer
+                  << "): fief plays them as they are; fief-world build . . or F2 in mason builds them afresh\n";
     m.loadMemoryImage(paletteFileName, platform::bytesOf(s.worldPalette));
     m.loadMemoryImage(tileFileName, platform::bytesOf(s.tileImages));
     m.loadMemoryImage(itemFileName, platform::bytesOf(s.itemTable));

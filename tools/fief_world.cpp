@@ -34,7 +34,7 @@ constexpr int maxScale = 16;
 constexpr char usageText[] =
     "usage: fief-world build SRC_DIR OUT_DIR      compile a world source into the five WORLD files\n"
     "       fief-world dump WORLD_DIR SRC_DIR     write a world's files back as a source\n"
-    "       fief-world check WORLD_DIR|SRC_DIR    report errors and warnings\n"
+    "       fief-world check WORLD_DIR|SRC_DIR    report errors and warnings (of the source, when there is one)\n"
     "       fief-world render WORLD_DIR OUT.png [--scale N]\n"
     "                                             the playfield as the game first shows it\n"
     "       fief-world ops                        the script operations, as a Markdown table\n"
@@ -85,10 +85,35 @@ int dump(const fs::path& worldDir, const fs::path& source) {
     return clean;
 }
 
+// Whether the folder's five world files are the ones given, byte for byte.
+bool holdsWorldFiles(const fs::path& dir, const WorldFiles& built) {
+    try {
+        return readWorldFiles(dir) == built;
+    } catch (const FileError&) {  // one missing, or not a file
+        return false;
+    }
+}
+
+bool holdsAnyWorldFile(const fs::path& dir) {
+    std::error_code ec;
+    for (std::string_view name : fief::worldFileNames)
+        if (fs::exists(dir / name, ec)) return true;
+    return false;
+}
+
+// A folder with a source is judged by its source, which is what its author
+// edits; world files beside it that are not what it builds to are said to be
+// old, since fief would play them.
 int check(const fs::path& dir) {
-    const std::vector<Finding> findings = isWorldDirectory(dir) ? checkWorld(decodeWorld(readWorldFiles(dir)))
-                                                                : checkSource(readSourceFiles(dir)).findings;
-    return report(std::cout, dir, findings, true) ? failed : clean;
+    const SourceFiles source = readSourceFiles(dir);
+    if (source.empty() && isWorldDirectory(dir))
+        return report(std::cout, dir, checkWorld(decodeWorld(readWorldFiles(dir))), true) ? failed : clean;
+    const SourceCheck checked = checkSource(source);
+    const bool errors = report(std::cout, dir, checked.findings, true);
+    if (!errors && holdsAnyWorldFile(dir) && !holdsWorldFiles(dir, encodeWorld(checked.world)))
+        std::cout << (dir / "WORLD.*").string() << " are older than the source: fief-world build " << dir.string()
+                  << " " << dir.string() << ", or F2 in mason\n";
+    return errors ? failed : clean;
 }
 
 // An image editor's copy of a sheet, given back the colour map it dropped.
@@ -157,10 +182,10 @@ int unpack(const fs::path& zip, const fs::path& dir) {
     return clean;
 }
 
-// The world's five files, from a built world, a world's zip, or compiled from
-// a source (whose errors are reported as check reports them).
+// The world's five files, from a world's zip, compiled from a source (whose
+// errors are reported as check reports them; world files beside it may be
+// older), or from a folder of world files alone.
 std::optional<WorldFiles> worldToPlay(const fs::path& dir) {
-    if (isWorldDirectory(dir)) return readWorldFiles(dir);
     if (dir.extension() == ".zip" && fs::is_regular_file(dir)) {
         try {
             return unzipWorld(readFile(dir)).built;
@@ -169,7 +194,9 @@ std::optional<WorldFiles> worldToPlay(const fs::path& dir) {
             return std::nullopt;
         }
     }
-    SourceCheck checked = checkSource(readSourceFiles(dir));
+    const SourceFiles source = readSourceFiles(dir);
+    if (source.empty() && isWorldDirectory(dir)) return readWorldFiles(dir);
+    SourceCheck checked = checkSource(source);
     if (report(std::cerr, dir, std::move(checked.findings), false)) return std::nullopt;
     return encodeWorld(checked.world);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fief-world from the command line: exit statuses, a build that refuses a
 # source with errors (listing them all) and leaves its OUT_DIR as it was, dump
-# and build giving the same bytes, check on a source and on a world, and render
+# and build giving the same bytes, check on a source and on a world (on a
+# folder of both, by its source), and render
 # against the game's own first picture.
 source "$(dirname "$0")/lib/headless_test.sh" "$1"
 
@@ -81,6 +82,25 @@ sed -i '0,/^grid$/!{0,/^#/s/^#/./}' "$work/leaky/map.txt"  # the first grid line
 run check "$work/leaky"
 [ $rc -eq 1 ] || fail "check of a leaking ring: status $rc"
 [[ $out == *"map.txt:"*": error: cell (-1, -1): a ring cell of kind floor, not wall"* ]] || fail "check: $out"
+
+# --- a folder of a source and its world files is judged by its source: a
+# broken map.txt is found, and world files the source no longer builds to
+# (an edited map, one of them missing) are said to be old
+cp -r "$demo" "$work/both" && "$tool" build "$work/both" "$work/both" || fail "no world built beside its source"
+run check "$work/both"
+[ $rc -eq 0 ] && [ "$out" = "$work/both: 0 errors, 0 warnings" ] || fail "check of a fresh source and world: $out"
+stale="$work/both/WORLD.* are older than the source: fief-world build $work/both $work/both, or F2 in mason"
+sed -i '0,/^grid$/!{0,/^#\./s/^#\./#:/}' "$work/both/map.txt"  # cell (0, 0): a fence
+run check "$work/both"
+[ $rc -eq 0 ] && [ "$out" = "$work/both: 0 errors, 0 warnings
+$stale" ] || fail "check of a source edited after its world was built: status $rc: $out"
+"$tool" build "$work/both" "$work/both" && rm "$work/both/WORLD.INV"
+run check "$work/both"
+[ "$out" = "$work/both: 0 errors, 0 warnings
+$stale" ] || fail "check of a source beside four world files: $out"
+sed -i '0,/^grid$/!{0,/^#/s/^#/./}' "$work/both/map.txt"  # the ring broken
+run check "$work/both"
+[ $rc -eq 1 ] && [[ $out == *"map.txt:"*": error: cell (-1, -1)"* ]] || fail "check of a broken source beside its world: $out"
 
 # --- a tile sheet edited with ImageMagick, which keeps only the colours the
 # pixels use: check and build warn which of the game's colours turn black

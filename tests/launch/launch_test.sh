@@ -49,6 +49,7 @@ check_refused "an unknown offer" 'about x\nfiles A.DAT\noffer mail\n' 'offer is 
 check_refused "a program without a description" - 'launch.txt is missing'
 check_refused "a zip of something else" 'about x\nfolder made\nzip sprites\n' 'zip is world'
 check_refused "a zip for a program without a folder" 'about x\nzip world\n' 'zip is world'
+check_refused "a source for a program without a folder" 'about x\nfiles A.DAT\nsource A.TXT\n' 'source needs files'
 
 [ $failed -eq 0 ] && echo "launch: ok"
 exit $failed
