@@ -14,6 +14,7 @@
 #include "mason/palette_editor.h"
 #include "mason/play_test.h"
 #include "mason/script_editor.h"
+#include "mason/status_bar.h"
 #include "mason/tile_painter.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
@@ -47,7 +48,7 @@ void columnTop(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX, 0); }
 void columnBottom(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX, rows - 1); }
 
 void plotPen(platform::Machine&, MasonState& s) { plot(s); }
-void pickCell(platform::Machine&, MasonState& s) { pick(s); }
+void pickCell(platform::Machine&, MasonState& s) { pickAndSay(s); }
 void fillArea(platform::Machine&, MasonState& s) { fill(s); }
 
 void toggleDrawMode(platform::Machine&, MasonState& s) {
@@ -198,10 +199,10 @@ constexpr KeyHelp helpTable[] = {
     {" PgUp PgDn", "colour a row up, down"},
     {" F", "fill within the tile"},
     {" H V", "flip across, down"},
-    {" R", "rotate a quarter turn"},
+    {" T", "turn a quarter to the right"},
     {" C", "copy the tile onto another"},
     {" Backspace", "clear the tile"},
-    {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
+    {" U R", "undo, redo as on the map (also Y, Ctrl+Z, Ctrl+Y)"},
     {" W", "palette cycling off, on"},
     {" click", "plot; on the palette: colour"},
     {" drag", "draw the pen colour"},

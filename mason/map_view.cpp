@@ -28,11 +28,6 @@ void outline(platform::Machine& m, int left, int top, int right, int bottom, uin
                platform::boxKind);
 }
 
-// Perceived brightness of a colour of the world palette.
-int brightness(const fief_source::WorldModel& w, int n) {
-    return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
-}
-
 bool cursorShown(const MasonState& s) { return (s.frame / blinkFrames) % 2 == 0; }
 
 // The cursor in two rings, bright outside and dark inside, so it shows on any tile.
@@ -56,6 +51,10 @@ void drawOverlays(platform::Machine& m, MasonState& s) {
 }
 
 }  // namespace
+
+int brightness(const fief_source::WorldModel& w, int n) {
+    return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
+}
 
 // The tables fief's drawing reads, as fief's start-up leaves them.
 void setUpView(MasonState& s) {

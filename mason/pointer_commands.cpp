@@ -8,6 +8,7 @@
 #include "mason/check_list.h"
 #include "mason/editing.h"
 #include "mason/map_view.h"
+#include "mason/status_bar.h"
 
 namespace mason {
 
@@ -41,10 +42,8 @@ void runPointer(MasonState& s, const PointerEvent& event) {
         case PointerEvent::press:
             s.undo.closeStep();
             moveCursor(s, x, y);
-            if (event.button == platform::firstButton)
-                changeCell(s, x, y, pen(s));
-            else
-                pick(s);
+            if (event.button != platform::firstButton) return pickAndSay(s);
+            changeCell(s, x, y, pen(s));
             break;
         case PointerEvent::release:
             if (event.button != platform::firstButton) return;

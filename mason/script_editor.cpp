@@ -220,23 +220,32 @@ void typeTab(MasonState& s) {
 }
 
 // The search text asked for on the status line: Enter searches, Escape does
-// not. False when the window was closed meanwhile.
+// not. The last text searched for stands there selected: typing replaces it,
+// Backspace clears it, any other key keeps it to be changed. False when the
+// window was closed meanwhile.
 bool askAndFind(platform::Machine& m, MasonState& s, bool ask) {
     ScriptEditor& ed = editorOf(s);
     if (ask || ed.search.empty()) {
+        bool selected = !ed.search.empty();
         for (;;) {
             char prompt[80];
             std::snprintf(prompt, sizeof prompt, "%s%s_", findPrompt, ed.search.c_str());
             drawStatusRow(m, ed, 1, prompt);
+            if (selected)
+                drawNarrowText(m, margin + int(sizeof findPrompt - 1) * narrowWidth, statusTop + narrowHeight,
+                               ed.search, ed.ink, ed.blockPaper);
             const platform::KeyString key = waitKey(m, s);
             if (keys::scanCodeOf(key) == keys::closeRequestScan) return false;
             if (key == keys::characterKey(keys::escape)) return true;
             if (key == keys::characterKey(keys::enter)) break;
-            if (key == keys::characterKey(keys::backspace)) {
-                if (!ed.search.empty()) ed.search.pop_back();
-            } else if (key.size() == 1 && uint8_t(key[0]) >= ' ' && key[0] != 127 && ed.search.size() < searchRoom) {
-                ed.search.push_back(key[0]);
-            }
+            const bool typed = key.size() == 1 && uint8_t(key[0]) >= ' ' && key[0] != 127;
+            const bool erased = key == keys::characterKey(keys::backspace);
+            if (selected && (typed || erased))
+                ed.search.clear();
+            else if (erased && !ed.search.empty())
+                ed.search.pop_back();
+            if (typed && ed.search.size() < searchRoom) ed.search.push_back(key[0]);
+            selected = false;
         }
     }
     switch (ed.text.find(ed.search)) {

@@ -137,6 +137,19 @@ void drawStatusBar(platform::Machine& m, MasonState& s) {
     s.barDrawnOver = false;
 }
 
+void pickAndSay(MasonState& s) {
+    const Cell before = pen(s);
+    pick(s);
+    s.message.clear();
+    s.message += "pen ";
+    s.message += slotKeys[s.currentPen];
+    s.message += ": ";
+    appendCell(s.message, pen(s));
+    s.message += " (was ";
+    appendCell(s.message, before);
+    s.message += ')';
+}
+
 void appendKind(platform::Text& out, int kind) {
     const std::string_view name = fief::nameOfKind(kind);
     if (!name.empty()) {

@@ -20,4 +20,8 @@ void drawStatusBar(platform::Machine& m, MasonState& s);
 // The cell's kind by name, or its number.
 void appendKind(platform::Text& out, int kind);
 
+// Picks the cursor's cell into the current pen slot and says on the bar
+// which slot it replaced, with what, and what it held before.
+void pickAndSay(MasonState& s);
+
 }  // namespace mason

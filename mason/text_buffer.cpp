@@ -83,9 +83,13 @@ size_t TextBuffer::offsetOf(TextPlace p) const {
 
 // --- the cursor
 
-void TextBuffer::moveTo(TextPlace p) { setCursor(offsetOf(p)); }
+void TextBuffer::moveTo(TextPlace p) {
+    moving();
+    setCursor(offsetOf(p));
+}
 
 void TextBuffer::left() {
+    moving();
     const int n = lineOf(cursor_);
     if (cursor_ > starts_[n])
         setCursor(cursor_ - 1);
@@ -94,6 +98,7 @@ void TextBuffer::left() {
 }
 
 void TextBuffer::right() {
+    moving();
     const int n = lineOf(cursor_);
     if (cursor_ < lineEnd(n))
         setCursor(cursor_ + 1);
@@ -102,6 +107,7 @@ void TextBuffer::right() {
 }
 
 void TextBuffer::moveLines(int by) {
+    moving();
     const TextPlace p = place();
     const int goal = goal_ >= 0 ? goal_ : p.column;
     setCursor(offsetOf({std::clamp(p.line + by, 0, lines_ - 1), goal}));
@@ -112,11 +118,18 @@ void TextBuffer::up() { moveLines(-1); }
 void TextBuffer::down() { moveLines(1); }
 void TextBuffer::pageUp(int rows) { moveLines(-rows); }
 void TextBuffer::pageDown(int rows) { moveLines(rows); }
-void TextBuffer::home() { setCursor(starts_[lineOf(cursor_)]); }
-void TextBuffer::end() { setCursor(lineEnd(lineOf(cursor_))); }
+void TextBuffer::home() {
+    moving();
+    setCursor(starts_[lineOf(cursor_)]);
+}
+void TextBuffer::end() {
+    moving();
+    setCursor(lineEnd(lineOf(cursor_)));
+}
 
 void TextBuffer::mark() {
     marked_ = true;
+    found_ = false;
     anchor_ = cursor_;
     typingOpen_ = false;
 }
@@ -304,7 +317,7 @@ Found TextBuffer::find(std::string_view needle) {
     if (at == std::string_view::npos) return Found::none;
     setCursor(at + needle.size());
     anchor_ = at;
-    marked_ = true;
+    marked_ = found_ = true;
     return how;
 }
 

@@ -84,7 +84,8 @@ public:
 
     // The next place after the cursor where `needle` stands, from the text's
     // start again when there is none before its end; the match becomes the
-    // block, the cursor at its end.
+    // block, the cursor at its end, until the cursor next moves (typing
+    // replaces it, as it does any block).
     Found find(std::string_view needle);
 
     TextPlace placeOf(size_t offset) const;
@@ -114,6 +115,10 @@ private:
         goal_ = -1;
         typingOpen_ = false;
     }
+    // A cursor key or a click: a found text stops being the block.
+    void moving() {
+        if (found_) marked_ = found_ = false;
+    }
     void moveLines(int by);
 
     std::vector<char> bytes_;
@@ -125,6 +130,7 @@ private:
     size_t cursor_ = 0;
     int goal_ = -1;  // the column up and down keep to, -1: the cursor's own
     bool marked_ = false;
+    bool found_ = false;  // the block is the text find found, not one marked
     size_t anchor_ = 0;
 
     std::vector<char> scratch_;  // a line end and an indentation, for Enter

@@ -69,13 +69,18 @@ void drawStrip(platform::Machine& m, const MasonState& s) {
         platform::boxKind);
 }
 
+// Each square in its outline, dark around a bright colour and bright around
+// a dark one, so that the grid shows on any tile, a blank one too.
 void drawZoom(platform::Machine& m, const MasonState& s, const Painter& p) {
     const TilePixels t = tilePixels(s, p.tile);
     for (int y = 0; y < tileSide; ++y)
         for (int x = 0; x < tileSide; ++x) {
             const int left = zoomLeft + zoomPixel * x, top = zoomTop + zoomPixel * y;
-            box(m, left, top, left + zoomPixel - 2, top + zoomPixel - 2, t[size_t(y * tileSide + x)],
-                platform::filledBoxKind);
+            const uint8_t colour = t[size_t(y * tileSide + x)];
+            const bool bright = brightness(s.world, colour) > brightness(s.world, s.brightColour) / 2;
+            box(m, left - 1, top - 1, left + zoomPixel - 1, top + zoomPixel - 1, bright ? s.darkColour : s.brightColour,
+                platform::boxKind);
+            box(m, left, top, left + zoomPixel - 2, top + zoomPixel - 2, colour, platform::filledBoxKind);
         }
     const int left = zoomLeft + zoomPixel * p.x - 1, top = zoomTop + zoomPixel * p.y - 1;
     box(m, left, top, left + zoomPixel, top + zoomPixel, s.brightColour, platform::boxKind);
@@ -108,9 +113,9 @@ void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
     printAt(m, infoRow + 1, 1, text);
     printAt(m, infoRow + 2, 1, s.message.c_str());
     printAt(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  H V flip");
-    printAt(m, infoRow + 5, 1, "R rotate  C copy on  Bksp clear  U undo");
+    printAt(m, infoRow + 5, 1, "T turn  C copy on  Bksp clear  U undo");
     printAt(m, infoRow + 6, 1, "[ ] PgUp PgDn colour  W cycle  Esc back");
-    printAt(m, infoRow + 7, 1, "Y redo  F1 help");
+    printAt(m, infoRow + 7, 1, "R redo  F1 help");
 }
 
 void copyOnto(platform::Machine& m, MasonState& s, const Painter& p) {
@@ -191,11 +196,11 @@ bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platfo
     if (is('f')) changeTile(s, p.tile, filledFrom(t, p.x, p.y, uint8_t(p.colour)));
     if (is('h')) changeTile(s, p.tile, flippedAcross(t));
     if (is('v')) changeTile(s, p.tile, flippedDown(t));
-    if (is('r')) changeTile(s, p.tile, rotatedQuarter(t));
+    if (is('t')) changeTile(s, p.tile, rotatedQuarter(t));
     if (key == keys::characterKey(keys::backspace)) changeTile(s, p.tile, TilePixels{});
     if (is('c')) copyOnto(m, s, p);
     if (is('u') || key == "\x1a") undoStep(s);
-    if (is('y') || key == "\x19") redoStep(s);
+    if (is('r') || is('y') || key == "\x19") redoStep(s);
     if (is('w')) s.cycling = !s.cycling;
     if (scan == keys::functionKeyScan(1)) showHelp(m, s);
     s.undo.closeStep();

@@ -43,6 +43,11 @@ public:
         if (loads_[mapFile]) map();
         for (int m = 0; m < fief::scriptCount; ++m) script(m);
         scriptFile();
+        if (loads_[mapFile] && !exitFound_)
+            warn(where_ ? mapSourceName : imageFileNames[mapFile], "",
+                 "the world has no exit: no portal with argA above 100 on the playfield and no script operation "
+                 "that ends the world (placePlayer to column 32, or 30 in a dialogue box, or a cell made an "
+                 "exit portal), so it ends only in game over or Escape");
         if (where_)
             for (const Place& p : where_->rawParts)
                 warn(at(p), "", "a raw part (the readable files cannot hold it; dump writes these)");
@@ -256,6 +261,7 @@ private:
                 tileArgument(argB);
                 break;
             case fief::portal:
+                if (!onRing(x, y) && argA > fief::exitPortal) exitFound_ = true;
                 if (portalLeadsOff(c))
                     fault(false, "the portal's destination (" + std::to_string(argA) + ", " + std::to_string(argB) +
                                      ") lies outside the map's playfield, so it never carries the player");
@@ -361,6 +367,8 @@ private:
                                   ") is not a map cell (x 0 … 32, y 0 … 20)");
                     else if (onRing(operand(1), operand(2)) && operand(3) != fief::wall)
                         error(place(), name(), "setCell makes a ring cell something other than a wall");
+                    else if (operand(3) == fief::portal && operand(5) > fief::exitPortal)
+                        exitFound_ = true;
                     break;
                 case fief::moveTo:
                     if (operand(1) > fief::playfieldColumns || operand(2) > fief::playfieldRows)
@@ -368,7 +376,16 @@ private:
                               "(" + std::to_string(operand(1)) + ", " + std::to_string(operand(2)) +
                                   ") is not a map cell (x 0 … 32, y 0 … 20)");
                     break;
+                case fief::vanish:
+                    if (operand(1) == fief::portal && operand(3) > fief::exitPortal) exitFound_ = true;
+                    break;
+                case fief::replaceCells:
+                    if (operand(3) == fief::portal && operand(5) > fief::exitPortal) exitFound_ = true;
+                    break;
                 case fief::placePlayer:
+                    // Inside a dialogue box column 30 already ends the world; whether the
+                    // operation runs in one is not known here, so either counts.
+                    if (operand(1) >= fief::boxExitColumn) exitFound_ = true;
                     if (operand(1) < fief::turnExitColumn && operand(2) >= fief::playfieldRows)
                         error(place(), name(),
                               "row " + std::to_string(operand(2)) +
@@ -428,6 +445,7 @@ private:
     std::map<int, RingFault> ringFaults_;                   // by legend line
     std::set<std::pair<int, std::string>> legendFaults_;    // (legend line, message), each reported once
     std::vector<int> entryScript_;                          // script of each registered entry; 0 for the player's
+    bool exitFound_ = false;  // a way out of the world: an exit portal, or an operation that ends it
 };
 
 }  // namespace

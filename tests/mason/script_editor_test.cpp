@@ -159,6 +159,33 @@ TEST(ScriptEditor, TheSearchTextAndItsCursorStayWithinTheStatusRow) {
     EXPECT_EQ(row, "find: " + std::string(mason::narrowColumns - 7, 'a') + "_");
 }
 
+// A new Ctrl+F shows the last text searched for selected: typing replaces
+// it, Backspace clears it, a cursor key keeps it to be added to.
+TEST(ScriptEditor, ANewFindStartsWithTheLastTextSelected) {
+    const struct {
+        std::vector<platform::KeyString> second;  // typed at the second prompt
+        const char* search;
+    } cases[] = {
+        {{keys::characterKey('s')}, "s"},
+        {{chr(keys::backspace)}, ""},
+        {{chr(keys::backspace), keys::characterKey('b')}, "b"},
+        {{scan(keys::end), keys::characterKey('!')}, "Hello!"},
+        {{}, "Hello"},
+    };
+    for (const auto& c : cases) {
+        Demo d;
+        d.host.keys = {chr(6)};
+        for (char ch : std::string("Hello")) d.host.keys.push_back(keys::characterKey(ch));
+        d.host.keys.push_back(chr(keys::enter));
+        d.host.keys.push_back(chr(6));
+        for (const platform::KeyString& k : c.second) d.host.keys.push_back(k);
+        d.host.keys.push_back(chr(keys::escape));  // the prompt left
+        d.host.keys.push_back(chr(keys::escape));  // the editor left
+        EXPECT_FALSE(mason::editScripts(d.m, *d.s, -1));
+        EXPECT_EQ(d.ed.search, c.search);
+    }
+}
+
 TEST(ScriptEditor, TheRefusedLineIsMarkedAndTheCursorAndBlockShown) {
     Demo d;
     d.editAndStay({scan(keys::cursorDown), scan(keys::cursorDown), keys::characterKey('q'), chr(2),

@@ -241,6 +241,38 @@ TEST(TextBufferTest, SearchFindsTheNextMatchAndWrapsToTheStart) {
     EXPECT_EQ(b.find(""), Found::none);
 }
 
+// The found text is a block only until the cursor moves: then no block is
+// marked and an erase takes one character, not the found text and more.
+TEST(TextBufferTest, ACursorKeyAfterFindLeavesNoBlock) {
+    const struct {
+        const char* key;
+        void (TextBuffer::*move)();
+        size_t cursor;
+    } moves[] = {
+        {"left", &TextBuffer::left, 8},  {"right", &TextBuffer::right, 10}, {"up", &TextBuffer::up, 3},
+        {"down", &TextBuffer::down, 15}, {"home", &TextBuffer::home, 6},    {"end", &TextBuffer::end, 11},
+    };
+    for (const auto& c : moves) {
+        TextBuffer b(256);
+        ASSERT_TRUE(b.open("say 1\nHello\nsay 2\n"));
+        ASSERT_EQ(b.find("Hel"), Found::found);
+        (b.*c.move)();
+        EXPECT_FALSE(b.hasBlock()) << c.key;
+        EXPECT_EQ(b.cursor(), c.cursor) << c.key;
+        b.del();
+        EXPECT_EQ(b.text().size(), 17u) << c.key << ": " << b.text();
+    }
+    TextBuffer b(256);
+    ASSERT_TRUE(b.open("say 1\nHello\n"));
+    b.find("Hello");
+    b.type("Bye");  // typing still replaces the found text
+    EXPECT_EQ(b.text(), "say 1\nBye\n");
+    b.find("say");
+    b.mark();  // a block marked from there follows the cursor as any does
+    b.right();
+    EXPECT_TRUE(b.hasBlock());
+}
+
 TEST(TextBufferTest, NothingBeyondTheCapacityIsTakenAndNoTextIsLost) {
     TextBuffer b(8);
     EXPECT_FALSE(b.open("123456789"));

@@ -150,6 +150,74 @@ const Case cases[] = {
 
 TEST(WorldCheck, APlainWorldIsClean) { EXPECT_EQ(findingsOf(plainWorld()), std::vector<std::string>{}); }
 
+// A world without an exit is warned of once, at the map; each way a world can
+// be left is enough to keep it quiet.
+TEST(WorldCheck, AWorldWithoutAnExitIsWarnedOf) {
+    const auto withoutExit = [] {
+        WorldModel w = plainWorld();
+        setCell(w.map, 30, 18, {fief::floor, 1, 0, 0});
+        return w;
+    };
+    const std::string noExit = "WORLD.000: warning: the world has no exit";
+    const struct {
+        std::string what;
+        Bytes script;  // script 1, the actor's
+        Cell cell;     // put at (10, 10)
+        bool warned;
+    } cases[] = {
+        {"nothing", {fief::label, 1, fief::stepToward, fief::goToLabel, 1}, {fief::floor, 1, 0, 0}, true},
+        {"an exit portal", {fief::label, 1, fief::stepToward, fief::goToLabel, 1}, {fief::portal, 3, 150, 0}, false},
+        {"a portal of argA 100 only enters",
+         {fief::label, 1, fief::stepToward, fief::goToLabel, 1},
+         {fief::portal, 3, 100, 0},
+         true},
+        {"placePlayer off the playfield",
+         {fief::waitForSignal, fief::placePlayer, 32, 0},
+         {fief::floor, 1, 0, 0},
+         false},
+        {"placePlayer to column 30 (in a box)",
+         {fief::askChoice, 10, fief::placePlayer, 30, 0},
+         {fief::floor, 1, 0, 0},
+         false},
+        {"placePlayer onto the playfield",
+         {fief::waitForSignal, fief::placePlayer, 29, 0},
+         {fief::floor, 1, 0, 0},
+         true},
+        {"setCell makes an exit",
+         {fief::waitForSignal, fief::setCell, 4, 4, fief::portal, 3, 101, 0},
+         {fief::floor, 1, 0, 0},
+         false},
+        {"setCell makes a plain portal",
+         {fief::waitForSignal, fief::setCell, 4, 4, fief::portal, 3, 2, 2},
+         {fief::floor, 1, 0, 0},
+         true},
+        {"replaceCells makes exits",
+         {fief::waitForSignal, fief::replaceCells, 0, 1, fief::portal, 3, 101, 0},
+         {fief::floor, 1, 0, 0},
+         false},
+        {"vanish leaves an exit",
+         {fief::waitForSignal, fief::vanish, fief::portal, 3, 101, 0},
+         {fief::floor, 1, 0, 0},
+         false},
+    };
+    for (const auto& c : cases) {
+        WorldModel w = withoutExit();
+        w.scripts[1] = c.script;
+        setCell(w.map, 10, 10, c.cell);
+        const std::vector<std::string> found = findingsOf(w);
+        const bool warned =
+            std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.starts_with(noExit); });
+        EXPECT_EQ(warned, c.warned) << c.what << ":\n" << testing::PrintToString(found);
+    }
+    SourceMap where;
+    const WorldModel w = parseSource(emitSource(withoutExit()), &where);
+    EXPECT_EQ(findingsOf(w, &where),
+              std::vector<std::string>{"map.txt: warning: the world has no exit: no portal with argA above 100 on the "
+                                       "playfield and no script operation that ends the world (placePlayer to column "
+                                       "32, or 30 in a dialogue box, or a cell made an exit portal), so it ends only "
+                                       "in game over or Escape"});
+}
+
 // A finding about a cell carries the cell, for an editor to go to; no other does.
 TEST(WorldCheck, EachFaultIsFoundOnceInItsPlace) {
     for (const Case& c : cases) {

@@ -21,6 +21,7 @@ inline WorldModel plainWorld() {
             setCell(w.map, x, y, ring ? Cell{fief::wall, 2, 0, 0} : Cell{fief::floor, 1, 0, 0});
         }
     setCell(w.map, 5, 5, {fief::actor, 20, 1, 1});
+    setCell(w.map, 30, 18, {fief::portal, 3, 101, 0});  // the way out
     w.scripts[1] = {fief::label, 1, fief::stepToward, fief::goToLabel, 1};
     for (int i = 0; i < paletteWords; ++i) w.palette[i] = int16_t(i % 64);
     for (size_t i = 0; i < w.tilePixels.size(); ++i) w.tilePixels[i] = uint8_t(i * 7);
