@@ -147,7 +147,7 @@ void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
     for (int cx = 0; cx < columns; ++cx)
         for (int cy = 0; cy < rows; ++cy)
             if (cellAt(s, cx, cy)[1] == tile) ++cells;
-    if (cells) printRow(m, s, row++, column, "cells showing it: %d", cells);
+    if (cells) printRow(m, s, row++, column, "used by %d cells", cells);
     for (int item = 1; item < 256 && row <= itemRows; ++item)
         if (s.world.items[item] == tile) printRow(m, s, row++, column, "item %d", item);
     for (const char* hint : {"", pickerHint, pickerKeys, pickerEscape}) printRow(m, s, ++row, column, "%s", hint);

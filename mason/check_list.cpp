@@ -9,7 +9,9 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/text_wrap.h"
 #include "mason/world_folder.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -19,7 +21,8 @@ namespace {
 namespace keys = platform::keys;
 
 constexpr int width = platform::textColumns;
-constexpr int listRows = platform::textRows - 6;  // a title above; the chosen finding in full below
+constexpr int fullRows = 4;
+constexpr int listRows = platform::textRows - 2 - fullRows;  // a title above; the chosen finding in full below
 constexpr char title[] = "What check finds (Enter: to its cell)";
 constexpr char nothingFound[] = "check finds nothing to report";
 constexpr char tooManyActors[] = "more than 19 actors: fief takes 19";
@@ -35,14 +38,14 @@ struct Listed {
 // The findings, with check's errors among them counted into s.checkErrors.
 std::vector<Listed> findings(MasonState& s) {
     const EditedSource edited = editedSource(s);
-    if (!edited.refusal.empty()) return {{edited.refusal}};
+    if (!edited.refusal.empty()) return {{platform::screenText(edited.refusal)}};
     fief_source::SourceMap where;
     const fief_source::WorldModel world = fief_source::parseSource(edited.files, &where);
     std::vector<Listed> out;
     s.checkErrors = 0;
     for (const fief_source::Finding& f : fief_source::checkWorld(world, &where)) {
         s.checkErrors += f.error;
-        Listed l{fief_source::formatFinding(f)};
+        Listed l{platform::screenText(fief_source::formatFinding(f))};
         if (f.cell && onPlayfield(f.cell->x, f.cell->y)) {
             l.x = f.cell->x;
             l.y = f.cell->y;
@@ -52,10 +55,18 @@ std::vector<Listed> findings(MasonState& s) {
     return out;
 }
 
-void printRow(platform::Machine& m, int row, std::string text) {
-    text.resize(width, ' ');
+void printRow(platform::Machine& m, int row, std::string_view text, std::string_view after = {}) {
+    std::string shown(text);
+    shown.append(after).resize(width, ' ');
     m.locateText(row, 1);
-    m.printText(text, false);
+    m.printText(shown, false);
+}
+
+// A finding's row in the list: as much of it as fits, to a word's end.
+void printListed(platform::Machine& m, int row, bool chosen, std::string_view text) {
+    std::vector<std::string_view> rows;
+    const bool more = fitRows(text, width - 1, 1, rows);
+    printRow(m, row, std::string(chosen ? ">" : " ").append(rows[0]), more ? moreMark : "");
 }
 
 }  // namespace
@@ -73,11 +84,16 @@ void showFindings(platform::Machine& m, MasonState& s) {
         printRow(m, 1, title);
         for (int r = 0; r < listRows; ++r) {
             const int n = first + r;
-            printRow(m, r + 2, n < int(list.size()) ? (n == chosen ? ">" : " ") + list[n].text : "");
+            if (n < int(list.size()))
+                printListed(m, r + 2, n == chosen, list[n].text);
+            else
+                printRow(m, r + 2, "");
         }
-        const std::string& full = list[chosen].text;
-        for (int r = 0; r < 4; ++r)
-            printRow(m, listRows + 2 + r, size_t(r * width) < full.size() ? full.substr(size_t(r * width), width) : "");
+        std::vector<std::string_view> full;
+        const bool more = fitRows(list[chosen].text, width, fullRows, full);
+        for (int r = 0; r < fullRows; ++r)
+            printRow(m, listRows + 2 + r, r < int(full.size()) ? full[size_t(r)] : "",
+                     more && r + 1 == int(full.size()) ? moreMark : "");
         const platform::KeyString key = waitKey(m, s);
         const int scan = keys::scanCodeOf(key);
         if (scan == keys::cursorUp && chosen > 0) {

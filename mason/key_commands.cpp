@@ -229,6 +229,7 @@ constexpr KeyHelp helpTable[] = {
     {" ^Z ^Y", "undo, redo of the text: its own history; the map's U R do not reach it"},
     {" ^F ^G", "find a text; find it again"},
     {" F3", "the box a showText or askChoice line opens"},
+    {" F4", "the status line in full, its messages wrapped"},
     {" F5", "play the world with the text as it is"},
     {" F2", "save, the edited scripts.txt too"},
     {" click", "put the text cursor there"},

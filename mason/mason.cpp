@@ -18,7 +18,7 @@ namespace mason {
 
 namespace {
 
-constexpr size_t textRoom = 128;  // the status texts' buffers, reserved once
+constexpr size_t textRoom = 256;  // the status texts' buffers, reserved once
 constexpr char notOpened[] = "The world was not opened:";
 constexpr char openedWith[] = "The world opened with these notes:";
 

@@ -4,7 +4,9 @@
 #include "fief/palette.h"
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
+#include "mason/text_wrap.h"
 #include "mason/world_folder.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -17,22 +19,7 @@ constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint r
 constexpr char moreHint[] = "any key: the next page, Esc: back";
 constexpr char closeHint[] = "any key: back";
 constexpr char helpTitle[] = "mason, the world editor: its keys";
-constexpr char leaveQuestion[] = "Unsaved: Y save, leave; N leave; Esc stay";
-
-// The text cut into rows of the screen's width, at blanks where it can be.
-std::vector<std::string> wrap(const std::string& text) {
-    std::vector<std::string> rows;
-    std::string_view rest = text;
-    while (rest.size() > size_t(width)) {
-        size_t cut = rest.rfind(' ', width);
-        if (cut == std::string_view::npos || cut == 0) cut = width;
-        rows.emplace_back(rest.substr(0, cut));
-        rest.remove_prefix(cut);
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    }
-    rows.emplace_back(rest);
-    return rows;
-}
+constexpr char leaveQuestion[] = "Unsaved: Y save+leave, N leave, Esc stay";
 
 void printRow(platform::Machine& m, int row, std::string text) {
     text.resize(width, ' ');
@@ -43,7 +30,7 @@ void printRow(platform::Machine& m, int row, std::string text) {
 void showPages(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& rows) {
     m.setTextColour(s.mapShown ? s.brightColour : defaultTextColour);
     for (size_t first = 0; first == 0 || first < rows.size(); first += pageRows) {
-        printRow(m, 1, std::string(title));
+        printRow(m, 1, platform::screenText(title));
         for (int r = 0; r < pageRows; ++r)
             printRow(m, r + 2, first + r < rows.size() ? rows[first + r] : std::string());
         const bool last = first + pageRows >= rows.size();
@@ -72,7 +59,7 @@ platform::KeyString waitKey(platform::Machine& m, MasonState& s) {
 void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines) {
     std::vector<std::string> rows;
     for (const std::string& line : lines)
-        for (std::string& row : wrap(line)) rows.push_back(std::move(row));
+        for (std::string& row : wrapText(platform::screenText(line), width)) rows.push_back(std::move(row));
     showPages(m, s, title, rows);
 }
 
@@ -81,7 +68,8 @@ void showHelp(platform::Machine& m, MasonState& s) {
     for (const KeyHelp& k : keyHelp) {
         std::string row = std::string(k.keys);
         row.resize(helpKeyWidth, ' ');
-        for (std::string& part : wrap(row + std::string(k.what))) rows.push_back(std::move(part));
+        for (std::string& part : wrapText(platform::screenText(row.append(k.what)), width, helpKeyWidth))
+            rows.push_back(std::move(part));
     }
     showPages(m, s, helpTitle, rows);
     redrawAll(m, s);

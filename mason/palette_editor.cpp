@@ -9,6 +9,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/status_bar.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -144,6 +145,11 @@ bool runPaletteKey(platform::Machine& m, MasonState& s, PaletteEditor& p, const 
 }  // namespace
 
 void editPalette(platform::Machine& m, MasonState& s) {
+    // The panel's rows reach the screen's foot, where the status bar would
+    // be drawn under them: the map's half goes without the bar meanwhile.
+    const bool barWasShown = s.statusShown;
+    s.statusShown = false;
+    moveStatusBar(s);
     PaletteEditor p;
     const Cell cell = cellAt(s, s.cursorX, s.cursorY);
     p.entry = s.world.tilePixels[size_t(uint8_t(cell[1])) * tilePixelCount];
@@ -159,6 +165,8 @@ void editPalette(platform::Machine& m, MasonState& s) {
         if (!in.key.empty() && !runPaletteKey(m, s, p, in.key)) break;
         if (in.pointer) redraw |= runPalettePointer(p, *in.pointer);
     }
+    s.statusShown = barWasShown;
+    moveStatusBar(s);
     redrawAll(m, s);
 }
 

@@ -13,7 +13,9 @@
 #include "mason/modal_screens.h"
 #include "mason/narrow_text.h"
 #include "mason/play_test.h"
+#include "mason/text_wrap.h"
 #include "mason/world_folder.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -29,8 +31,9 @@ constexpr int tabWidth = 4;                               // Tab types blanks to
 constexpr char findPrompt[] = "find: ";
 // The longest text searched for: the prompt, the text and its cursor fill the status row.
 constexpr size_t searchRoom = narrowColumns - (sizeof findPrompt - 1) - 1;
-constexpr size_t messageRoom = 120;  // within the status message's room from start-up
-constexpr char hint[] = "F1 help  F3 box  F5 play  ^F find  Esc map";
+constexpr size_t messageRoom = 240;  // within the status message's room from start-up
+constexpr char hint[] = "F1 help  F3 box  F4 all  F5 play  ^F find  Esc map";
+constexpr char statusTitle[] = "The status line in full";
 constexpr char noBlock[] = "no block: Ctrl+B marks one";
 constexpr char nothingCopied[] = "nothing copied yet";
 constexpr char nothingToUndo[] = "nothing to undo";
@@ -161,7 +164,7 @@ void drawTextRow(platform::Machine& m, ScriptEditor& ed, int row) {
     }
 }
 
-// A status row: `text` cut or filled with blanks to the width.
+// A status row: the bytes of `text` cut or filled with blanks to the width.
 void drawStatusRow(platform::Machine& m, const ScriptEditor& ed, int row, std::string_view text) {
     char cells[narrowColumns];
     std::fill(std::begin(cells), std::end(cells), ' ');
@@ -171,28 +174,58 @@ void drawStatusRow(platform::Machine& m, const ScriptEditor& ed, int row, std::s
     drawNarrowText(m, margin, y, {cells, sizeof cells}, ed.ink, ed.statusPaper);
 }
 
-void drawStatus(platform::Machine& m, const MasonState& s, const ScriptEditor& ed) {
+// A status row of a message (UTF-8, as the libraries write them) in the
+// screen's characters: the words that fit, "..." when there are more (F4
+// shows them all).
+void drawStatusMessage(platform::Machine& m, ScriptEditor& ed, int row, std::string_view utf8) {
+    ed.shown.clear();
+    platform::appendScreenText(ed.shown, utf8);
+    if (ed.shown.size() > size_t(narrowColumns)) {
+        ed.shown.resize(rowLength(ed.shown, narrowColumns - moreMark.size()));
+        ed.shown += moreMark;
+    }
+    drawStatusRow(m, ed, row, ed.shown);
+}
+
+// The two status rows' messages: the cursor's place and the first error;
+// the last command's message, else the script's warnings, else the keys.
+struct StatusTexts {
+    char first[256], second[256];
+};
+void composeStatus(const MasonState& s, const ScriptEditor& ed, StatusTexts& out) {
     const TextPlace p = ed.text.place();
     const ScriptCheck& c = ed.check;
-    char first[160], second[160];
-    int used = std::snprintf(first, sizeof first, "L%d C%d%s ", p.line + 1, p.column + 1,
+    char* first = out.first;
+    char* second = out.second;
+    constexpr size_t room = sizeof out.first;
+    int used = std::snprintf(first, room, "L%d C%d%s ", p.line + 1, p.column + 1,
                              scriptsEdited(s) ? " *" : "");  // *: not saved
-    if (ed.checkedScript >= 0)
-        used += std::snprintf(first + used, sizeof first - size_t(used), "script %d ", ed.checkedScript);
+    if (ed.checkedScript >= 0) used += std::snprintf(first + used, room - size_t(used), "script %d ", ed.checkedScript);
     if (c.firstErrorLine >= 0)
-        std::snprintf(first + used, sizeof first - size_t(used), "| line %d: %s", c.firstErrorLine + 1,
-                      c.firstError.c_str());
+        std::snprintf(first + used, room - size_t(used), "| line %d: %s", c.firstErrorLine + 1, c.firstError.c_str());
     else
-        std::snprintf(first + used, sizeof first - size_t(used), "| assembles");
+        std::snprintf(first + used, room - size_t(used), "| assembles");
     if (!s.message.empty())
-        std::snprintf(second, sizeof second, "%s", s.message.c_str());
+        std::snprintf(second, room, "%s", s.message.c_str());
     else if (c.warningCount > 0)
-        std::snprintf(second, sizeof second, "%d warning%s: line %d: %s", c.warningCount,
-                      c.warningCount == 1 ? "" : "s", c.firstWarningLine + 1, c.firstWarning.c_str());
+        std::snprintf(second, room, "%d warning%s: line %d: %s", c.warningCount, c.warningCount == 1 ? "" : "s",
+                      c.firstWarningLine + 1, c.firstWarning.c_str());
     else
-        std::snprintf(second, sizeof second, "%s", hint);
-    drawStatusRow(m, ed, 0, first);
-    drawStatusRow(m, ed, 1, second);
+        std::snprintf(second, room, "%s", hint);
+}
+
+void drawStatus(platform::Machine& m, const MasonState& s, ScriptEditor& ed) {
+    StatusTexts texts;
+    composeStatus(s, ed, texts);
+    drawStatusMessage(m, ed, 0, texts.first);
+    drawStatusMessage(m, ed, 1, texts.second);
+}
+
+// F4: both status rows whole, wrapped on a page of their own.
+void showStatusWhole(platform::Machine& m, MasonState& s) {
+    StatusTexts texts;
+    composeStatus(s, editorOf(s), texts);
+    showList(m, s, statusTitle, {texts.first, texts.second});
 }
 
 void drawEditor(platform::Machine& m, const MasonState& s, ScriptEditor& ed) {
@@ -280,7 +313,10 @@ void save(MasonState& s) { s.message.assign(saveWorld(s).message); }
 
 }  // namespace
 
-ScriptEditor::ScriptEditor() : paints(text.capacity()) { search.reserve(searchRoom + 1); }
+ScriptEditor::ScriptEditor() : paints(text.capacity()) {
+    search.reserve(searchRoom + 1);
+    shown.reserve(sizeof StatusTexts::first);
+}
 
 bool scriptsEdited(const MasonState& s) {
     const ScriptEditor& ed = *s.scriptEditor;
@@ -300,6 +336,10 @@ std::optional<TextPlace> textPlaceAt(const MasonState& s, int x, int y) {
 KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::KeyString& key) {
     ScriptEditor& ed = editorOf(s);
     TextBuffer& t = ed.text;
+    if (keys::scanCodeOf(key) == keys::functionKeyScan(4)) {  // the message stays for the rows it explains
+        showStatusWhole(m, s);
+        return KeyOutcome::stay;
+    }
     s.message.clear();
     if (key == keys::characterKey(keys::escape)) return KeyOutcome::leave;
     switch (keys::scanCodeOf(key)) {

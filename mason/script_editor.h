@@ -35,6 +35,7 @@ struct ScriptEditor {
     std::vector<Paint> paints;    // a line's colours, room for the longest
 
     platform::Text search;  // the last text searched for
+    platform::Text shown;   // a status row as the screen shows it
     bool dragging = false;  // the first button went down on the text
     size_t dragFrom = 0;    // where: a drag marks the block from there
 

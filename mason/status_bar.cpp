@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "mason/editing.h"
+#include "mason/text_wrap.h"
+#include "platform/cp437.h"
 
 namespace mason {
 
@@ -14,6 +16,7 @@ constexpr int glyphPixels = 8;
 constexpr int topRow = 1, bottomRow = platform::textRows - 1;  // text rows 1–2, or 24–25
 constexpr int stripColumns = penSlots;                         // the pen strip: one 8 × 8 picture of each slot's tile
 constexpr int textWidth = platform::textColumns;
+constexpr int penRowWidth = textWidth - stripColumns;
 constexpr char helpHint[] = "F1 help";
 constexpr char slotKeys[] = "1234567890";
 
@@ -47,11 +50,13 @@ size_t composeHint(const MasonState& s, char (&hint)[24]) {
     return size_t(std::snprintf(hint, sizeof hint, "%d error%s", s.checkErrors, s.checkErrors == 1 ? "" : "s"));
 }
 
-// Row 1: the message of the last command, else the cursor's cell; the hint at the end.
+// Row 1: the message of the last command (its words that fit), else the
+// cursor's cell; the hint at the end.
 void composeCellRow(const MasonState& s, platform::Text& out) {
     out.clear();
     if (!s.message.empty()) {
-        out.append(s.message, 0, textWidth);
+        platform::appendScreenText(out, s.message);
+        out.resize(rowLength(out, textWidth));
     } else {
         appendNumber(out, "(%d,", s.cursorX);
         appendNumber(out, "%d) ", s.cursorY);
@@ -68,13 +73,27 @@ void composeCellRow(const MasonState& s, platform::Text& out) {
     out.resize(textWidth, ' ');
 }
 
+// The words of a message that row 1 left, as many as row 2 holds, "..." after
+// them when there are more; "" when row 1 took the whole message.
+void composeMessageRest(const MasonState& s, platform::Text& out) {
+    out.clear();
+    platform::appendScreenText(out, s.message);
+    const std::string_view rest = afterRow(out, rowLength(out, textWidth));
+    if (rest.empty()) return out.clear();
+    const bool more = rest.size() > size_t(penRowWidth);
+    const size_t from = size_t(rest.data() - out.data());
+    const size_t length = rowLength(rest, more ? penRowWidth - moreMark.size() : penRowWidth);
+    out.erase(0, from);
+    out.resize(length);
+    if (more) out += moreMark;
+}
+
 // Row 2, after the pen strip: the current slot and its value, the modes; or
 // the rest of a message too long for row 1 (a report's detail).
 void composePenRow(const MasonState& s, platform::Text& out) {
-    out.clear();
-    if (s.message.size() > size_t(textWidth)) {
-        out.append(s.message, textWidth, textWidth - stripColumns);
-        out.resize(textWidth - stripColumns, ' ');
+    composeMessageRest(s, out);
+    if (!out.empty()) {
+        out.resize(penRowWidth, ' ');
         return;
     }
     out += slotKeys[s.currentPen];
@@ -84,7 +103,7 @@ void composePenRow(const MasonState& s, platform::Text& out) {
     if (s.markingBlock) out += " MARK";
     if (!shownBlock(s).empty() && !s.markingBlock) out += " BLOCK";
     if (!s.cycling) out += " still";
-    out.resize(textWidth - stripColumns, ' ');
+    out.resize(penRowWidth, ' ');
 }
 
 // Tile n shrunk to 8 × 8 (every tile pixel but one in five of each row and column).

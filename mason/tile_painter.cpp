@@ -13,7 +13,9 @@
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/pointer_commands.h"
+#include "mason/text_wrap.h"
 #include "mason/tile_ops.h"
+#include "platform/cp437.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -96,6 +98,22 @@ void drawPaletteGrid(platform::Machine& m, const MasonState& s, int chosen) {
     box(m, left - 1, top - 1, left + swatch, top + swatch, s.brightColour, platform::boxKind);
 }
 
+// The last command's message on the two rows below the pen's colour, wrapped
+// at its words, in the state's reserved line.
+void drawMessage(platform::Machine& m, MasonState& s) {
+    s.line.clear();
+    platform::appendScreenText(s.line, s.message);
+    const Wrapped first = takeRow(s.line, platform::textColumns);
+    std::string_view second = first.rest;
+    const bool more = second.size() > size_t(platform::textColumns);
+    if (more) second = second.substr(0, rowLength(second, platform::textColumns - moreMark.size()));
+    char row[platform::textColumns + 1];
+    std::snprintf(row, sizeof row, "%.*s", int(first.row.size()), first.row.data());
+    printAt(m, infoRow + 2, 1, row);
+    std::snprintf(row, sizeof row, "%.*s%s", int(second.size()), second.data(), more ? moreMark.data() : "");
+    printAt(m, infoRow + 3, 1, row);
+}
+
 void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
     m.clearScreen();
     drawZoom(m, s, p);
@@ -111,7 +129,7 @@ void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
     std::snprintf(text, sizeof text, "pen colour %d: red %d green %d blue %d", p.colour, component(0), component(1),
                   component(2));
     printAt(m, infoRow + 1, 1, text);
-    printAt(m, infoRow + 2, 1, s.message.c_str());
+    drawMessage(m, s);
     printAt(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  H V flip");
     printAt(m, infoRow + 5, 1, "T turn  C copy on  Bksp clear  U undo");
     printAt(m, infoRow + 6, 1, "[ ] PgUp PgDn colour  W cycle  Esc back");

@@ -1,5 +1,5 @@
-// The code page 437 table, written out once: the glyph generator and the
-// window's text input both use it.
+// The code page 437 table, written out once: the glyph generator, the
+// window's text input and the programs' messages all use it.
 #include "platform/cp437.h"
 
 namespace platform {
@@ -271,6 +271,77 @@ int unicodeToCp437(char32_t c) {
     for (int code = 1; code < 256; ++code)
         if (cp437ToUnicode[code] == c) return code;
     return -1;
+}
+
+char32_t nextCodePoint(std::string_view s, size_t& i) {
+    const unsigned char lead = static_cast<unsigned char>(s[i++]);
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    size_t at = i;
+    for (int k = 0; k < extra; ++k) {
+        if (at >= s.size() || (static_cast<unsigned char>(s[at]) & 0xC0) != 0x80) return 0xFFFD;
+        c = c << 6 | (static_cast<unsigned char>(s[at++]) & 0x3F);
+    }
+    i = at;
+    return c;
+}
+
+namespace {
+
+// Characters the libraries' texts use that the code page lacks. Each stand-in
+// is no longer than the character's UTF-8 bytes.
+struct StandIn {
+    char32_t c;
+    std::string_view ascii;
+};
+constexpr StandIn standIns[] = {
+    {0x2026, "..."},  // …
+    {0x2013, "-"},    // –
+    {0x2014, "-"},    // —
+    {0x2212, "-"},    // −
+    {0x2010, "-"},    // ‐
+    {0x2011, "-"},    // ‑
+    {0x00D7, "x"},    // ×
+    {0x2018, "'"},    // ‘
+    {0x2019, "'"},    // ’
+    {0x201C, "\""},   // “
+    {0x201D, "\""},   // ”
+    {0x2260, "!="},   // ≠
+    {0x21D2, "=>"},   // ⇒
+    {0x00AD, ""},     // soft hyphen
+    {0x200B, ""},     // zero-width space
+};
+
+}  // namespace
+
+void appendScreenText(std::string& out, std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const char32_t c = nextCodePoint(utf8, i);
+        if (c == '\t' || c == '\n' || c == '\r') {
+            out += ' ';
+            continue;
+        }
+        if (const int code = unicodeToCp437(c); code > 0) {
+            out += char(code);
+            continue;
+        }
+        std::string_view ascii = "?";
+        for (const StandIn& s : standIns)
+            if (s.c == c) ascii = s.ascii;
+        out += ascii;
+    }
+}
+
+std::string screenText(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    appendScreenText(out, utf8);
+    return out;
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -11,5 +13,19 @@ extern const char32_t cp437ToUnicode[256];
 
 // The code whose character is `c`, or -1 when the PC character set has none.
 int unicodeToCp437(char32_t c);
+
+// Decodes the UTF-8 sequence at s[i] and moves i past it; a malformed or cut
+// sequence gives U+FFFD and moves i past its first byte only.
+char32_t nextCodePoint(std::string_view s, size_t& i);
+
+// The libraries' messages are UTF-8 ("0 … 255", "224–231", "160 × 160"); the
+// PC screen shows bytes of the code page. This is the one conversion between
+// them, for every text a program shows that it did not read from a world:
+// each character the code page has becomes its byte, the others a plain
+// ASCII stand-in ("…" "...", "–" "-", "×" "x"; "?" for one without), a line
+// end or tab a blank. The result is never longer than `utf8`, so a buffer
+// reserved for the message holds it without allocating.
+void appendScreenText(std::string& out, std::string_view utf8);
+std::string screenText(std::string_view utf8);
 
 }  // namespace platform

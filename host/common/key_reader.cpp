@@ -41,23 +41,6 @@ platform::KeyString codeOf(const KeyPress& p) {
     return "";
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; malformed bytes give U+FFFD.
-char32_t nextCodePoint(std::string_view s, size_t& i) {
-    unsigned char lead = s[i++];
-    int extra = lead < 0x80             ? 0
-                : (lead & 0xE0) == 0xC0 ? 1
-                : (lead & 0xF0) == 0xE0 ? 2
-                : (lead & 0xF8) == 0xF0 ? 3
-                                        : -1;
-    if (extra < 0) return 0xFFFD;
-    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
-        c = c << 6 | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return c;
-}
-
 }  // namespace
 
 WindowCommand KeyReader::keyDown(const KeyPress& press, platform::Machine& m) {
@@ -97,7 +80,7 @@ void KeyReader::textTyped(std::string_view utf8, platform::Machine& m) {
         return;
     }
     for (size_t i = 0; i < utf8.size();) {
-        int code = platform::unicodeToCp437(nextCodePoint(utf8, i));
+        int code = platform::unicodeToCp437(platform::nextCodePoint(utf8, i));
         if (code > 0) m.pressKey(platform::keys::characterKey(char(code)));
     }
 }

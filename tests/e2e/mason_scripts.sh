@@ -20,7 +20,7 @@ safe=$(line_of "Safe travels") carter=$(line_of "^script 10 ")
 # marked, the status line names it, F5 refuses to play and F2 to save;
 # undone, it assembles.
 mason "$work/w" "text:s idle:1 shot:opened chr:6 text:Safe enter text:Good down home text:zz space idle:1 shot:error" \
-  "f5 idle:1 shot:refused f2 idle:1 shot:unsaved chr:26 idle:1 shot:mended esc" \
+  "f5 idle:1 shot:refused f4 idle:1 shot:whole esc f2 idle:1 shot:unsaved chr:26 idle:1 shot:mended esc" \
   "up right right right right right right right right text:s idle:1 shot:carter" \
   "press:$(cell_x 18),$(cell_y 0) move:$(cell_x 21),$(cell_y 0) move:$(cell_x 24),$(cell_y 0)" \
   "release:$(cell_x 24),$(cell_y 0) text:driver press:$(cell_x 40),$(cell_y 1) release:$(cell_x 40),$(cell_y 1)" \
@@ -32,6 +32,10 @@ expect_editor_row opened 20 "L1 C1 | assembles"
 expect_editor_row error 19 "zz     goToLabel resting"
 expect_editor_row error 20 "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): "
 expect_editor_row refused 21 "not played: line $((safe + 1)): "
+# F4 shows both status rows whole on a page of their own, F5's refusal kept.
+whole=$(for row in 2 3 4 5; do "$bin/screen_text" "$work/shots/whole.raw" "$row" 1 40; done | sed 's/ *$//' | paste -sd '|')
+[ "$whole" = "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): unknown|operation \"zz\"|not played: line $((safe + 1)): unknown operation|\"zz\"" ] ||
+  fail "F4 shows: $whole"
 expect_editor_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
 expect_editor_row mended 18 '    showText "you asked. Good travels."'
 expect_editor_row mended 19 "    goToLabel resting"

@@ -76,7 +76,7 @@ done
 typo=$(($(wc -l <"$demo/scripts.txt") + 6))  # the demo's lines, the empty one after them, five typed
 expect_editor_row typo 20 "L$typo C17 * script 12 | line $typo: unknown operation"
 expect_editor_row mended 20 "L$typo C18 * script 12 | assembles"
-expect_editor_row mended 21 "1 warning: line $typo: script 12, position 65: waitFor"
+expect_editor_row mended 21 "1 warning: line $typo: script 12, position 65:..."
 
 # The pictures. typo and mended: the script's own rows of the editor (the
 # refused line marked in the margin, then not); preview: fief's box with the
