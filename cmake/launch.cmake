@@ -5,6 +5,8 @@
 # comments. Every field but `about` may be left out.
 #
 #   about TEXT        the program's line in the page's list
+#   summary TEXT      what the program is, in the window's words: its --help
+#                     and the name line of its manual page
 #   files NAME...     the program's own files in its folder, in any case
 #   folder RULE       what `./run NAME DIR` takes: none (no DIR, the default),
 #                     existing (a folder that must be there) or made (made
@@ -34,7 +36,7 @@
 #                     there first (fief-world build DIR DIR) when they are
 #                     missing or older than the source, and refuses to start
 #                     when the source does not build
-set(SUITE_LAUNCH_FIELDS about files folder default needs first page offer zip source)
+set(SUITE_LAUNCH_FIELDS about summary files folder default needs first page offer zip source)
 
 # Reads NAME/launch.txt into NAME_launch_FIELD (a list for every field but
 # about), in the caller's scope; refuses unknown fields and values.
@@ -65,7 +67,7 @@ function(suite_launch program)
       message(FATAL_ERROR "${description}: ${field} is given twice")
     endif()
     list(APPEND seen ${field})
-    if(NOT field STREQUAL "about")
+    if(NOT field MATCHES "^(about|summary)$")
       separate_arguments(value UNIX_COMMAND "${value}")
     endif()
     set(${field} "${value}")

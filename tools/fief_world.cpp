@@ -21,6 +21,7 @@
 #include "fief/source/world_render.h"
 #include "fief/source/world_source.h"
 #include "host/common/key_script.h"
+#include "host/common/standard_options.h"
 #include "tools/world_play.h"
 
 namespace {
@@ -43,9 +44,11 @@ constexpr char usageText[] =
     "       fief-world test WORLD_DIR|SRC_DIR|ZIP [REC.keys] [--expect exit|gameover|stop] [--out DIR]\n"
     "                                             play the recording (or every plays/*.keys of the folder)\n"
     "                                             headless; the world must end as expected (default: exit)\n"
-    "       fief-world pack DIR OUT.zip           a world's source and its five files as one zip\n"
+    "       fief-world pack DIR [OUT.zip]         a world's source and its five files as one zip\n"
+    "                                             (by default NAME.world.zip here, NAME the world's)\n"
     "       fief-world unpack IN.zip [DIR]        a packed world into DIR, by default beside the zip\n"
-    "                                             in a folder of the world's name (printed)\n";
+    "                                             in a folder of the world's name (printed)\n"
+    "       fief-world --help | --version\n";
 
 int usage(const std::string& why) {
     std::cerr << "fief-world: " << why << "\n" << usageText;
@@ -165,6 +168,15 @@ int pack(const fs::path& dir, const fs::path& out) {
     }
     writeFileReplacing(out, zip);
     return clean;
+}
+
+// Without a name, the zip takes the world's, with the ending by which the
+// desktop knows a packed world.
+int packNamed(const fs::path& dir) {
+    const fs::path out = worldNameOf(dir) + ".world.zip";
+    const int status = pack(dir, out);
+    if (status == clean) std::cout << out.string() << "\n";
+    return status;
 }
 
 // Without a folder, the world goes beside the zip under its own name, and the
@@ -289,6 +301,7 @@ int test(const TestOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = host::answerStandardOption(argc, argv, "fief-world", usageText)) return *answered;
     if (argc < 2) return usage("no subcommand");
     const std::string_view command = argv[1];
     const int operands = argc - 2;
@@ -299,6 +312,7 @@ int main(int argc, char** argv) {
         if (command == "check" && operands == 1) return check(first);
         if (command == "palette" && operands == 3) return palette(first, argv[3], argv[4]);
         if (command == "pack" && operands == 2) return pack(first, argv[3]);
+        if (command == "pack" && operands == 1) return packNamed(first);
         if (command == "unpack" && (operands == 1 || operands == 2)) return unpack(first, operands == 2 ? argv[3] : "");
         if (command == "test") {
             std::string why;

@@ -16,6 +16,7 @@
 
 #include "host/common/key_script.h"
 #include "host/common/program_table.h"
+#include "host/common/standard_options.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
 #include "platform/machine.h"
@@ -44,6 +45,7 @@ struct Options {
 
 std::string usage() {
     return "usage: headless PROGRAM [--dir DIR] [--keys FILE] [--clock SECONDS] [--out DIR] [--idle N]\n"
+           "       headless --help | --version\n"
            "  PROGRAM          " +
            host::programNames() +
            "\n"
@@ -132,6 +134,7 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = host::answerStandardOption(argc, argv, "headless", usage())) return *answered;
     try {
         return run(parseOptions(argc, argv));
     } catch (const UsageError& e) {

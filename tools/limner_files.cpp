@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/common/standard_options.h"
 #include "host/headless/headless_host.h"
 #include "limner/limner.h"
 #include "limner/limner_state.h"
@@ -31,7 +32,7 @@ using limner::LimnerState;
 
 constexpr int usageStatus = 2;
 constexpr char usageText[] =
-    "usage: limner-files new DIR | export DIR OUT.png | import DIR IN.png\n"
+    "usage: limner-files new DIR | export DIR OUT.png | import DIR IN.png | --help | --version\n"
     "  new     writes a first SPRITES.NEW, PALETTE.NEW and VEXLOG.NEW into DIR (never over existing ones)\n"
     "  export  writes DIR's 204 frames as a 48 x 612 PNG sheet: page p, frame f at (12 f, 12 p)\n"
     "  import  reads such a sheet into DIR's SPRITES.NEW, each frame in the layout of its mode;\n"
@@ -137,6 +138,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto answered = host::answerStandardOption(argc, argv, "limner-files", usageText)) return *answered;
     try {
         return run(argc, argv);
     } catch (const ToolError& error) {

@@ -4,6 +4,7 @@
 #include "fief/source/world_pack.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -304,5 +305,26 @@ Unpacked writeUnpackedWorld(const PackedWorld& world, const fs::path& dir) {
 }
 
 fs::path besideZip(const fs::path& zip, const PackedWorld& world) { return zip.parent_path() / world.name; }
+
+fs::path unpackToOpen(const fs::path& zip, const fs::path& elsewhere) {
+    PackedWorld world;
+    try {
+        world = unzipWorld(readFile(zip));
+    } catch (const PackError& e) {
+        throw FileError(zip.string() + ": " + e.what());
+    }
+    std::error_code ec;
+    fs::path dir = besideZip(zip, world);
+    if (!fs::exists(dir, ec) && ::access(zip.parent_path().c_str(), W_OK | X_OK) != 0) {
+        fs::create_directories(elsewhere, ec);
+        dir = elsewhere / world.name;
+    }
+    try {
+        writeUnpackedWorld(world, dir);
+    } catch (const FileError& e) {
+        throw FileError(std::string(e.what()) + ": open that folder itself, or move it away");
+    }
+    return dir;
+}
 
 }  // namespace fief_source

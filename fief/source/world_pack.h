@@ -63,4 +63,10 @@ Unpacked writeUnpackedWorld(const PackedWorld& world, const std::filesystem::pat
 // world's name.
 std::filesystem::path besideZip(const std::filesystem::path& zip, const PackedWorld& world);
 
+// Unpacks a zip for a program to open it: beside it (besideZip), or under
+// `elsewhere` by the world's name when the zip's folder cannot be written
+// (a zip on a read-only disk, in another user's folder). Gives the folder;
+// what is refused throws, with a message naming the zip or the folder.
+std::filesystem::path unpackToOpen(const std::filesystem::path& zip, const std::filesystem::path& elsewhere);
+
 }  // namespace fief_source

@@ -5,7 +5,7 @@
 # neither writes over files that are not the world's.
 source "$(dirname "$0")/lib/headless_test.sh" "$1"
 
-for args in "pack" "pack a" "pack a b c" "unpack" "unpack a b c"; do
+for args in "pack" "pack a b c" "unpack" "unpack a b c"; do
   # shellcheck disable=SC2086
   run $args
   [ $rc -eq 2 ] || fail "fief-world $args: status $rc, not 2"
@@ -18,6 +18,12 @@ run pack "$work/tiny" "$work/tiny.zip"
 touch -d '2001-02-03 04:05' "$work/tiny"/*
 TZ=KIR-14 "$tool" pack "$work/tiny/" "$work/again.zip" || fail "pack again failed"
 cmp -s "$work/tiny.zip" "$work/again.zip" || fail "the same world packed twice gave different bytes"
+
+# --- without a name, NAME.world.zip in the current folder (the desktop's file type)
+mkdir "$work/named"
+(cd "$work/named" && "$tool" pack "$work/tiny" >"$work/stdout" 2>"$work/stderr")
+[ "$(cat "$work/stdout")" = tiny.world.zip ] && cmp -s "$work/tiny.zip" "$work/named/tiny.world.zip" ||
+  fail "pack without a name: \"$(cat "$work/stdout")\" $(cat "$work/stderr"), $(ls "$work/named")"
 
 # --- unpacked beside the zip, under the world's name, and played
 mkdir "$work/share" && cp "$work/tiny.zip" "$work/share/"

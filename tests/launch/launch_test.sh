@@ -21,7 +21,7 @@ for program in $(launch_programs); do
   while read -r field value; do
     shell=$(launch_field "$program" "$field")
     read -r -a words <<<"$shell"
-    [ "$field" = about ] || shell="${words[*]}"
+    [ "$field" = about ] || [ "$field" = summary ] || shell="${words[*]}"
     [ "$shell" = "$value" ] || fail "$program: $field reads \"$shell\" in ./run, \"$value\" in the build"
   done <"$work/cmake"
 done

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <cstdlib>
@@ -321,6 +322,49 @@ TEST(WorldPack, UnpacksOnlyIntoAnEmptyFolderOrOneHoldingTheSameWorld) {
     }
     writeFileReplacing(dir.path / "file", bytesOf("x"));
     EXPECT_THROW(writeUnpackedWorld(world, dir.path / "file"), FileError);
+}
+
+// What fief and mason do with a zip on their command line: the world beside
+// it, the same folder again on the next start, a folder the author changed
+// refused with a way out, and the user's own folder when the zip's cannot be
+// written.
+TEST(WorldPack, UnpacksToOpenBesideTheZipOrInTheUsersOwnFolder) {
+    TempDir dir;
+    const PackedWorld world = demoWorld();
+    const fs::path zip = dir.path / "shared" / "castle.world.zip";
+    const fs::path own = dir.path / "own";
+    fs::create_directories(zip.parent_path());
+    writeFileReplacing(zip, zipWorld(world));
+
+    EXPECT_EQ(unpackToOpen(zip, own), zip.parent_path() / "demo");
+    EXPECT_EQ(unpackToOpen(zip, own), zip.parent_path() / "demo");
+    EXPECT_FALSE(fs::exists(own));
+
+    writeFileReplacing(zip.parent_path() / "demo" / "map.txt", bytesOf("changed by mason"));
+    try {
+        unpackToOpen(zip, own);
+        ADD_FAILURE() << "a changed folder was written over";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("open that folder itself"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readFile(zip.parent_path() / "demo" / "map.txt"), bytesOf("changed by mason"));
+
+    writeFileReplacing(dir.path / "bad.world.zip", bytesOf("no zip"));
+    try {
+        unpackToOpen(dir.path / "bad.world.zip", own);
+        ADD_FAILURE() << "a file that is no zip was unpacked";
+    } catch (const FileError& e) {
+        EXPECT_NE(std::string(e.what()).find("bad.world.zip: "), std::string::npos) << e.what();
+    }
+
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into any folder: the read-only case needs another user";
+    const fs::path locked = dir.path / "locked" / "castle.world.zip";
+    fs::create_directories(locked.parent_path());
+    fs::copy_file(zip, locked);
+    fs::permissions(locked.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ(unpackToOpen(locked, own), own / "demo");
+    EXPECT_TRUE(fs::exists(own / "demo" / "WORLD.PAL"));
+    fs::permissions(locked.parent_path(), fs::perms::owner_all);
 }
 
 }  // namespace
