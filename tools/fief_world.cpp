@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,13 +136,14 @@ int render(const fs::path& worldDir, const fs::path& png, int scale) {
     return clean;
 }
 
-// The zip holds the source and the five files built from it; a folder holding
-// only the five files gives its source by dump. Nothing is written over a
-// file that holds other bytes.
+// The zip holds the source, the five files built from it and the recordings
+// of plays/; a folder holding only the five files gives its source by dump.
+// Nothing is written over a file that holds other bytes.
 int pack(const fs::path& dir, const fs::path& out) {
     PackedWorld world;
     world.name = worldNameOf(dir);
     world.source = readSourceFiles(dir);
+    world.plays = readPlays(dir);
     if (!world.source.empty()) {
         SourceCheck checked = checkSource(world.source);
         if (report(std::cerr, dir, std::move(checked.findings), false)) {
@@ -194,13 +196,15 @@ int unpack(const fs::path& zip, const fs::path& dir) {
     return clean;
 }
 
-// The world's five files, from a world's zip, compiled from a source (whose
-// errors are reported as check reports them; world files beside it may be
-// older), or from a folder of world files alone.
-std::optional<WorldFiles> worldToPlay(const fs::path& dir) {
+// The world's five files, from a world's zip (its recordings into `plays`),
+// compiled from a source (whose errors are reported as check reports them;
+// world files beside it may be older), or from a folder of world files alone.
+std::optional<WorldFiles> worldToPlay(const fs::path& dir, std::map<std::string, Bytes>& plays) {
     if (dir.extension() == ".zip" && fs::is_regular_file(dir)) {
         try {
-            return unzipWorld(readFile(dir)).built;
+            PackedWorld world = unzipWorld(readFile(dir));
+            plays = std::move(world.plays);
+            return world.built;
         } catch (const PackError& e) {
             std::cerr << "fief-world: " << dir.string() << ": " << e.what() << "\n";
             return std::nullopt;
@@ -252,12 +256,16 @@ std::optional<TestOptions> testOptions(int operands, char** args, std::string& w
     return options;
 }
 
-// One line a play: where it ended, after how many frames, and whether that was expected.
+// One line a play: where it ended, after how many frames, and whether that
+// was expected. The recording is the file `keys`, or `packed` (from a zip),
+// shown as that file.
 bool playOne(const WorldFiles& world, const fs::path& keys, const TestOptions& options, const fs::path& out,
-             const std::string& finalName) {
+             const std::string& finalName, const Bytes* packed = nullptr) {
     host::KeyScript script;
     try {
-        script = host::loadKeyScript(keys.string());
+        script = packed ? host::parseKeyScript({reinterpret_cast<const char*>(packed->data()), packed->size()},
+                                               keys.string())
+                        : host::loadKeyScript(keys.string());
     } catch (const host::ScriptError& e) {
         std::cout << e.what() << "\n";
         return false;
@@ -274,16 +282,19 @@ bool playOne(const WorldFiles& world, const fs::path& keys, const TestOptions& o
     return asExpected;
 }
 
-// A single recording writes final.png into OUT; the plays of a folder write
-// theirs, and their shots, into OUT/NAME/ each.
+// A single recording writes final.png into OUT; the plays of a folder (or of
+// a zip) write theirs, and their shots, into OUT/NAME/ each.
 int test(const TestOptions& options) {
-    const std::optional<WorldFiles> world = worldToPlay(options.dir);
+    std::map<std::string, Bytes> packed;
+    const std::optional<WorldFiles> world = worldToPlay(options.dir, packed);
     if (!world) return failed;
     if (options.keys) return playOne(*world, *options.keys, options, options.out, "final") ? clean : failed;
     std::vector<fs::path> plays;
+    for (const auto& [name, bytes] : packed) plays.push_back(options.dir / playsFolder / name);
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(options.dir / "plays", error))
-        if (entry.path().extension() == ".keys") plays.push_back(entry.path());
+    if (packed.empty())
+        for (const fs::directory_entry& entry : fs::directory_iterator(options.dir / playsFolder, error))
+            if (entry.path().extension() == ".keys") plays.push_back(entry.path());
     std::sort(plays.begin(), plays.end());
     if (plays.empty()) {
         std::cerr << "fief-world: " << (options.dir / "plays").string() << ": no recordings (*.keys) to play\n";
@@ -292,7 +303,9 @@ int test(const TestOptions& options) {
     int passed = 0;
     for (const fs::path& play : plays) {
         const std::string name = play.stem().string();
-        passed += playOne(*world, play, options, options.out / name, "final");
+        const auto inZip = packed.find(play.filename().string());
+        passed += playOne(*world, play, options, options.out / name, "final",
+                          inZip == packed.end() ? nullptr : &inZip->second);
     }
     std::cout << options.dir.string() << ": " << passed << " of " << plays.size() << " plays as expected\n";
     return passed == int(plays.size()) ? clean : failed;

@@ -25,11 +25,15 @@ namespace {
 constexpr size_t maxNameLength = 64;
 constexpr std::array<const char*, 4> requiredSources = {tileSourceName, mapSourceName, itemSourceName,
                                                         scriptSourceName};
-// A world has at most ten files, and a zip tool may add the folder itself.
-constexpr zip_int64_t maxEntries = 11;
+// A world has at most ten files and maxPlays recordings, and a zip tool may
+// add the folder itself and its plays folder.
+constexpr zip_int64_t maxEntries = 10 + zip_int64_t(maxPlays) + 2;
+constexpr char keysExtension[] = ".keys";
+
+std::string playPath(std::string_view name) { return std::string(playsFolder) + "/" + std::string(name); }
 
 // The world's files in the order they are zipped: the source as it is read,
-// then the built files as the engine loads them.
+// then the built files as the engine loads them, then the recordings by name.
 NamedFiles filesOf(const PackedWorld& world) {
     NamedFiles files;
     for (const char* name : sourceFileNames)
@@ -40,6 +44,7 @@ NamedFiles filesOf(const PackedWorld& world) {
             if (name == imageFileNames[f]) bytes = &world.built.images[f];
         files.push_back({std::string(name), bytes});
     }
+    for (const auto& [name, bytes] : world.plays) files.push_back({playPath(name), &bytes});
     return files;
 }
 
@@ -49,6 +54,10 @@ bool isWorldFile(std::string_view name) {
 }
 
 void store(PackedWorld& world, const std::string& name, Bytes bytes) {
+    if (name.starts_with(playPath(""))) {
+        world.plays[name.substr(playPath("").size())] = std::move(bytes);
+        return;
+    }
     for (int f = 0; f < 4; ++f)
         if (name == imageFileNames[f]) {
             world.built.images[f] = std::move(bytes);
@@ -145,6 +154,34 @@ std::string worldNameFault(std::string_view name) {
     return "";
 }
 
+std::string playNameFault(std::string_view name) {
+    const std::string_view extension = keysExtension;
+    if (!name.ends_with(extension)) return shown(name) + " is not a recording: its name ends in .keys";
+    const std::string_view stem = name.substr(0, name.size() - extension.size());
+    if (const std::string fault = worldNameFault(stem); !fault.empty())
+        return shown(name) + " is not a recording's name: letters, digits, space and - _ . + ( ) before .keys";
+    return "";
+}
+
+std::map<std::string, Bytes> readPlays(const fs::path& dir) {
+    std::map<std::string, Bytes> plays;
+    std::error_code ec;
+    const fs::path folder = dir / playsFolder;
+    if (!fs::is_directory(folder, ec)) return plays;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != keysExtension) continue;
+        if (const std::string fault = playNameFault(name); !fault.empty())
+            throw FileError(entry.path().string() + ": " + fault);
+        plays[name] = readFile(entry.path());
+    }
+    if (ec) throw FileError(folder.string() + ": cannot be read: " + ec.message());
+    if (plays.size() > maxPlays)
+        throw FileError(folder.string() + ": holds " + std::to_string(plays.size()) +
+                        " recordings; a world has at most " + std::to_string(maxPlays));
+    return plays;
+}
+
 std::string worldNameOf(const fs::path& dir) {
     fs::path path = fs::absolute(dir).lexically_normal();
     if (!path.has_filename()) path = path.parent_path();
@@ -158,6 +195,11 @@ Bytes zipWorld(const PackedWorld& world) {
     for (const auto& [name, bytes] : world.source)
         if (std::find(sourceFileNames.begin(), sourceFileNames.end(), name) == sourceFileNames.end())
             throw PackError(shown(name) + " is not a source file");
+    if (world.plays.size() > maxPlays)
+        throw PackError("holds " + std::to_string(world.plays.size()) + " recordings; a world has at most " +
+                        std::to_string(maxPlays));
+    for (const auto& [name, bytes] : world.plays)
+        if (const std::string fault = playNameFault(name); !fault.empty()) throw PackError(fault);
 
     ErrorHolder error;
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error.error);
@@ -239,14 +281,23 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
             throw PackError(shown(name) + " lies outside the world's folder " + shown(world.name));
         if (const std::string fault = worldNameFault(world.name); !fault.empty()) throw PackError(fault);
         if (folder && parts.size() == 1) continue;  // the folder itself
-        if (parts.size() != 2 || folder || !isWorldFile(parts[1]))
+        const bool inPlays = parts.size() >= 2 && parts[1] == playsFolder;
+        if (folder && inPlays && parts.size() == 2) continue;  // the plays folder
+        const bool play = inPlays && parts.size() == 3 && !folder && playNameFault(parts[2]).empty();
+        if (!play && (parts.size() != 2 || folder || !isWorldFile(parts[1])))
             throw PackError(shown(name) + " is none of a world's files");
-        if (!seen.insert(std::string(parts[1])).second) throw PackError(shown(name) + " is there twice");
+        const std::string file = play ? playPath(parts[2]) : std::string(parts[1]);
+        if (!seen.insert(file).second) throw PackError(shown(name) + " is there twice");
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             throw PackError(shown(name) + " is encrypted");
         if (!(stat.valid & ZIP_STAT_SIZE)) throw PackError(shown(name) + " has no size");
-        files.push_back({zip_uint64_t(i), std::string(parts[1]), stat.size});
+        files.push_back({zip_uint64_t(i), file, stat.size});
     }
+    if (const auto plays =
+            std::count_if(files.begin(), files.end(), [](const Entry& e) { return e.file.starts_with(playPath("")); });
+        size_t(plays) > maxPlays)
+        throw PackError("holds " + std::to_string(plays) + " recordings; a world has at most " +
+                        std::to_string(maxPlays));
     std::vector<std::string_view> required(requiredSources.begin(), requiredSources.end());
     required.insert(required.end(), fief::worldFileNames.begin(), fief::worldFileNames.end());
     for (std::string_view name : required)
@@ -269,38 +320,85 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
     return world;
 }
 
+namespace {
+
+bool isPlainFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// Why the folder, which holds something, is not this world's; empty when it
+// is: the world's files with their bytes, and besides them only a plays
+// folder of recordings, those the zip holds too with the zip's bytes. The
+// zip's recordings the folder lacks are added to `lacking`.
+std::string notThisWorld(const PackedWorld& world, const fs::path& dir, NamedFiles& lacking) {
+    std::error_code ec;
+    std::set<std::string> there;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) there.insert(entry.path().filename());
+    if (ec) throw FileError(dir.string() + ": cannot be read: " + ec.message());
+    for (const auto& [name, bytes] : filesOf(world)) {
+        if (name.starts_with(playPath(""))) continue;
+        if (!there.erase(name)) return "no " + name;
+        if (!isPlainFile(dir / name) || readFile(dir / name) != *bytes) return name + " differs";
+    }
+    if (there.erase(playsFolder)) {
+        const fs::path plays = dir / playsFolder;
+        if (!fs::is_directory(fs::symlink_status(plays, ec))) return playPath("") + " is not a folder";
+        std::set<std::string> recorded;
+        for (const fs::directory_entry& entry : fs::directory_iterator(plays, ec)) {
+            const std::string name = entry.path().filename();
+            if (!playNameFault(name).empty() || !isPlainFile(entry.path()))
+                return playPath(name) + " is not the world's";
+            recorded.insert(name);
+        }
+        if (ec) throw FileError(plays.string() + ": cannot be read: " + ec.message());
+        for (const auto& [name, bytes] : world.plays)
+            if (!recorded.count(name))
+                lacking.push_back({playPath(name), &bytes});
+            else if (readFile(plays / name) != bytes)
+                return playPath(name) + " differs";
+    } else {
+        for (const auto& [name, bytes] : world.plays) lacking.push_back({playPath(name), &bytes});
+    }
+    if (!there.empty()) return *there.begin() + " is not the world's";
+    return "";
+}
+
+// The files written together into dir, and plays/ made first when one of
+// them lies there; what was made for them is removed again when they fail.
+void writeInto(const fs::path& dir, const NamedFiles& files, bool dirExisted) {
+    std::error_code ec;
+    const fs::path plays = dir / playsFolder;
+    const bool playsExisted = fs::exists(plays, ec);
+    const bool anyPlay =
+        std::any_of(files.begin(), files.end(), [](const auto& f) { return f.first.starts_with(playPath("")); });
+    if (anyPlay && !playsExisted) fs::create_directories(plays, ec);
+    try {
+        writeFilesTogether(dir, files);
+    } catch (const FileError&) {
+        if (anyPlay && !playsExisted) fs::remove(plays, ec);  // left empty by the failed write
+        if (!dirExisted) fs::remove(dir, ec);
+        throw;
+    }
+}
+
+}  // namespace
+
 Unpacked writeUnpackedWorld(const PackedWorld& world, const fs::path& dir) {
-    const auto files = filesOf(world);
     std::error_code ec;
     const bool existed = fs::exists(dir, ec);
     if (existed) {
         if (!fs::is_directory(dir, ec)) throw FileError(dir.string() + ": exists and is not a folder; nothing written");
-        std::set<std::string> there;
-        for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) there.insert(entry.path().filename());
-        if (ec) throw FileError(dir.string() + ": cannot be read: " + ec.message());
-        if (!there.empty()) {
-            // Reused only when it holds exactly this world, nothing more.
-            std::string differs;
-            for (const auto& [name, bytes] : files) {
-                const fs::path path = dir / name;
-                if (!there.erase(name))
-                    differs = "no " + name;
-                else if (!fs::is_regular_file(fs::symlink_status(path, ec)) || readFile(path) != *bytes)
-                    differs = name + " differs";
-                if (!differs.empty()) break;
-            }
-            if (differs.empty() && !there.empty()) differs = *there.begin() + " is not the world's";
-            if (differs.empty()) return Unpacked::reused;
-            throw FileError(dir.string() + ": already holds files that are not this world's (" + differs +
-                            "); nothing written");
+        if (!fs::is_empty(dir, ec)) {
+            NamedFiles lacking;
+            if (const std::string differs = notThisWorld(world, dir, lacking); !differs.empty())
+                throw FileError(dir.string() + ": already holds files that are not this world's (" + differs +
+                                "); nothing written");
+            if (!lacking.empty()) writeInto(dir, lacking, true);
+            return Unpacked::reused;
         }
     }
-    try {
-        writeFilesTogether(dir, files);
-    } catch (const FileError&) {
-        if (!existed) fs::remove(dir, ec);  // left empty by the failed write
-        throw;
-    }
+    writeInto(dir, filesOf(world), existed);
     return Unpacked::written;
 }
 

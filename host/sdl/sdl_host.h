@@ -41,6 +41,8 @@ public:
         recording_.pointerTaken(m, event);
     }
     std::string scratchFolder() override { return systemScratchFolder(); }
+    // The window's recordings go into this folder of the start folder.
+    void recordInto(const std::filesystem::path& folder) { recording_.recordInto(folder); }
     double timeOfDay() override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;

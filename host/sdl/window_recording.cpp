@@ -55,10 +55,12 @@ void WindowRecording::write() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string name = recordingFileName(program_, local);
+    const std::string name = (subfolder_ / recordingFileName(program_, local)).string();
     const std::string path = (folder_ / name).string();
     const std::string script = recorder_.script(program_ + ", recorded in a window; replay: headless " + program_ +
                                                 " --dir " + folder_.string() + " --keys " + name);
+    std::error_code made;  // a folder that cannot be made fails the write, which says so
+    if (!subfolder_.empty()) std::filesystem::create_directories(folder_ / subfolder_, made);
     try {
         platform::writeWholeFile(path, {reinterpret_cast<const uint8_t*>(script.data()), script.size()});
         std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), path.c_str());

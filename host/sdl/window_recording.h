@@ -1,6 +1,7 @@
 // Recording in the window (Ctrl+Alt+R on and off): the run as a key script for
 // the headless runner, written as NAME-YYYYMMDD-HHMMSS.keys into the folder
-// the program was started in, the window's title saying while it records.
+// the program was started in (or a folder in it the program names), the
+// window's title saying while it records.
 #pragma once
 
 #include <cstddef>
@@ -30,13 +31,16 @@ public:
     std::string toggle(const std::string& title);
     // The run is over: a recording still going is written.
     void runEnded();
+    // Recordings go into `folder` in the start folder, made when missing.
+    void recordInto(const std::filesystem::path& folder) { subfolder_ = folder; }
 
 private:
     void write();
 
     KeyRecorder recorder_;
-    std::filesystem::path folder_;  // where the program was started
-    std::string program_;           // the window's title when recording started
+    std::filesystem::path folder_;     // where the program was started
+    std::filesystem::path subfolder_;  // where in it the recordings go; empty: there
+    std::string program_;              // the window's title when recording started
 };
 
 }  // namespace host

@@ -20,7 +20,7 @@ window.suiteWorldShelf = (hooks) => {
   const chosenFile = `${root}/.chosen`;
   // The files of a world's source and the five it is built into, and the
   // names a world may have (a folder's name everywhere), as the zips have them.
-  const { sourceNames, builtNames, nameFault } = window.worldZip;
+  const { sourceNames, builtNames, nameFault, isPlay } = window.worldZip;
   const requiredSources = sourceNames.filter((n) => n !== 'raw.txt');
 
   const exists = (path) => fs.analyzePath(path).exists;
@@ -78,22 +78,38 @@ window.suiteWorldShelf = (hooks) => {
     if (hooks.kept()) hooks.say(what);
   }
 
-  // The chosen world's files by their names in a zip (their case on the disk may differ).
+  // The chosen world's files by their names in a zip (their case on the disk
+  // may differ), its recordings as plays/NAME.keys.
   function worldFiles(name) {
     const files = {};
     for (const file of entries(folderOf(name))) {
       const known = sourceNames.find((n) => n === file.toLowerCase()) ?? builtNames.find((n) => n === file.toUpperCase());
       if (known) files[known] = fs.readFile(`${folderOf(name)}/${file}`);
     }
+    for (const file of entries(`${folderOf(name)}/plays`))
+      if (isPlay(`plays/${file}`)) files[`plays/${file}`] = fs.readFile(`${folderOf(name)}/plays/${file}`);
     return files;
   }
 
   // Writes a world's files (by their names in a zip) as the new world `name`, and chooses it.
   async function keepNew(name, files, what) {
     fs.mkdirTree(folderOf(name));
-    for (const [file, bytes] of Object.entries(files)) fs.writeFile(`${folderOf(name)}/${file}`, bytes);
+    for (const [file, bytes] of Object.entries(files)) {
+      if (file.includes('/')) fs.mkdirTree(`${folderOf(name)}/${file.slice(0, file.lastIndexOf('/'))}`);
+      fs.writeFile(`${folderOf(name)}/${file}`, bytes);
+    }
     choose(name);
     await kept(what);
+  }
+
+  // A world's folder with everything in it (its plays/ too).
+  function removeFolder(folder) {
+    for (const file of entries(folder)) {
+      const path = `${folder}/${file}`;
+      if (fs.isDir(fs.stat(path).mode)) removeFolder(path);
+      else fs.unlink(path);
+    }
+    fs.rmdir(folder);
   }
 
   const shelf = {
@@ -117,14 +133,20 @@ window.suiteWorldShelf = (hooks) => {
       const from = chosen(), name = from && newName(typed || freeName(`${from} copy`));
       if (!name) return;
       const files = {};
-      for (const file of entries(folderOf(from))) files[file] = fs.readFile(`${folderOf(from)}/${file}`);
+      const copy = (folder, prefix) => {
+        for (const file of entries(folder)) {
+          const path = `${folder}/${file}`;
+          if (!fs.isDir(fs.stat(path).mode)) files[`${prefix}${file}`] = fs.readFile(path);
+          else if (prefix === '' && file === 'plays') copy(path, 'plays/');
+        }
+      };
+      copy(folderOf(from), '');
       await keepNew(name, files, `"${from}" copied as "${name}".`);
     },
     async remove() {
       const name = chosen();
       if (!name || !window.confirm(`Delete the world "${name}" from this browser?`)) return;
-      for (const file of entries(folderOf(name))) fs.unlink(`${folderOf(name)}/${file}`);
-      fs.rmdir(folderOf(name));
+      removeFolder(folderOf(name));
       const left = names();
       if (left.length > 0) choose(left[0]);
       else if (exists(chosenFile)) fs.unlink(chosenFile);

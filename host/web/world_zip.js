@@ -3,8 +3,9 @@
 // `fief-world unpack` reads (fief/source/world_pack.*), here over zip.js
 // (window.zip) and pako (window.pako), both pinned in package.json. A folder
 // of the world's name holds its source (tiles.png, map.txt, items.txt,
-// scripts.txt, raw.txt if any) and its five built files, in that order,
-// every entry dated noon on 1 January 1980 and marked a plain file (mode 644).
+// scripts.txt, raw.txt if any), its five built files and its recordings
+// (plays/NAME.keys, by name), in that order, every entry dated noon on
+// 1 January 1980 and marked a plain file (mode 644).
 // Reading trusts nothing in the zip and judges its entries by the tool's
 // rules, in the tool's words (names, kinds, the world's files, sizes). On
 // the zip's own structure each library judges for itself: libzip refuses a
@@ -17,7 +18,7 @@
 // zlib header) it gives zlib's stream byte for byte; zip.js writes it as it
 // is, with the headers libzip writes.
 //
-//   await worldZip.zipWorld({ name, files: { 'map.txt': Uint8Array, … } })  → Uint8Array
+//   await worldZip.zipWorld({ name, files: { 'map.txt': Uint8Array, …, 'plays/NAME.keys': … } })  → Uint8Array
 //   await worldZip.unzipWorld(Uint8Array)  → { name, files }, or throws a worldZip.Refusal
 //     saying what is wrong (an entry's name first, where it is one entry's fault)
 
@@ -37,8 +38,10 @@
   // 6.3 of the zip format.
   const deflateSettings = { level: 9, memLevel: 9 };
   const madeBy = (3 << 8) | 63;
-  // A world has at most ten files, and a zip tool may add the folder itself.
-  const maxEntries = 11;
+  // A world has at most ten files and maxPlays recordings, and a zip tool
+  // may add the folder itself and its plays folder.
+  const maxPlays = 64;
+  const maxEntries = 10 + maxPlays + 2;
   const maxNameLength = 64;
 
   const unixSystem = 3;
@@ -81,6 +84,10 @@
     return '';
   }
 
+  // A recording's path in the world's folder, plays/NAME.keys, NAME safe as
+  // a world's name is.
+  const isPlay = (file) => /^plays\/[^/\\]*\.keys$/.test(file) && !nameFault(file.slice(6, -5));
+
   // The parts of an entry's name, split at either slash, as an unpacker on
   // any system would see them.
   const partsOf = (name) => name.split(/[/\\]/);
@@ -103,7 +110,9 @@
     if (fault) throw new Refusal(fault);
     const files = world.files;
     for (const name of Object.keys(files))
-      if (!worldFiles.includes(name)) throw new Refusal(`${shown(name)} is not one of a world's files`);
+      if (!worldFiles.includes(name) && !isPlay(name)) throw new Refusal(`${shown(name)} is not one of a world's files`);
+    const plays = Object.keys(files).filter(isPlay).sort();
+    if (plays.length > maxPlays) throw new Refusal(`holds ${plays.length} recordings; a world has at most ${maxPlays}`);
     for (const name of [...requiredSources, ...builtNames])
       if (!(name in files)) throw new Refusal(`the world has no ${name}`);
 
@@ -111,7 +120,7 @@
       keepOrder: true, dataDescriptor: false, extendedTimestamp: false, msDosCompatible: false,
       lastModDate: fixedDate(), externalFileAttributes: fileAttributes, versionMadeBy: madeBy,
     });
-    for (const name of worldFiles) {
+    for (const name of [...worldFiles, ...plays]) {
       if (!(name in files)) continue;
       const bytes = files[name];
       await writer.add(`${world.name}/${name}`, new zip.Uint8ArrayReader(pako.deflateRaw(bytes, deflateSettings)), {
@@ -158,7 +167,9 @@
     const writer = new BoundedWriter(declared);
     let failure = null;
     try {
-      await entry.getData(writer, { checkSignature: true });
+      // The local header's name too: no checksum covers names, and a
+      // recording's may be any (libzip compares them as it opens the zip).
+      await entry.getData(writer, { checkSignature: true, checkLocalFilename: true });
     } catch (error) {
       failure = error instanceof Error ? error : new Error(String(error));
     }
@@ -211,13 +222,18 @@
       const nameWrong = nameFault(name);
       if (nameWrong) throw new Refusal(nameWrong);
       if (folder && parts.length === 1) continue;  // the folder itself
-      if (parts.length !== 2 || folder || !worldFiles.includes(parts[1]))
+      if (folder && parts.length === 2 && parts[1] === 'plays') continue;  // the plays folder
+      const file = parts.slice(1).join('/');
+      const play = parts.length === 3 && !folder && isPlay(file);
+      if (!play && (parts.length !== 2 || folder || !worldFiles.includes(parts[1])))
         throw new Refusal(`${shown(path)} is none of a world's files`);
-      if (seen.has(parts[1])) throw new Refusal(`${shown(path)} is there twice`);
-      seen.add(parts[1]);
+      if (seen.has(file)) throw new Refusal(`${shown(path)} is there twice`);
+      seen.add(file);
       if (entry.encrypted) throw new Refusal(`${shown(path)} is encrypted`);
-      files.push({ entry, file: parts[1], size: entry.uncompressedSize });
+      files.push({ entry, file, size: entry.uncompressedSize });
     }
+    const plays = files.filter(({ file }) => isPlay(file)).length;
+    if (plays > maxPlays) throw new Refusal(`holds ${plays} recordings; a world has at most ${maxPlays}`);
     for (const required of [...requiredSources, ...builtNames])
       if (!seen.has(required)) throw new Refusal(`has no ${name ? `${name}/` : ''}${required}`);
 
@@ -235,10 +251,11 @@
     await reader.close();
     const world = { name, files: {} };
     for (const file of worldFiles) if (file in contents) world.files[file] = contents[file];
+    for (const file of Object.keys(contents).filter(isPlay).sort()) world.files[file] = contents[file];
     return world;
   }
 
   window.worldZip = {
-    sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, Refusal, nameFault, zipWorld, unzipWorld,
+    sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, Refusal, nameFault, isPlay, zipWorld, unzipWorld,
   };
 })();

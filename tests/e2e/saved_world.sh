@@ -3,7 +3,7 @@
 # world files, fief started by hand says when the world files are older than
 # the source, fief-world test plays the source, and ./run fief DIR builds the
 # world files first when they are missing or older (refusing a source that
-# does not build).
+# does not build), and starts again on a zip beside recordings made since.
 source "$(dirname "$0")/lib/headless_test.sh" "$1"
 top=$(cd "$here/../.." && pwd)
 older="WORLD.* are older than the source"
@@ -59,4 +59,16 @@ run_fief "$work/src"
   fail "./run fief on a source that does not build: status $rc: $err"
 cmp -s "$work/edited.000" "$work/src/WORLD.000" || fail "./run fief on a broken source wrote WORLD.000"
 [[ $err == *"no display"* ]] && fail "./run fief started fief on a source that does not build"
+
+# --- ./run fief WORLD.zip: unpacked beside the zip, its recordings in plays/;
+# one recorded there since keeps the next start from refusing the folder
+mkdir "$work/zips" && "$tool" pack "$demo" "$work/zips/demo.zip" || fail "the demo does not pack"
+run_fief "$work/zips/demo.zip"
+[[ $out == *"is unpacked in $work/zips/demo"* ]] && [ -f "$work/zips/demo/plays/playthrough.keys" ] ||
+  fail "./run fief WORLD.zip: status $rc: $out $err"
+[[ $out == *"built them"* ]] && fail "./run fief WORLD.zip built the world files it had just unpacked"
+printf 'right\n' >"$work/zips/demo/plays/fief-20270103-220000.keys"
+run_fief "$work/zips/demo.zip"
+[[ $err == *"no display"* ]] || fail "./run fief WORLD.zip beside a recording made since: status $rc: $err"
+[ -f "$work/zips/demo/plays/fief-20270103-220000.keys" ] || fail "./run fief WORLD.zip removed a recording"
 exit $status

@@ -2,7 +2,8 @@
 # A world as one zip from the command line: pack gives the same bytes for the
 # same world whatever the files' dates and the time zone, unpack beside the
 # zip gives every file back and fief plays the result through the runner, and
-# neither writes over files that are not the world's.
+# neither writes over files that are not the world's; a world's recordings
+# (plays/) go with it.
 source "$(dirname "$0")/lib/headless_test.sh" "$1"
 
 for args in "pack" "pack a b c" "unpack" "unpack a b c"; do
@@ -73,6 +74,27 @@ run pack "$work/built" "$work/built.zip"
 run unpack "$work/built.zip" "$work/from_built"
 [ $rc -eq 0 ] && [ -f "$work/from_built/map.txt" ] && cmp -s "$work/built/WORLD.000" "$work/from_built/WORLD.000" ||
   fail "unpack of a packed world folder: status $rc: $err"
+
+# --- a world's recordings go where it goes: packed from its plays/, unpacked
+# into plays/ and played from the zip; one recorded there since the unpack
+# keeps the folder the world's, and stays
+mkdir -p "$work/rec/plays" && cp "$here/tiny_world"/* "$work/rec/"
+printf 'right right right\ndown down left left\n' >"$work/rec/plays/walk.keys"
+run pack "$work/rec" "$work/rec.zip"
+[ $rc -eq 0 ] || fail "pack of a world with a recording: status $rc: $err"
+mkdir "$work/share_rec" && cp "$work/rec.zip" "$work/share_rec/"
+run unpack "$work/share_rec/rec.zip"
+cmp -s "$work/rec/plays/walk.keys" "$work/share_rec/rec/plays/walk.keys" || fail "unpack: the recording did not come back"
+run test "$work/share_rec/rec.zip" --out "$work/rec_plays"
+[ $rc -eq 0 ] && [[ $out == *"rec.zip/plays/walk.keys: exit after"*": ok"* ]] || fail "the zip's recording: status $rc: $out $err"
+printf 'right\n' >"$work/share_rec/rec/plays/fief-20270103-220000.keys"
+run unpack "$work/share_rec/rec.zip"
+[ $rc -eq 0 ] && [ "$out" = "$work/share_rec/rec" ] || fail "unpack beside a recording made since: status $rc: $err"
+[ -f "$work/share_rec/rec/plays/fief-20270103-220000.keys" ] || fail "unpack removed a recording made since"
+run pack "$work/share_rec/rec" "$work/rec2.zip"
+"$tool" unpack "$work/rec2.zip" "$work/rec2" >/dev/null 2>&1
+[ "$(ls "$work/rec2/plays" 2>&1)" = "fief-20270103-220000.keys
+walk.keys" ] || fail "the recording made since was not packed: $(ls "$work/rec2/plays" 2>&1)"
 
 [ $status -eq 0 ] && echo "world_pack: ok"
 exit $status

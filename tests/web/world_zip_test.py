@@ -48,13 +48,15 @@ def fief_world(*args):
 
 
 def read_folder(folder):
-    """The files of a folder (not its subfolders) by name."""
+    """The files of a folder by name, and those of its plays/ as plays/NAME."""
     files = {}
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
         if os.path.isfile(path):
             with open(path, "rb") as f:
                 files[name] = f.read()
+        elif name == "plays":
+            files.update({f"plays/{n}": b for n, b in read_folder(path).items()})
     return files
 
 
@@ -219,7 +221,8 @@ class WorldZipTest(unittest.TestCase):
             ("a symbolic link", changed(lambda e: e[1].__setitem__(2, stat.S_IFLNK | 0o777)), "is a link"),
             ("a device", changed(lambda e: e[1].__setitem__(2, stat.S_IFCHR | 0o644)), "is not a regular file"),
             ("a missing file", changed(lambda e: e.pop(2)), "has no demo/items.txt"),
-            ("a missing built file", changed(lambda e: e.pop()), "has no demo/WORLD.000"),
+            ("a missing built file", changed(lambda e: e.remove(next(x for x in e if x[0] == "demo/WORLD.000"))),
+             "has no demo/WORLD.000"),
             ("an extra file", changed(lambda e: e.append(["demo/notes.txt", b"x", 0])), "is none of a world's files"),
             ("a file in a subfolder", changed(lambda e: e[0].__setitem__(0, "demo/sub/tiles.png")),
              "is none of a world's files"),
@@ -230,8 +233,14 @@ class WorldZipTest(unittest.TestCase):
             # libzip itself finds the name twice when it opens the zip
             ("a file twice", changed(lambda e: e.append(["demo/map.txt", b"a second map", 0])),
              ("is there twice", "File already exists")),
-            ("too many entries", changed(lambda e: e.extend([f"demo/{i}", b"", 0] for i in range(3))),
-             "a world has at most 11"),
+            ("too many entries", changed(lambda e: e.extend([f"demo/plays/{i}.keys", b"", 0] for i in range(68))),
+             "a world has at most 76"),
+            ("too many recordings", changed(lambda e: e.extend([f"demo/plays/{i}.keys", b"", 0] for i in range(63))),
+             "recordings; a world has at most 64"),
+            ("a recording not named .keys", changed(lambda e: e.append(["demo/plays/notes.txt", b"x", 0])),
+             "is none of a world's files"),
+            ("a recording deeper down", changed(lambda e: e.append(["demo/plays/old/a.keys", b"x", 0])),
+             "is none of a world's files"),
             ("an encrypted file", flagged, "is encrypted"),
             ("a file too large", changed(lambda e: e[-1].__setitem__(1, zeros)), "a world's file may have"),
             ("a world too large", changed(lambda e: [x.__setitem__(1, bytes(6 << 20)) for x in e]),
@@ -284,6 +293,8 @@ class WorldZipTest(unittest.TestCase):
             ("caf\u00e9", files, "is not a world's name"),
             ("x" * 65, files, "longer than 64 characters"),
             ("demo", {**files, "notes.txt": b"x"}, "is not one of a world's files"),
+            ("demo", {**files, "plays/notes.txt": b"x"}, "is not one of a world's files"),
+            ("demo", {**files, "plays/.hidden.keys": b"x"}, "is not one of a world's files"),
             ("demo", {n: b for n, b in files.items() if n != "map.txt"}, "has no map.txt"),
             ("demo", {n: b for n, b in files.items() if n != "WORLD.SCR"}, "has no WORLD.SCR"),
         ]

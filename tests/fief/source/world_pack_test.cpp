@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using namespace world_testing;
 
 PackedWorld demoWorld() {
-    PackedWorld world{"demo", readSourceFiles(DEMO_WORLD_DIR), {}};
+    PackedWorld world{"demo", readSourceFiles(DEMO_WORLD_DIR), {}, {}};
     world.built = encodeWorld(checkSource(world.source).world);
     return world;
 }
@@ -32,7 +32,7 @@ PackedWorld demoWorld() {
 // A world whose built files carry bytes its tables cannot hold, so its
 // source needs raw.txt.
 PackedWorld rawWorld() {
-    PackedWorld world{"odd world (2)", {}, encodeWorld(plainWorld())};
+    PackedWorld world{"odd world (2)", {}, encodeWorld(plainWorld()), {}};
     world.built.images[paletteFile].push_back(0x5A);
     world.built.scripts.push_back(0x01);
     world.source = emitSource(decodeWorld(world.built));
@@ -131,17 +131,27 @@ void expectSame(const PackedWorld& a, const PackedWorld& b) {
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.source, b.source);
     EXPECT_TRUE(a.built == b.built);
+    EXPECT_EQ(a.plays, b.plays);
+}
+
+// The demo world with two recordings of its own.
+PackedWorld recordedWorld() {
+    PackedWorld world = demoWorld();
+    world.plays["fief-20270103-215800.keys"] = bytesOf("right right\n");
+    world.plays["crates (2).keys"] = bytesOf("down\nesc\n");
+    return world;
 }
 
 TEST(WorldPack, RoundTripGivesEveryByteBack) {
-    for (const PackedWorld& world : {demoWorld(), rawWorld()}) {
+    for (const PackedWorld& world : {demoWorld(), rawWorld(), recordedWorld()}) {
         SCOPED_TRACE(world.name);
         const Bytes zip = zipWorld(world);
         expectSame(unzipWorld(zip), world);
 
         TempDir dir;
         EXPECT_EQ(writeUnpackedWorld(unzipWorld(zip), dir.path / world.name), Unpacked::written);
-        PackedWorld back{world.name, readSourceFiles(dir.path / world.name), readWorldFiles(dir.path / world.name)};
+        PackedWorld back{world.name, readSourceFiles(dir.path / world.name), readWorldFiles(dir.path / world.name),
+                         readPlays(dir.path / world.name)};
         expectSame(back, world);
         EXPECT_EQ(zipWorld(back), zip);
     }
@@ -219,9 +229,29 @@ TEST(WorldPack, RefusesWhatIsNotJustTheWorldsFiles) {
          "starts with a dot"},
         {"too many entries",
          [](auto& e) {
-             for (int i = 0; i < 3; ++i) e.push_back({"demo/" + std::to_string(i), {}});
+             for (int i = 0; i < 68; ++i) e.push_back({"demo/plays/" + std::to_string(i) + ".keys", {}});
          },
-         "entries; a world has at most 11"},
+         "entries; a world has at most 76"},
+        {"too many recordings",
+         [](auto& e) {
+             for (int i = 0; i < 65; ++i) e.push_back({"demo/plays/" + std::to_string(i) + ".keys", {}});
+         },
+         "holds 65 recordings; a world has at most 64"},
+        {"a recording not named .keys",
+         [](auto& e) {
+             e.push_back({"demo/plays/notes.txt", bytesOf("x")});
+         },
+         "is none of a world's files"},
+        {"a recording of an unsafe name",
+         [](auto& e) {
+             e.push_back({"demo/plays/.hidden.keys", bytesOf("x")});
+         },
+         "is none of a world's files"},
+        {"a recording deeper down",
+         [](auto& e) {
+             e.push_back({"demo/plays/old/a.keys", bytesOf("x")});
+         },
+         "is none of a world's files"},
         {"a bomb in one file", [&](auto& e) { e.back().bytes = zeros17; },
          "more than the 16 MiB a world's file may have"},
         {"a bomb in all of them",
@@ -278,6 +308,11 @@ TEST(WorldPack, PackRefusesAnUnsafeNameOrAnIncompleteSource) {
     PackedWorld world = demoWorld();
     world.source.erase("scripts.txt");
     EXPECT_THROW(zipWorld(world), PackError);
+    for (const char* play : {"notes.txt", ".keys", "a/b.keys", "caf\xc3\xa9.keys"}) {
+        PackedWorld recorded = demoWorld();
+        recorded.plays[play] = bytesOf("x");
+        EXPECT_THROW(zipWorld(recorded), PackError) << play;
+    }
     EXPECT_EQ(worldNameOf("worlds/demo/"), "demo");
     EXPECT_EQ(worldNameOf("worlds/demo/sub/.."), "demo");
     EXPECT_EQ(fs::path(worldNameOf(".")), fs::current_path().filename());
@@ -365,6 +400,47 @@ TEST(WorldPack, UnpacksToOpenBesideTheZipOrInTheUsersOwnFolder) {
     EXPECT_EQ(unpackToOpen(locked, own), own / "demo");
     EXPECT_TRUE(fs::exists(own / "demo" / "WORLD.PAL"));
     fs::permissions(locked.parent_path(), fs::perms::owner_all);
+}
+
+// The folder of an unpacked world is its author's to play in: recordings made
+// there since (in plays/) stay, and the world is still the zip's.
+TEST(WorldPack, RecordingsBesideAnUnpackedWorldStayAndKeepItReusable) {
+    TempDir dir;
+    const PackedWorld world = recordedWorld();
+    const fs::path target = dir.path / "demo";
+    EXPECT_EQ(writeUnpackedWorld(world, target), Unpacked::written);
+    writeFileReplacing(target / "plays" / "fief-20270104-090000.keys", bytesOf("up\n"));
+    fs::remove(target / "plays" / "crates (2).keys");
+    EXPECT_EQ(writeUnpackedWorld(world, target), Unpacked::reused);
+    EXPECT_EQ(readPlays(target).size(), 3u) << "the author's recording stays, the zip's missing one comes back";
+    EXPECT_EQ(readFile(target / "plays" / "crates (2).keys"), world.plays.at("crates (2).keys"));
+
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a recording of the zip's changed",
+         [](const fs::path& d) { writeFileReplacing(d / "plays" / "crates (2).keys", bytesOf("mine")); }},
+        {"another file in plays",
+         [](const fs::path& d) { writeFileReplacing(d / "plays" / "notes.txt", bytesOf("mine")); }},
+        {"plays a file",
+         [](const fs::path& d) {
+             fs::remove_all(d / "plays");
+             writeFileReplacing(d / "plays", bytesOf("mine"));
+         }},
+    };
+    for (const Case& c : cases) {
+        const fs::path copy = dir.path / c.what;
+        fs::copy(target, copy, fs::copy_options::recursive);
+        c.change(copy);
+        EXPECT_THROW(writeUnpackedWorld(world, copy), FileError) << c.what;
+    }
+    // A recording lying beside the world, not in plays/, is not the world's.
+    const fs::path beside = dir.path / "beside";
+    fs::copy(target, beside, fs::copy_options::recursive);
+    writeFileReplacing(beside / "fief-20270104-090000.keys", bytesOf("up\n"));
+    EXPECT_THROW(writeUnpackedWorld(world, beside), FileError);
 }
 
 }  // namespace
