@@ -8,7 +8,7 @@
 namespace {
 
 bool same(const fief_source::PackedWorld& a, const fief_source::PackedWorld& b) {
-    return a.name == b.name && a.source == b.source && a.built == b.built;
+    return a.name == b.name && a.source == b.source && a.built == b.built && a.plays == b.plays;
 }
 
 }  // namespace
