@@ -28,6 +28,7 @@ function(suite_launch_header name output)
   endif()
   string(REPLACE ";" " " files "${${name}_launch_files}")
   string(REPLACE ";" " " first "${${name}_launch_first}")
+  string(REPLACE ";" " " source "${${name}_launch_source}")
   string(REPLACE "\\" "\\\\" about "${${name}_launch_summary}")
   string(REPLACE "\"" "\\\"" about "${about}")
   set(default "${${name}_launch_default}")
@@ -38,6 +39,6 @@ function(suite_launch_header name output)
 #include "host/sdl/command_line.h"
 
 inline constexpr host::Launch launchDescription{"@name@", "@about@", host::FolderRule::@rule@, "@files@",
-                                                "@default@", "@first@", @zip@};
+                                                "@default@", "@first@", @zip@, "@source@"};
 ]] @ONLY)
 endfunction()

@@ -65,14 +65,12 @@ int complain(const Launch& launch, const std::string& message, int status) {
     return status;
 }
 
-// Runs a command of the suite from the program's own folder, with `dir` last.
-bool runFirst(const Launch& launch, const fs::path& dir) {
-    std::vector<std::string> command = words(launch.first);
+// Runs a command of the suite from the program's own folder.
+bool runSuiteCommand(std::vector<std::string> command) {
     if (command.empty()) return true;
     std::error_code error;
     const fs::path own = fs::read_symlink("/proc/self/exe", error).parent_path();
     command[0] = (own / command[0]).string();
-    command.push_back(dir.string());
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -82,6 +80,24 @@ bool runFirst(const Launch& launch, const fs::path& dir) {
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A folder holding a world's source plays what was saved there last: its
+// files are missing or older than the source.
+bool sourceIsNewer(const fs::path& dir, const Launch& launch) {
+    std::error_code error;
+    bool held = false;
+    for (const std::string& source : words(launch.source)) held = held || fs::is_regular_file(dir / source, error);
+    if (!held) return false;
+    for (const std::string& name : words(launch.files)) {
+        const auto built = fs::last_write_time(dir / name, error);
+        if (error) return true;
+        for (const std::string& source : words(launch.source)) {
+            const auto written = fs::last_write_time(dir / source, error);
+            if (!error && written > built) return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -137,6 +153,9 @@ std::string launchHelp(const Launch& launch) {
                std::string(launch.defaultFolder) + " (what the desktop's menu starts)\n";
     if (!launch.first.empty())
         out += "A folder holding none of the files first gets what `" + std::string(launch.first) + "` makes.\n";
+    if (!launch.source.empty())
+        out += "A folder holding a world's source (" + joined(launch.source) +
+               ") gets its files built from it first\nwhen they are missing or older than the source.\n";
     out += "  --help         this text\n  --version      the name and version\n";
     return out;
 }
@@ -171,13 +190,25 @@ std::optional<int> enterProgramFolder(int argc, char** argv, const Launch& launc
             return complain(launch, given + " is not a folder", wrongUsage);
     } else {
         folder = ".";
-        if (demo && !holdsAnyOf(folder, launch.files)) folder = own;
+        if (demo && !holdsAnyOf(folder, launch.files) && !holdsAnyOf(folder, launch.source)) folder = own;
     }
     if (launch.folder == FolderRule::made) {
         fs::create_directories(folder, error);
         if (!fs::is_directory(folder, error)) return complain(launch, folder.string() + " cannot be made", failed);
-        if (!holdsAnyOf(folder, launch.files) && !runFirst(launch, fs::absolute(folder)))
+        std::vector<std::string> first = words(launch.first);
+        first.push_back(fs::absolute(folder).string());
+        if (!holdsAnyOf(folder, launch.files) && !runSuiteCommand(first))
             return complain(launch, "`" + std::string(launch.first) + "` failed in " + folder.string(), failed);
+    }
+    if (sourceIsNewer(folder, launch)) {
+        const std::string dir = fs::absolute(folder).string();
+        if (!runSuiteCommand({"fief-world", "build", dir, dir}))
+            return complain(launch,
+                            "the source in " + folder.string() + " does not build (the errors above): mend it (mason " +
+                                folder.string() + " lists them too) and start again",
+                            failed);
+        std::fprintf(stderr, "%s: the world files in %s were missing or older than its source: built them from it\n",
+                     std::string(launch.name).c_str(), folder.string().c_str());
     }
     if (!holdsAnyOf(folder, launch.files) && launch.folder == FolderRule::existing)
         return complain(launch, folder.string() + " holds none of " + joined(launch.files), failed);

@@ -15,13 +15,14 @@ enum class FolderRule { none, existing, made };
 
 // A program's launch description, generated from NAME/launch.txt by the build.
 struct Launch {
-    std::string_view name;
-    std::string_view about;
+    std::string_view name = "";
+    std::string_view about = "";
     FolderRule folder = FolderRule::none;
-    std::string_view files;          // the program's own files, blank-separated, in any case
-    std::string_view defaultFolder;  // build/… is the suite's data (a demo); else a folder of the user's
-    std::string_view first;  // a command of the suite run with the folder last, in one holding none of the files
-    bool zipWorld = false;   // takes a world packed by fief-world pack
+    std::string_view files = "";          // the program's own files, blank-separated, in any case
+    std::string_view defaultFolder = "";  // build/… is the suite's data (a demo); else a folder of the user's
+    std::string_view first = "";   // a command of the suite run with the folder last, in one holding none of the files
+    bool zipWorld = false;         // takes a world packed by fief-world pack
+    std::string_view source = "";  // a world's source files, from which `files` are built when older
 };
 
 // Unpacks a packed world for the program and gives the folder it went into;

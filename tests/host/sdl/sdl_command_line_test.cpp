@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,15 +22,23 @@ namespace fs = std::filesystem;
 using host::FolderRule;
 using host::Launch;
 
-constexpr Launch game{
-    "game", "a game", FolderRule::existing, "WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000", "build/worlds/demo",
-    "",     true};
-constexpr Launch editor{
-    "editor",           "an editor", FolderRule::made, "SPRITES.NEW PALETTE.NEW VEXLOG.NEW", "sprites",
-    "limner-files new", false};
-void touch(const fs::path& path) { std::ofstream(path) << "x"; }
+// As fief's, limner's and rove's descriptions, under names of their own.
+constexpr Launch game{.name = "game",
+                      .about = "a game",
+                      .folder = FolderRule::existing,
+                      .files = "WORLD.PAL WORLD.TIL WORLD.INV WORLD.SCR WORLD.000",
+                      .defaultFolder = "build/worlds/demo",
+                      .zipWorld = true,
+                      .source = "tiles.png map.txt items.txt scripts.txt raw.txt"};
+constexpr Launch editor{.name = "editor",
+                        .about = "an editor",
+                        .folder = FolderRule::made,
+                        .files = "SPRITES.NEW PALETTE.NEW VEXLOG.NEW",
+                        .defaultFolder = "sprites",
+                        .first = "limner-files new"};
+constexpr Launch walk{.name = "walk", .about = "a walk"};
 
-constexpr Launch walk{"walk", "a walk", FolderRule::none, "", "", "", false};
+void touch(const fs::path& path) { std::ofstream(path) << "x"; }
 
 // Each case in a scratch folder of its own, with the working directory and
 // XDG_DATA_HOME put back afterwards.
@@ -104,6 +113,31 @@ TEST_F(CommandLine, PlaysTheCurrentFoldersWorldElseTheInstalledDemo) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(enter(game, {(scratch / "empty").string()}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("holds none of WORLD.PAL"), std::string::npos);
+}
+
+TEST_F(CommandLine, AWorldsSourceIsBuiltFirstWhenItsFilesAreMissingOrOlder) {
+    const fs::path world = scratch / "world";
+    fs::copy(DEMO_WORLD_DIR, world, fs::copy_options::recursive);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(enter(game, {world.string()}), std::nullopt);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("built them from it"), std::string::npos);
+    EXPECT_EQ(fs::current_path(), world);
+    const auto built = fs::last_write_time(world / "WORLD.SCR");
+
+    fs::current_path(scratch / "cwd");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(enter(game, {world.string()}), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fs::last_write_time(world / "WORLD.SCR"), built);
+
+    // A source changed since, with an error in it: the old files are not played.
+    fs::current_path(scratch / "cwd");
+    std::ofstream(world / "scripts.txt", std::ios::app) << "script 1\nnoSuchOperation\n";
+    fs::last_write_time(world / "scripts.txt", built + std::chrono::seconds(5));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(enter(game, {world.string()}), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("does not build"), std::string::npos);
+    EXPECT_EQ(fs::current_path(), scratch / "cwd");
 }
 
 TEST_F(CommandLine, AnEditorsFolderIsMadeAndGetsItsFirstFiles) {
