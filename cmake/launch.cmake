@@ -36,7 +36,9 @@
 #                     there first (fief-world build DIR DIR) when they are
 #                     missing or older than the source, and refuses to start
 #                     when the source does not build
-set(SUITE_LAUNCH_FIELDS about summary files folder default needs first page offer zip source)
+#   options OPTION... the program's own options: `./run NAME [DIR] OPTION`
+#                     passes one of them on to it
+set(SUITE_LAUNCH_FIELDS about summary files folder default needs first page offer zip source options)
 
 # Reads NAME/launch.txt into NAME_launch_FIELD (a list for every field but
 # about), in the caller's scope; refuses unknown fields and values.

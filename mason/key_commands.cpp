@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "mason/actor_numbers.h"
 #include "mason/cell_form.h"
 #include "mason/check_list.h"
 #include "mason/editing.h"
@@ -92,6 +93,7 @@ void redoCommand(platform::Machine&, MasonState& s) {
 
 void toggleStatusBar(platform::Machine&, MasonState& s) { s.statusShown = !s.statusShown; }
 void toggleCycling(platform::Machine&, MasonState& s) { s.cycling = !s.cycling; }
+void toggleNumbers(platform::Machine&, MasonState& s) { toggleActorNumbers(s); }
 void help(platform::Machine& m, MasonState& s) { showHelp(m, s); }
 void editCell(platform::Machine& m, MasonState& s) { runCellForm(m, s); }
 void pickPenTile(platform::Machine& m, MasonState& s) { choosePenTile(m, s); }
@@ -152,6 +154,7 @@ constexpr KeyCommand commands[] = {
     {-1, 'l', listFindings, false},
     {-1, keys::tab, toggleStatusBar, false},
     {-1, 'w', toggleCycling, false},
+    {-1, 'n', toggleNumbers, false},
     {keys::functionKeyScan(1), 0, help, false},
     {keys::functionKeyScan(2), 0, save, false},
     {keys::functionKeyScan(5), 0, play, false},
@@ -184,6 +187,7 @@ constexpr KeyHelp helpTable[] = {
     {"L", "check's findings; to a cell"},
     {"Tab", "hide or show the status bar"},
     {"W", "palette cycling off and on"},
+    {"N", "actor numbers (sendSignal's) on, off"},
     {"F1", "this help"},
     {"F2", "save source and world files"},
     {"F5", "play the world in fief"},

@@ -5,6 +5,7 @@
 #include "fief/palette.h"
 #include "fief/playfield.h"
 #include "fief/world.h"
+#include "mason/actor_numbers.h"
 #include "mason/editing.h"
 #include "mason/status_bar.h"
 
@@ -46,6 +47,7 @@ void drawBlock(platform::Machine& m, const MasonState& s) {
 
 void drawOverlays(platform::Machine& m, MasonState& s) {
     drawBlock(m, s);
+    if (s.numbersShown) drawActorNumbers(m, s);
     if (cursorShown(s)) drawCursor(m, s);
     drawStatusBar(m, s);
 }
@@ -133,6 +135,7 @@ void showChangedColours(platform::Machine& m, MasonState& s) {
 void redrawChanged(platform::Machine& m, MasonState& s) {
     showChangedColours(m, s);
     ++s.frame;
+    if (s.numbersShown) numberActors(s);
     const bool blinked = s.frame % blinkFrames == 0;
     if (blinked) markOverlaysChanged(s);
     moveStatusBar(s);

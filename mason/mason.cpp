@@ -11,6 +11,7 @@
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/new_world.h"
 #include "mason/pointer_commands.h"
 #include "mason/world_folder.h"
 
@@ -40,7 +41,15 @@ void runMason(platform::Machine& m) {
     const auto state = std::make_unique<MasonState>();
     MasonState& s = *state;
     for (platform::Text* t : {&s.message, &s.line, &s.barShown[0], &s.barShown[1]}) t->reserve(textRoom);
-    Opening opening = openWorld(s);
+    NewWorld made = NewWorld::demo;
+    if (!folderHoldsWorld()) {
+        m.takeCloseRequests();
+        m.takePointer();
+        const std::optional<NewWorld> chosen = askNewWorld(m);
+        if (!chosen) m.endProgram();  // left without making anything
+        made = *chosen;
+    }
+    Opening opening = openWorld(s, made);
     m.setScreenMode(platform::graphicsMode);
     if (!opening.errors.empty()) {
         report(opening.errors);

@@ -66,6 +66,11 @@ struct MasonState {
     UndoStore undo;
     // the script editor: scripts.txt as edited, once opened, and its screen's tables
     std::unique_ptr<ScriptEditor> scriptEditor;
+    // N: the actors' numbers over their cells, as fief numbers them (0: no
+    // actor there), and fief's own numbering, run on a copy of the map
+    bool numbersShown = false;
+    std::array<uint8_t, playfieldCells> actorNumbers{};
+    std::unique_ptr<fief::FiefState> numbering;
 
     // --- the screen
     std::bitset<playfieldCells> changedCells;  // to be drawn again

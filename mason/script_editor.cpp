@@ -311,6 +311,49 @@ void preview(platform::Machine& m, MasonState& s) {
 
 void save(MasonState& s) { s.message.assign(saveWorld(s).message); }
 
+// Y or N on the status bar of the map; none when the window was closed.
+std::optional<bool> askToAddScript(platform::Machine& m, MasonState& s, int n) {
+    char question[64];
+    std::snprintf(question, sizeof question, "no script %d yet: add it? Y adds, N not", n);
+    s.message.assign(question);
+    redrawChanged(m, s);
+    for (;;) {
+        const platform::KeyString key = waitKey(m, s);
+        if (keys::scanCodeOf(key) == keys::closeRequestScan) return std::nullopt;
+        s.message.clear();
+        if (key == "y" || key == "Y") return true;
+        if (key == "n" || key == "N" || key == keys::characterKey(keys::escape)) return false;
+        s.message.assign(question);
+    }
+}
+
+// Script n at the end of the text, in the text's own line ends, after a
+// blank line: one that waits and speaks when the player bumps into it. The
+// line of its `script n`, or -1 (and why in the message) when it does not fit.
+int addScript(MasonState& s, int n) {
+    TextBuffer& t = editorOf(s).text;
+    const std::string_view text = t.text();
+    const char* end = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    char added[400];
+    const bool ended = text.empty() || text.back() == '\n';
+    const int used = std::snprintf(added, sizeof added,
+                                   "%s%sscript %d  # speaks when the player bumps into it%s"
+                                   "    label 3%s"
+                                   "    waitForSignal%s"
+                                   "    goToLabel 3%s"
+                                   "    label bump%s"
+                                   "    showText \"Hello!\"%s"
+                                   "    goToLabel 3%s",
+                                   ended ? "" : end, text.empty() ? "" : end, n, end, end, end, end, end, end, end);
+    t.unmark();
+    t.moveTo({t.lineCount(), 0});
+    t.end();
+    const int line = t.lineCount() - 1 + (ended ? 0 : 1) + (text.empty() ? 0 : 1);
+    const Edit e = t.type(std::string_view(added, size_t(used)));
+    say(s, e, nullptr);
+    return e == Edit::done ? line : -1;
+}
+
 }  // namespace
 
 ScriptEditor::ScriptEditor() : paints(text.capacity()) {
@@ -458,7 +501,12 @@ bool editScriptsFromMap(platform::Machine& m, MasonState& s) {
     int line = -1;
     if (c[0] == fief::actor) {
         line = scriptHeaderLine(editorOf(s).text.text(), c[2]);
-        if (line < 0) {
+        if (line < 0 && c[2] >= 1 && c[2] < fief::scriptCount) {
+            const std::optional<bool> add = askToAddScript(m, s, c[2]);
+            if (!add) return true;  // the window was closed meanwhile
+            if (*add) line = addScript(s, c[2]);
+        }
+        if (line < 0 && s.message.empty()) {
             char why[64];
             std::snprintf(why, sizeof why, "no \"script %d\" in scripts.txt yet", c[2]);
             s.message.assign(why);

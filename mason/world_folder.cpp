@@ -12,8 +12,8 @@
 #include "fief/source/tile_sheet.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
-#include "mason/demo_source.h"
 #include "mason/map_view.h"
+#include "mason/new_world.h"
 #include "mason/script_editor.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
@@ -31,6 +31,7 @@ constexpr char notSaved[] = "not saved: ";
 constexpr char savedAll[] = "saved: the source and the world files";
 constexpr char savedSourceOnly[] = "saved the source; world files not written: ";
 constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source";
+constexpr char madeEmpty[] = "a new empty world, with the demo world's tiles and items";
 constexpr char madeFromDump[] = "the world files were dumped to source first";
 constexpr char legendFull[] = "the legend's 94 characters are all in use";
 constexpr char rawCellEdited[] = "raw.txt sets a cell that was edited; edit it in raw.txt";
@@ -40,15 +41,15 @@ std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
 
 // The folder's source, or the one it is to get when it has none (`note` then
 // says which); a made source is written only once it opens without errors.
-SourceFiles sourceOfFolder(std::string& note) {
+SourceFiles sourceOfFolder(NewWorld made, std::string& note) {
     SourceFiles files = fief_source::readSourceFiles(here);
     if (!files.empty()) return files;
     if (fief_source::isWorldDirectory(here)) {
         files = fief_source::emitSource(fief_source::decodeWorld(fief_source::readWorldFiles(here)));
         note = madeFromDump;
     } else {
-        for (const DemoFile& f : demoSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
-        note = madeFromDemo;
+        files = newWorldSource(made);
+        note = newWorldNote(made);
     }
     return files;
 }
@@ -109,11 +110,29 @@ fief_source::Bytes editedItems(const MasonState& s) {
 
 }  // namespace
 
-Opening openWorld(MasonState& s) {
+bool folderHoldsWorld() {
+    std::error_code ec;
+    for (const char* name : fief_source::sourceFileNames)
+        if (fs::exists(here / name, ec)) return true;
+    return fief_source::isWorldDirectory(here);
+}
+
+std::string_view newWorldNote(NewWorld made) { return made == NewWorld::demo ? madeFromDemo : madeEmpty; }
+
+std::string makeNewWorld(NewWorld made) {
+    try {
+        fief_source::writeNewSourceFiles(here, newWorldSource(made));
+    } catch (const fief_source::FileError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+Opening openWorld(MasonState& s, NewWorld made) {
     Opening o;
     fief_source::SourceMap where;
     try {
-        s.source = sourceOfFolder(o.note);
+        s.source = sourceOfFolder(made, o.note);
     } catch (const fief_source::FileError& e) {
         o.errors.push_back(e.what());
         return o;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fief/source/world_binary.h"
 #include "mason/mason_state.h"
+#include "mason/new_world.h"
 
 namespace mason {
 
@@ -20,11 +22,22 @@ struct Opening {
     std::string note;  // what was made in the folder first, or empty
 };
 
-// A folder without source gets one (the demo world's, or a dump of the five
-// world files it holds), then its source is read and checked; when it reads,
-// the world is in s, s.checkErrors counts check's errors and the screen's
-// tables are set up.
-Opening openWorld(MasonState& s);
+// Whether the folder holds a source file or the five world files; one that
+// does not is asked which new world it gets.
+bool folderHoldsWorld();
+
+// What the status bar and standard error say of a new world made so.
+std::string_view newWorldNote(NewWorld made);
+
+// Writes the new world `made` into the folder, which holds none; empty when
+// written, else why not.
+std::string makeNewWorld(NewWorld made);
+
+// A folder without source gets one (a dump of the five world files it holds,
+// else the new world `made`), then its source is read and checked; when it
+// reads, the world is in s, s.checkErrors counts check's errors and the
+// screen's tables are set up.
+Opening openWorld(MasonState& s, NewWorld made = NewWorld::demo);
 
 // The source as the editor holds it: the files as opened, map.txt changed
 // only where the map was edited, and the world they build; `refusal` says why

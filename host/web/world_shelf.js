@@ -2,7 +2,8 @@
 // The worlds mason edits on the page, kept by name in the browser's storage:
 // each a folder /mason/NAME of the module's file system, which page.js mounts
 // on IndexedDB with the other stored files. A new world is an empty folder,
-// where mason makes a copy of the demo world's source at its first start.
+// where mason asks at its first start whether it begins as an empty world or
+// as a copy of the demo world's source, and makes that.
 // The list under mason's line chooses, makes, renames, duplicates and deletes
 // them, starts mason or fief on the chosen one, gives the chosen one as one
 // zip (world_zip.js, as fief-world pack makes it), and takes worlds from the
@@ -120,7 +121,8 @@ window.suiteWorldShelf = (hooks) => {
       if (!name) return;
       fs.mkdirTree(folderOf(name));
       choose(name);
-      await kept(`"${name}" made: mason gives it a copy of the demo world when it opens it.`);
+      await kept(`"${name}" made: mason asks, when it opens it, whether it begins as an empty world `
+        + 'or as a copy of the demo world.');
     },
     async rename(typed) {
       const from = chosen(), name = from && newName(typed);

@@ -22,6 +22,7 @@
 #include "mason/box_preview.h"
 #include "mason/mason.h"
 #include "mason/script_check.h"
+#include "mason/world_folder.h"
 #include "platform/run_program.h"
 #include "rove/rove.h"
 #include "support/scratch_directory.h"
@@ -55,7 +56,7 @@ const Program programs[] = {
      "right enter right right down space text:d down down right text:d text:2 text:f text:b right down text:c "
      "left text:v text:u text:r text:u bksp text:b text:b bksp end pgdn home pgup tab tab text:w text:w "
      "text:e right down text:5 up up text:7 text:7 enter text:t right down enter text:e text:t left esc esc "
-     "text:p space text:]] pgdn down text:f text:h text:v text:r text:u text:y enter bksp text:c right enter "
+     "text:p space text:]] pgdn down text:f text:h text:v text:t text:u text:r text:y enter bksp text:c right enter "
      "text:w text:w esc text:o right enter left space esc "
      "text:k text:224 text:qwerasdfzxcv text:u text:y right down space space tab esc "
      "text:i down enter right enter right pgdn text:u text:y esc "
@@ -65,8 +66,9 @@ const Program programs[] = {
 };
 
 // The program's working directory: a copy of the demo world for fief, the
-// starter sprite set for limner, empty for rove and mason (which starts it
-// with the demo world's source).
+// starter sprite set for limner, empty for rove, and for mason the demo's
+// source as its new-world question makes it (the question and the opening of
+// the world it makes are start-up).
 struct WorkingDirectory {
     testing_support::ScratchDirectory dir;
     explicit WorkingDirectory(const Program& p) {
@@ -74,6 +76,8 @@ struct WorkingDirectory {
         if (name == "fief")
             for (const auto& file : fs::directory_iterator(DEMO_WORLD))
                 fs::copy_file(file.path(), file.path().filename());
+        if (name == "mason" && !mason::makeNewWorld(mason::NewWorld::demo).empty())
+            throw std::runtime_error("mason made no new world");
         if (name == "limner" && std::system(LIMNER_FILES " new . >/dev/null") != 0)
             throw std::runtime_error("limner-files made no starter set");
     }

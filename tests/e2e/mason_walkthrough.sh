@@ -37,9 +37,10 @@ printf '%s\n' \
   "text:i down down down down down down down down down enter down down right right right right right right right right enter esc" \
   "# the water's colours, 224 … 231, greener (+20 green)" \
   "text:k $(for c in 224 225 226 227 228 229 230 231; do printf 'text:%s text:ff ' $c; done)esc" \
-  "# the lamplighter's script, from its cell: there is none yet, so the text opens at its start;" \
-  "# paged down to its last line, whatever the demo's length" \
-  "text:s $(printf 'pgdn %.0s' $(seq 30))end" \
+  "# the lamplighter's script, from its cell: there is none yet, and mason offers to add one;" \
+  "# N, since it is typed here, so the text opens at its start; paged down to its last line," \
+  "# whatever the demo's length" \
+  "text:s text:n $(printf 'pgdn %.0s' $(seq 30))end" \
   "$(typing "${script[@]}") idle:1 shot:typo" \
   "bksp text:al idle:1 shot:mended" \
   "$(KEPT=4 typing "" "    goToLabel again")" \

@@ -11,6 +11,7 @@
 #include "host/common/key_script.h"
 #include "host/headless/headless_host.h"
 #include "mason/mason.h"
+#include "mason/world_folder.h"
 #include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
@@ -80,6 +81,7 @@ struct Shown {
 // mason on the demo world, made in a fresh folder of its own.
 Shown runMason(platform::Host& host) {
     testing_support::ScratchDirectory dir;
+    EXPECT_EQ(mason::makeNewWorld(mason::NewWorld::demo), "");
     platform::Machine m(host, mason::moduleName);
     testing::internal::CaptureStderr();
     platform::runProgram(m, mason::runMason);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "fief/source/world_check.h"
 #include "fief/source/world_source.h"
 #include "mason/editing.h"
 #include "mason/narrow_text.h"
@@ -70,12 +71,13 @@ TEST(ScriptEditor, FromTheMapAtTheActorsScriptElseWhereItWasLeft) {
     } cases[] = {
         {20, 10, header},
         {22, 10, header},  // no actor: where it was left
-        {21, 10, header},  // no section for its script: likewise
+        {21, 10, header},  // no section for its script, and N to adding one: likewise
     };
     for (const Case& c : cases) {
         d.s->cursorX = c.x;
         d.s->cursorY = c.y;
         d.host.keys = {chr(keys::escape)};
+        if (c.x == 21) d.host.keys.push_front(keys::characterKey('n'));
         EXPECT_FALSE(mason::editScriptsFromMap(d.m, *d.s));
         EXPECT_EQ(d.ed.text.place(), (TextPlace{c.line, 0})) << c.x;
         EXPECT_EQ(d.ed.top, c.line) << c.x;
@@ -85,6 +87,56 @@ TEST(ScriptEditor, FromTheMapAtTheActorsScriptElseWhereItWasLeft) {
     d.s->cursorX = 22;
     mason::editScriptsFromMap(d.m, *d.s);
     EXPECT_EQ(d.ed.text.place(), (TextPlace{5, 3}));
+}
+
+// S on an actor whose script is missing offers to add it: Y puts a short
+// script at the text's end, in its own line ends, the cursor on its first
+// line; it assembles, and check finds nothing in it. N adds nothing.
+TEST(ScriptEditor, SOnAnActorWithoutAScriptAddsOneWhenAsked) {
+    const struct {
+        char answer;
+        bool crlf;
+        bool added;
+    } cases[] = {{'y', false, true}, {'Y', true, true}, {'n', false, false}};
+    for (const auto& c : cases) {
+        Demo d;
+        std::string text = demoScripts(*d.s);
+        if (c.crlf) {
+            std::string crlf;
+            for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+            text = crlf;
+            d.s->source[fief_source::scriptSourceName].assign(text.begin(), text.end());
+        }
+        // The actor last in fief's scan, so that the demo's actors keep their numbers.
+        int x = mason::columns - 1, y = mason::rows - 1;
+        while (mason::cellAt(*d.s, x, y)[0] != fief::floor)
+            if (--y < 0) y = mason::rows - 1, --x;
+        mason::changeCell(*d.s, x, y, {fief::actor, 6, 20, 1});
+        d.s->cursorX = x;
+        d.s->cursorY = y;
+        d.host.keys = {keys::characterKey(c.answer), chr(keys::escape)};
+        EXPECT_FALSE(mason::editScriptsFromMap(d.m, *d.s));
+        const std::string edited(d.ed.text.text());
+        if (!c.added) {
+            EXPECT_EQ(edited, text);
+            EXPECT_EQ(d.s->message, "");
+            continue;
+        }
+        const int line = mason::scriptHeaderLine(edited, 20);
+        ASSERT_GT(line, 0) << c.answer;
+        EXPECT_EQ(d.ed.text.place(), (TextPlace{line, 0}));
+        EXPECT_EQ(d.ed.text.line(line - 1), "");  // a blank line before it
+        EXPECT_TRUE(edited.starts_with(text));
+        const std::string added = edited.substr(text.size());
+        EXPECT_EQ(added.find('\n') != std::string::npos && added.find("\r\n") != std::string::npos, c.crlf);
+        EXPECT_NE(added.find("waitForSignal"), std::string::npos);
+        EXPECT_NE(added.find("showText"), std::string::npos);
+        EXPECT_NE(added.find('#'), std::string::npos);  // a comment says what it is
+        const mason::EditedSource saved = mason::editedSource(*d.s);
+        const fief_source::SourceCheck checked = fief_source::checkSource(saved.files);
+        EXPECT_EQ(checked.findings.size(), 0u) << fief_source::formatFinding(checked.findings.front());
+        EXPECT_FALSE(checked.world.scripts[20].empty());
+    }
 }
 
 TEST(ScriptEditor, TheEditedTextIsWhatSavingBuildsAndUndoingItAllLeavesNothingUnsaved) {

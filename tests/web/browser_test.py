@@ -709,10 +709,11 @@ class MasonTest(OwnBrowserTest):
     keeps no worlds), against the runner and fief-world on the same keys and
     files."""
 
-    # A pixel of tile 1 painted (so tiles.png is written anew), a wall plotted
-    # on the map, the world played in fief and left with Escape (its report
-    # waits for a key), then saved.
-    edit = ("right text:p bksp enter pgdn pgdn pgdn text:]]]]] space esc "
+    # The new world a copy of the demo's (D at mason's question), a pixel of
+    # tile 1 painted (so tiles.png is written anew), a wall plotted on the
+    # map, the world played in fief and left with Escape (its report waits
+    # for a key), then saved.
+    edit = ("text:d right text:p bksp enter pgdn pgdn pgdn text:]]]]] space esc "
             "right right right right right right enter home space "
             "f5 idle:20 esc idle:3 space idle:3 shot:back f2 idle:2 shot:saved")
 
@@ -818,7 +819,7 @@ class MasonTest(OwnBrowserTest):
             for what, sheet in sheets:
                 with self.subTest(what):
                     source = os.path.join(work, what)
-                    write_folder(source, {n: f for n, f in self.runner_files("esc").items() if n.islower()})
+                    write_folder(source, {n: f for n, f in self.runner_files("text:d esc").items() if n.islower()})
                     write_folder(source, {"tiles.png": sheet})
                     with open(os.path.join(work, "keys"), "w") as f:
                         f.write(script)
@@ -905,11 +906,16 @@ class MasonTest(OwnBrowserTest):
         self.assertEqual(again.evaluate("Module.FS.readdir('/mason/myworld').filter(n => n.includes('save-'))"), [])
         self.assertEqual(self.worlds(again), [["myworld", "the copy"], "the copy"])
         self.assertEqual(self.stored_files(again, "the copy"), saved)
-        # A new world is begun by mason as a copy of the demo world.
+        # A new world is begun by mason as the person chooses at its question:
+        # here the empty world (E).
         self.shelf_action(again, "new", "begun")
+        self.assertIn("mason asks", self.notice(again))
         again.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
         again.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
-        self.assertEqual(sorted(self.stored_files(again, "begun")), ["items.txt", "map.txt", "scripts.txt", "tiles.png"])
+        self.assertEqual(self.stored_files(again, "begun"), {})
+        again.type("e")
+        again.wait_for("Module.FS.readdir('/mason/begun').includes('scripts.txt')", "the new world's files")
+        self.assertEqual(self.stored_files(again, "begun"), self.runner_files("text:e esc"))
 
     def test_worlds_opened_from_the_disk_and_played_in_fief(self):
         self.edited_and_left()
@@ -979,6 +985,8 @@ class MasonTest(OwnBrowserTest):
     def test_the_mouse_plots_and_draws_in_picture_coordinates(self):
         page = self.open(run="mason", clock=500)
         page.wait_for("suitePage.quietPolls > 0", "mason's first poll")
+        page.type("d")
+        self.settle(page)
         rect = page.evaluate("(() => { const r = document.getElementById('view').getBoundingClientRect(); "
                              "return [r.left, r.top, r.width, r.height]; })()")
 
@@ -1002,14 +1010,15 @@ class MasonTest(OwnBrowserTest):
         stores = page.evaluate("suitePage.stores")
         page.press("f2")
         page.wait_for(f"suitePage.stores > {stores}", "the save")
-        expected = self.runner_files("press2:85,15 release2:85,15 press:55,35 move:75,35 move:95,35 "
+        expected = self.runner_files("text:d press2:85,15 release2:85,15 press:55,35 move:75,35 move:95,35 "
                                      "release:95,35 f2 idle:2")
-        self.assertNotEqual(expected["map.txt"], self.runner_files("f2 idle:2")["map.txt"], "the stroke changes the map")
+        self.assertNotEqual(expected["map.txt"], self.runner_files("text:d f2 idle:2")["map.txt"], "the stroke changes the map")
         self.assertEqual(self.stored_files(page, "myworld")["map.txt"], expected["map.txt"])
 
     def test_leaving_with_unsaved_changes_asks_first(self):
         page = self.open(run="mason", clock=500)
         page.wait_for("suitePage.quietPolls > 0", "mason's first poll")
+        page.type("d")
         self.plot_a_wall(page)
         page.wait_for("suitePage.unsaved", "mason to tell of its unsaved change")
         page.evaluate("setTimeout(() => location.reload(), 0)")
@@ -1033,6 +1042,7 @@ class MasonTest(OwnBrowserTest):
         self.assertIn("keeps no files for limner or mason", self.notice(page))
         page.evaluate("document.querySelector('[data-world=\"edit\"]').click()")
         page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "mason's first poll")
+        page.type("d")
         self.plot_a_wall(page)
         page.wait_for("suitePage.unsaved", "the change")
         page.press("f2")

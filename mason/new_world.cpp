@@ -1,0 +1,101 @@
+// The question is drawn in the 8 × 8 text of the machine's own colour table:
+// no world, so no world palette, is there yet.
+#include "mason/new_world.h"
+
+#include "platform/keys.h"
+
+namespace mason {
+
+namespace {
+
+namespace keys = platform::keys;
+
+constexpr int plain = 7, bright = 15;  // grey and white in a new mode's colour table
+constexpr int glyphPixels = 8;
+constexpr const char* intro[] = {
+    "mason: this folder holds no world yet.",
+    "",
+    "Begin it as:",
+};
+struct Choice {
+    NewWorld kind;
+    char key;
+    const char* lines[2];
+};
+constexpr Choice choices[] = {
+    {NewWorld::empty, 'e', {"E  an empty world: walls, floor and", "   one actor who says hello"}},
+    {NewWorld::demo, 'd', {"D  a copy of the demo world, to take", "   apart and change"}},
+};
+constexpr int firstChoiceRow = 6, choiceRows = 3;  // two lines and a blank each
+constexpr const char* hints[] = {
+    "Up, Down and Enter, a click, or E or D;",
+    "Esc leaves without making anything.",
+};
+
+void printRow(platform::Machine& m, int row, std::string_view text, int colour) {
+    m.locateText(row, 1);
+    m.setTextColour(colour);
+    std::string line(text);
+    line.resize(platform::textColumns, ' ');
+    m.printText(line, false);
+}
+
+void draw(platform::Machine& m, int chosen) {
+    m.clearScreen();
+    for (int i = 0; i < int(std::size(intro)); ++i) printRow(m, 2 + i, intro[i], bright);
+    for (int c = 0; c < int(std::size(choices)); ++c)
+        for (int l = 0; l < 2; ++l)
+            printRow(m, firstChoiceRow + c * choiceRows + l,
+                     std::string(c == chosen && l == 0 ? ">" : " ") + choices[c].lines[l], c == chosen ? bright : plain);
+    for (int i = 0; i < int(std::size(hints)); ++i)
+        printRow(m, firstChoiceRow + int(std::size(choices)) * choiceRows + 1 + i, hints[i], plain);
+}
+
+// The choice whose two rows lie under a picture point, or -1.
+int choiceAt(int y) {
+    const int row = y / glyphPixels + 1;
+    for (int c = 0; c < int(std::size(choices)); ++c)
+        if (const int top = firstChoiceRow + c * choiceRows; row >= top && row < top + 2) return c;
+    return -1;
+}
+
+}  // namespace
+
+fief_source::SourceFiles newWorldSource(NewWorld kind) {
+    fief_source::SourceFiles files;
+    for (const EmbeddedFile& f : demoSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
+    if (kind == NewWorld::demo) return files;
+    files.erase("raw.txt");
+    for (const EmbeddedFile& f : emptyWorldSource)
+        files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
+    return files;
+}
+
+std::optional<NewWorld> askNewWorld(platform::Machine& m) {
+    m.setScreenMode(platform::graphicsMode);
+    int chosen = 0;
+    for (;;) {
+        draw(m, chosen);
+        platform::KeyString key;
+        while ((key = m.pollKey()).empty()) {
+            while (const std::optional<platform::PointerEvent> e = m.pollPointer()) {
+                const int under = choiceAt(e->y);
+                if (under < 0) continue;
+                if (e->kind == platform::PointerEvent::press) return choices[under].kind;
+                if (under != chosen) {
+                    chosen = under;
+                    draw(m, chosen);
+                }
+            }
+            m.paceFrame();
+        }
+        const int scan = keys::scanCodeOf(key);
+        if (key == keys::characterKey(keys::escape) || scan == keys::closeRequestScan) return std::nullopt;
+        if (key == keys::characterKey(keys::enter)) return choices[chosen].kind;
+        if (scan == keys::cursorUp || scan == keys::cursorDown) chosen = 1 - chosen;
+        for (const Choice& c : choices)
+            if (key.size() == 1 && (key[0] == c.key || key[0] == c.key - 'a' + 'A')) return c.kind;
+    }
+}
+
+}  // namespace mason
