@@ -185,7 +185,7 @@ constexpr KeyHelp helpTable[] = {
     {"S", "edit scripts.txt; on an actor cell at its script N"},
     {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},
     {"L", "check's findings; to a cell"},
-    {"Tab", "hide or show the status bar"},
+    {"Tab", "hide or show the status bar (its modes DRAW, MARK, BLOCK, still; beside a long pen D M B s)"},
     {"W", "palette cycling off and on"},
     {"N", "actor numbers (sendSignal's) on, off"},
     {"F1", "this help"},

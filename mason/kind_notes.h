@@ -37,7 +37,7 @@ inline constexpr std::array<KindNote, lastKind + 1> kindNotes = {{
      {"with tile", 0, 255, 1, 0, false}},
     {"picked up: an item's count rises", {"item", 0, 255, 1, 0, false}, {"tile left behind", 0, 255, 1, 0, false}},
     {"takes the player to a cell, or out",
-     {"to column; 100 none, 101+ exit", 0, 31, 100, INT16_MAX, false},
+     {"column, 100 none, 101+ exit", 0, 31, 100, INT16_MAX, false},
      {"to row", 0, 19, 1, 0, false}},
     {"stops walkers; shots fly over", unused, unused},
     {"stops walkers; a shot breaks it", {"becomes kind", 0, lastKind, 1, 0, false}, {"with tile", 0, 255, 1, 0, false}},

@@ -2,9 +2,13 @@
 // allocates nothing.
 #include "mason/status_bar.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 #include "mason/editing.h"
+#include "mason/kind_notes.h"
 #include "mason/text_wrap.h"
 #include "platform/cp437.h"
 
@@ -31,16 +35,15 @@ void appendNumber(platform::Text& out, const char* format, int value) {
     out.append(buffer, size_t(n));
 }
 
-void appendCell(platform::Text& out, const Cell& c) {
+// The cell's kind, tile and arguments; `brief` leaves out the arguments its
+// kind does not use and the word "script", for a row short of room.
+void appendCell(platform::Text& out, const Cell& c, bool brief = false) {
     appendKind(out, c[0]);
     appendNumber(out, " t%d", c[1]);
-    if (c[0] == fief::actor) {
-        appendNumber(out, " script %d", c[2]);
-        appendNumber(out, " %d", c[3]);
-        return;
-    }
-    appendNumber(out, " %d", c[2]);
-    appendNumber(out, " %d", c[3]);
+    const KindNote& note = kindNotes[size_t(std::clamp(int(c[0]), 0, lastKind))];
+    if (c[0] == fief::actor && !brief) out += " script";
+    if (!brief || note.argA.meaning != unused.meaning) appendNumber(out, " %d", c[2]);
+    if (!brief || note.argB.meaning != unused.meaning) appendNumber(out, " %d", c[3]);
 }
 
 // What row 1 ends with: "F1 help", or while check finds errors in the world
@@ -73,36 +76,44 @@ void composeCellRow(const MasonState& s, platform::Text& out) {
     out.resize(textWidth, ' ');
 }
 
-// The words of a message that row 1 left, as many as row 2 holds, "..." after
-// them when there are more; "" when row 1 took the whole message.
+// The words of a message that row 1 left, as many as row 2 holds (the pen
+// strip gives way to them), "..." after them when there are more; "" when
+// row 1 took the whole message.
 void composeMessageRest(const MasonState& s, platform::Text& out) {
     out.clear();
     platform::appendScreenText(out, s.message);
     const std::string_view rest = afterRow(out, rowLength(out, textWidth));
     if (rest.empty()) return out.clear();
-    const bool more = rest.size() > size_t(penRowWidth);
+    const bool more = rest.size() > size_t(textWidth);
     const size_t from = size_t(rest.data() - out.data());
-    const size_t length = rowLength(rest, more ? penRowWidth - moreMark.size() : penRowWidth);
+    const size_t length = rowLength(rest, more ? textWidth - moreMark.size() : textWidth);
     out.erase(0, from);
     out.resize(length);
     if (more) out += moreMark;
 }
 
 // Row 2, after the pen strip: the current slot and its value, the modes; or
-// the rest of a message too long for row 1 (a report's detail).
+// the rest of a message too long for row 1 (a report's detail) over the
+// whole row.
 void composePenRow(const MasonState& s, platform::Text& out) {
     composeMessageRest(s, out);
     if (!out.empty()) {
-        out.resize(penRowWidth, ' ');
+        out.resize(textWidth, ' ');
         return;
     }
-    out += slotKeys[s.currentPen];
-    out += ':';
-    appendCell(out, pen(s));
-    if (s.drawMode) out += " DRAW";
-    if (s.markingBlock) out += " MARK";
-    if (!shownBlock(s).empty() && !s.markingBlock) out += " BLOCK";
-    if (!s.cycling) out += " still";
+    // The pen and the modes in words; where they do not fit, the modes by
+    // their initials, and then the pen without what its kind does not use.
+    const bool modes[] = {s.drawMode, s.markingBlock, !shownBlock(s).empty() && !s.markingBlock, !s.cycling};
+    constexpr std::string_view words[] = {" DRAW", " MARK", " BLOCK", " still"};
+    for (int form = 0; form < 3; ++form) {
+        out.clear();
+        out += slotKeys[s.currentPen];
+        out += ':';
+        appendCell(out, pen(s), form == 2);
+        for (size_t i = 0; i < std::size(modes); ++i)
+            if (modes[i]) out += form == 0 ? words[i] : words[i].substr(0, 2);
+        if (out.size() <= size_t(penRowWidth)) break;
+    }
     out.resize(penRowWidth, ' ');
 }
 
@@ -151,8 +162,12 @@ void drawStatusBar(platform::Machine& m, MasonState& s) {
     if (!s.barDrawnOver && !cellRowChanged && !penRowChanged) return;
     m.setTextColour(s.brightColour);
     printAt(m, s.barRow, 1, s.barShown[0]);
-    printAt(m, s.barRow + 1, stripColumns + 1, s.barShown[1]);
-    for (int slot = 0; slot < penSlots; ++slot) drawSlotTile(m, s, slot, s.barRow * glyphPixels);
+    if (s.barShown[1].size() == size_t(textWidth)) {  // a message's rest, where the strip was
+        printAt(m, s.barRow + 1, 1, s.barShown[1]);
+    } else {
+        printAt(m, s.barRow + 1, stripColumns + 1, s.barShown[1]);
+        for (int slot = 0; slot < penSlots; ++slot) drawSlotTile(m, s, slot, s.barRow * glyphPixels);
+    }
     s.barDrawnOver = false;
 }
 

@@ -70,8 +70,8 @@ cp -r "$work/broken" "$work/broken_before"
 keys f5 idle:20 space idle:3 shot:reported esc
 mason "$work/broken" "$work/keys"
 [ "$last" = "end: normal" ] || fail "play-test into a report: $last: $err"
-# the row above the pens' strip, and the rest of the message beside the strip, cut at a blank
-said="$("$bin/screen_text" "$work/shots/reported.raw" 24 1 40)|$("$bin/screen_text" "$work/shots/reported.raw" 25 11 30)"
+# the row above the pens' strip, and the rest of the message over the strip, cut at a blank
+said="$("$bin/screen_text" "$work/shots/reported.raw" 24 1 40)|$("$bin/screen_text" "$work/shots/reported.raw" 25 1 40)"
 case "$said" in "play: Illegal function call: cell (32,  |5) lies off the screen "*) ;; *) fail "play-test into a report: the status bar says: $said" ;; esac
 diff -r "$work/broken" "$work/broken_before" >/dev/null || fail "play-test into a report: the world's folder changed"
 
@@ -118,8 +118,8 @@ mason "$work/ring" "$work/keys"
 case "$err" in *"map.txt:$((line + 1)): error: cell (-1, -1)"*) ;; *) fail "ring error not listed with its line: $err" ;; esac
 bar=$("$bin/screen_text" "$work/shots/ring_opened.raw" 24 1 40)
 [ "${bar: -8}" = " 1 error" ] || fail "ring error: the status bar does not count it: $bar"
-# the message wraps at a blank from row 1 to the row beside the pens' strip
-said=$(echo "$("$bin/screen_text" "$work/shots/ring_saved.raw" 24 1 40) $("$bin/screen_text" "$work/shots/ring_saved.raw" 25 11 30)" | tr -s ' ')
+# the message wraps at a blank from row 1 onto the row of the pens' strip
+said=$(echo "$("$bin/screen_text" "$work/shots/ring_saved.raw" 24 1 40) $("$bin/screen_text" "$work/shots/ring_saved.raw" 25 1 40)" | tr -s ' ')
 case "$said" in "saved the source; world files not written: 1 error, L lists it "*) ;;
   *) fail "ring error: F2 did not say what it saved: $said" ;; esac
 no_world_files "$work/ring" || fail "ring error: world files were written"

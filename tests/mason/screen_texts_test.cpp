@@ -1,0 +1,274 @@
+// Each of mason's screens drawn with its longest texts and largest numbers,
+// and its text read back off the picture: every text whole (cut only at a
+// blank, a cut marked "..."), none drawn over another, no UTF-8 byte shown as
+// a glyph.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mason/cell_form.h"
+#include "mason/check_list.h"
+#include "mason/editing.h"
+#include "mason/item_list.h"
+#include "mason/key_commands.h"
+#include "mason/map_view.h"
+#include "mason/modal_screens.h"
+#include "mason/palette_editor.h"
+#include "mason/status_bar.h"
+#include "mason/tile_painter.h"
+#include "mason/world_folder.h"
+#include "platform/keys.h"
+#include "support/scratch_directory.h"
+#include "support/screen_cells.h"
+#include "support/test_host.h"
+
+namespace {
+
+namespace keys = platform::keys;
+using mason::Cell;
+
+constexpr int columns = platform::textColumns;
+
+struct Screens {
+    testing_support::ScratchDirectory dir;
+    testing_support::TestHost host;
+    platform::Machine m{host, "MASON   "};
+    std::unique_ptr<mason::MasonState> s = std::make_unique<mason::MasonState>();
+
+    Screens() {
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(mason::openWorld(*s).errors.empty());
+        testing::internal::GetCapturedStderr();
+        m.setScreenMode(platform::graphicsMode);
+        mason::showMap(m, *s);
+        host.idleAllowed = 0;
+    }
+    // A modal screen run until it waits for a key the test does not give: the
+    // picture is left as the screen drew it.
+    template <class Screen>
+    void drawn(Screen screen, std::vector<platform::KeyString> typed = {}) {
+        host.keys.assign(typed.begin(), typed.end());
+        EXPECT_THROW(screen(), platform::RunEnd);
+    }
+    std::string row(int r, int from = 1, int length = columns) const {
+        return testing_support::screenCells(m.picture().data(), r, from, length);
+    }
+    // The rows' texts, trailing blanks dropped.
+    std::vector<std::string> rows(int first, int last, int from = 1, int length = columns) const {
+        std::vector<std::string> out;
+        for (int r = first; r <= last; ++r) {
+            std::string t = row(r, from, length);
+            out.push_back(t.erase(t.find_last_not_of(' ') + 1));
+        }
+        return out;
+    }
+};
+
+// The rows joined by blanks, as they read; a text cut only at its blanks
+// reads back whole this way.
+std::string joined(const std::vector<std::string>& rows) {
+    std::string out;
+    for (const std::string& r : rows)
+        if (!r.empty()) out += (out.empty() ? "" : " ") + r;
+    return out;
+}
+
+std::string words(const std::string& text) {  // blanks squeezed, as joined() gives them
+    std::istringstream in(text);
+    std::string out, w;
+    while (in >> w) out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// The status bar at the screen's foot (the cursor in the map's upper half):
+// the largest numbers of the cell under the cursor and of the pen, every
+// mode on, then long messages wrapped onto the second row, over the pen strip.
+TEST(ScreenTexts, TheStatusBarHoldsTheLargestCellsAndWrapsMessagesAtBlanks) {
+    Screens t;
+    mason::MasonState& s = *t.s;
+    const struct {
+        const char* name;
+        Cell cell, pen;
+        std::string cellRow, penRow;  // as they read, from column 1 and from column 11 after the strip
+    } cases[] = {
+        {"a portal's exit",
+         {fief::portal, 255, 32767, 19},
+         {fief::portal, 255, 32767, 19},
+         "(31,9) portal t255 32767 19",
+         "1:portal t255 32767 19 D M s"},
+        {"an actor",
+         {fief::actor, 255, 255, 255},
+         {fief::actor, 255, 255, 255},
+         "(31,9) actor t255 script 255 255",
+         "1:actor t255 255 255 D M s"},
+        {"unused arguments at their extremes",
+         {fief::barrier, 255, -32768, -32768},
+         {fief::transform, 255, 11, 255},
+         "(31,9) barrier t255 -32768 -32768",
+         "1:transform t255 11 255 D M s"},
+    };
+    for (const auto& c : cases) {
+        s.cursorX = 31;
+        s.cursorY = 9;
+        mason::changeCell(s, 31, 9, c.cell);
+        s.pens[0] = c.pen;
+        s.drawMode = true;
+        s.markingBlock = true;
+        s.cycling = false;
+        s.message.clear();
+        mason::redrawChanged(t.m, s);
+        mason::redrawAll(t.m, s);
+        EXPECT_EQ(t.rows(24, 24)[0].substr(0, c.cellRow.size()), c.cellRow) << c.name;
+        EXPECT_EQ(t.rows(25, 25, 11, 30)[0], c.penRow) << c.name;
+    }
+    s.drawMode = s.markingBlock = false;
+    s.cycling = true;
+    s.pens[0] = {fief::floor, 1, 0, 0};
+    mason::redrawAll(t.m, s);
+    EXPECT_EQ(t.rows(25, 25, 11, 30)[0], "1:floor t1 0 0") << "the modes off";
+
+    const std::string messages[] = {
+        "Unsaved: Y save+leave, N leave, Esc stay",
+        "play: scripts.txt:145: unknown operation \"showTxt\"",
+        "saved the source; world files not written: 12 errors, L lists them",
+        "not saved: scripts.txt: the folder may not be written (Permission denied)",
+    };
+    for (const std::string& message : messages) {
+        s.message.assign(message);
+        mason::redrawAll(t.m, s);
+        EXPECT_EQ(message.size() <= size_t(columns) ? t.rows(24, 24)[0] : joined(t.rows(24, 25)), message);
+    }
+    // One longer than both rows: cut at a blank, the cut marked.
+    s.message.assign("not saved: map.txt: " + std::string(8, 'w') +
+                     " a text of so many words that the two rows "
+                     "of the status bar cannot hold it whole, not even without the pen strip");
+    mason::redrawAll(t.m, s);
+    const std::string second = t.rows(25, 25)[0];
+    EXPECT_TRUE(second.ends_with("...")) << second;
+    EXPECT_EQ(words(s.message).substr(0, joined({t.rows(24, 24)[0], second}).size() - 3),
+              joined({t.rows(24, 24)[0], second.substr(0, second.size() - 3)}));
+}
+
+// Library messages hold "…", "–" and "×": the screens show their ASCII
+// stand-ins, never the UTF-8 bytes as PC glyphs.
+TEST(ScreenTexts, LibraryCharactersShowAsTheScreensOwn) {
+    Screens t;
+    t.s->cursorY = 2;  // the bar at the foot
+    t.s->message.assign("script N, with N 0 … 255");
+    mason::moveStatusBar(*t.s);
+    mason::redrawAll(t.m, *t.s);
+    EXPECT_EQ(t.rows(24, 24)[0].substr(0, 26), "script N, with N 0 ... 255");
+    t.drawn([&] { mason::showList(t.m, *t.s, "notes ×", {"cycles 224–231 are 160 × 160"}); });
+    EXPECT_EQ(t.rows(1, 2), (std::vector<std::string>{"notes x", "cycles 224-231 are 160 x 160"}));
+}
+
+// The notes at open and L's findings wrap at blanks; the help's descriptions
+// go on under their own column.
+TEST(ScreenTexts, ListsWrapAtBlanks) {
+    Screens t;
+    const std::string note =
+        "map.txt:12: warning: the portal at (4, 7) leads to (35, 2), which is not on the playfield; "
+        "fief takes the player nowhere";
+    t.drawn([&] { mason::showList(t.m, *t.s, "The world opened with these notes:", {note}); });
+    const std::vector<std::string> shown = t.rows(2, 5);
+    EXPECT_EQ(joined(shown), note);
+    for (const std::string& r : shown) EXPECT_NE(r.front(), ' ') << "a row starting with a blank: " << r;
+
+    t.drawn([&] { mason::showHelp(t.m, *t.s); });
+    const std::vector<std::string> help = t.rows(2, 24);
+    bool continued = false;
+    for (size_t i = 1; i < help.size(); ++i)
+        if (!help[i].empty() && help[i].starts_with(std::string(mason::helpKeyWidth, ' '))) continued = true;
+    EXPECT_TRUE(continued) << "no help line goes on under its description's column";
+}
+
+// L's list with a finding longer than its row: the row cut at a blank and
+// marked, the finding whole in the rows below.
+TEST(ScreenTexts, TheCheckListShowsTheChosenFindingWhole) {
+    Screens t;
+    mason::MasonState& s = *t.s;
+    for (int x = 0; x < 8; ++x) mason::changeCell(s, x, 3, {fief::actor, 6, 200, 1});  // scripts that do not exist
+    t.drawn([&] { mason::showFindings(t.m, s); });
+    const std::vector<std::string> listed = t.rows(2, 19);
+    const std::vector<std::string> full = t.rows(20, 23);
+    ASSERT_FALSE(listed[0].empty());
+    const std::string chosen = joined(full);
+    EXPECT_GT(chosen.size(), size_t(columns)) << "no finding long enough to show the wrapping: " << chosen;
+    const std::string first = listed[0].substr(1);  // after the choice's ">"
+    if (first.ends_with("..."))
+        EXPECT_TRUE(chosen.starts_with(first.substr(0, first.size() - 3))) << first << " | " << chosen;
+    else
+        EXPECT_EQ(first, chosen);
+}
+
+// The cell form at each kind's largest values, the longest meanings and the
+// refusal of the largest number typed.
+TEST(ScreenTexts, TheCellFormHoldsTheLargestValues) {
+    const struct {
+        Cell cell;
+        std::vector<platform::KeyString> typed;
+        std::vector<std::string> expected;  // rows that the form shows whole
+    } cases[] = {
+        {{fief::portal, 255, 32767, 19},
+         {keys::extendedKey(keys::cursorDown), keys::extendedKey(keys::cursorDown), "9"},
+         {">A 32767  column, 100 none, 101+ exit", "column, 100 none, 101+ exit: not 32768"}},
+        {{fief::conveyor, 255, -31, -19},
+         {},
+         {" A -31  columns a frame (- left)", " B -19  rows a frame, when A is 0"}},
+        {{fief::pushable, 255, 15, 255},
+         {},
+         {" A 15 ???? never pushed (1< 2^ 4v 8>)", "  a crate: pushed along in a row"}},
+        {{fief::floor, 255, -32768, -32768}, {}, {" A -32768  not used", " B -32768  not used"}},
+    };
+    for (const auto& c : cases) {
+        Screens t;
+        t.s->cursorX = 3;
+        t.s->cursorY = 15;  // the form over the upper half
+        mason::changeCell(*t.s, 3, 15, c.cell);
+        t.drawn([&] { mason::runCellForm(t.m, *t.s); }, c.typed);
+        const std::vector<std::string> form = t.rows(1, 9);
+        for (const std::string& e : c.expected)
+            EXPECT_NE(std::find(form.begin(), form.end(), e), form.end()) << e << "\n" << joined(form);
+    }
+}
+
+// The tile picker's count for a tile on every cell of the playfield.
+TEST(ScreenTexts, TheTilePickerCountsEveryCell) {
+    Screens t;
+    for (int x = 0; x < mason::columns; ++x)
+        for (int y = 0; y < mason::rows; ++y) mason::changeCell(*t.s, x, y, {fief::floor, 7, 0, 0});
+    t.drawn([&] { mason::pickTile(t.m, *t.s, 7); });
+    const std::vector<std::string> side = t.rows(1, 25, 21, 20);
+    EXPECT_NE(std::find(side.begin(), side.end(), "used by 640 cells"), side.end()) << joined(side);
+}
+
+// The palette editor's panel reaches the screen's foot: its help is read
+// whole there, and no status bar is drawn under or beside it.
+TEST(ScreenTexts, ThePalettePanelIsNotDrawnOverTheStatusBar) {
+    Screens t;
+    t.s->cursorX = 3;
+    t.s->cursorY = 2;  // the bar at the foot
+    t.drawn([&] { mason::editPalette(t.m, *t.s); }, {"2", "5", "5"});
+    EXPECT_EQ(
+        t.rows(1, 1, 21, 20)[0], "colour 255: " + [&] {
+            std::string rgb;
+            for (int c = 0; c < 3; ++c) rgb += (c ? " " : "") + std::to_string(t.s->world.palette[255 + 256 * c]);
+            return rgb;
+        }());
+    EXPECT_EQ(t.rows(24, 25, 21, 20), (std::vector<std::string>{"Space cycle U undo", "Y redo  Esc back"}));
+    for (int r : {24, 25})
+        EXPECT_EQ(t.row(r, 11, 10).find("1:"), std::string::npos) << "the status bar beside the panel: " << t.row(r);
+}
+
+// The painter at the largest numbers, with its message.
+TEST(ScreenTexts, ThePainterHoldsItsLargestNumbers) {
+    Screens t;
+    t.drawn([&] { mason::paintTile(t.m, *t.s, 255); }, {"c", keys::characterKey(keys::enter)});
+    EXPECT_EQ(t.rows(17, 17)[0].substr(0, 9), "tile 255 ");
+    EXPECT_EQ(t.rows(19, 20), (std::vector<std::string>{"tile 255 copied onto tile 255", ""}));
+}
+
+}  // namespace
