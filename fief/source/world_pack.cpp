@@ -125,8 +125,10 @@ Bytes readEntry(zip_t* archive, zip_uint64_t index, const std::string& name, uin
     while (got <= declared) {
         const zip_int64_t n = zip_fread(file, chunk.data(), std::min<uint64_t>(chunk.size(), declared + 1 - got));
         if (n < 0) {
+            const bool crc = zip_error_code_zip(zip_file_get_error(file)) == ZIP_ER_CRC;
             const std::string why = zip_file_strerror(file);
             zip_fclose(file);
+            if (crc) throw PackError(shown(name) + " does not match its checksum (CRC-32): the zip is damaged");
             throw PackError(shown(name) + " cannot be read: " + why);
         }
         if (n == 0) break;
@@ -240,6 +242,10 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
     zip_source_t* source = zip_source_buffer_create(zip.data(), zip.size(), 0, &error.error);
     if (!source) throw PackError("cannot read the zip: " + error.text());
     Archive archive(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error.error));
+    // libzip refuses a name twice as it opens the zip; opened once more without
+    // its stricter checks, the entries below name the file that is there twice.
+    const bool twice = !archive && zip_error_code_zip(&error.error) == ZIP_ER_EXISTS;
+    if (twice) archive.reset(zip_open_from_source(source, ZIP_RDONLY, nullptr));
     if (!archive) {
         zip_source_free(source);
         throw PackError("not a zip a world can come from: " + error.text());
@@ -247,7 +253,7 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
     const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
     if (entries <= 0) throw PackError("holds no files");
     if (entries > maxEntries)
-        throw PackError("holds " + std::to_string(entries) + " entries; a world has at most " +
+        throw PackError("holds more than " + std::to_string(maxEntries) + " entries; a world has at most " +
                         std::to_string(maxEntries));
 
     // First every name and kind, then the sizes, and only then the contents.
@@ -291,6 +297,11 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE)
             throw PackError(shown(name) + " is encrypted");
         if (!(stat.valid & ZIP_STAT_SIZE)) throw PackError(shown(name) + " has no size");
+        // The two methods every unpacker reads (the web page's too).
+        if ((stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method != ZIP_CM_STORE &&
+            stat.comp_method != ZIP_CM_DEFLATE)
+            throw PackError(shown(name) + " is compressed by method " + std::to_string(stat.comp_method) +
+                            "; a world's zip holds its files stored or deflated");
         files.push_back({zip_uint64_t(i), file, stat.size});
     }
     if (const auto plays =
@@ -298,6 +309,7 @@ PackedWorld unzipWorld(std::span<const uint8_t> zip) {
         size_t(plays) > maxPlays)
         throw PackError("holds " + std::to_string(plays) + " recordings; a world has at most " +
                         std::to_string(maxPlays));
+    if (twice) throw PackError("not a zip a world can come from: " + error.text());
     std::vector<std::string_view> required(requiredSources.begin(), requiredSources.end());
     required.insert(required.end(), fief::worldFileNames.begin(), fief::worldFileNames.end());
     for (std::string_view name : required)

@@ -6,12 +6,15 @@
 // scripts.txt, raw.txt if any), its five built files and its recordings
 // (plays/NAME.keys, by name), in that order, every entry dated noon on
 // 1 January 1980 and marked a plain file (mode 644).
-// Reading trusts nothing in the zip and judges its entries by the tool's
-// rules, in the tool's words (names, kinds, the world's files, sizes). On
-// the zip's own structure each library judges for itself: libzip refuses a
-// local header whose date or version disagrees with the central directory,
-// zip.js one whose flags do; neither lets a changed byte through, as every
-// entry's checksum is checked.
+// Reading trusts nothing in the zip and judges it as the tool does, in the
+// tool's words where the fault is the world's (names, kinds, the world's
+// files, methods, sizes, checksums). The zip's structure is held to what
+// libzip holds it to: zip.js at its strictest refuses bytes before or after
+// the zip, a central directory whose offset, size or count lies, and a local
+// header whose name, flags, method, sizes or checksum differ from its
+// directory entry's; here a local header is also held to its entry's date
+// and version, and to its sizes where it gives none and promises no data
+// descriptor.
 //
 // The same world gives the same bytes as the tool's: pako is zlib's deflate
 // ported, and at libzip's settings (level 9, the largest memory level, no
@@ -52,9 +55,10 @@
   const fixedDate = () => new Date(1980, 0, 1, 12, 0, 0);
   const fileAttributes = ((regularFile | 0o644) << 16) >>> 0;
 
-  // Compressed data is read a few KiB at a time, so that a stream which
-  // expands beyond what its entry declares is stopped within a few MiB.
-  zip.configure({ useWebWorkers: false, chunkSize: 4096 });
+  zip.configure({ useWebWorkers: false });
+
+  // Entries may be stored or deflated, as every unpacker reads them.
+  const stored = 0, deflated = 8;
 
   class Refusal extends Error {}
   Refusal.prototype.name = 'Refusal';
@@ -143,61 +147,107 @@
     return (c ^ 0xffffffff) >>> 0;
   }
 
-  // Keeps what an entry expands to, and never more than one byte beyond
-  // what it declares.
-  class BoundedWriter extends zip.Writer {
-    constructor(declared) {
-      super();
-      this.declared = declared;
-      this.bytes = new Uint8Array(declared + 1);
-      this.got = 0;
-    }
+  // What zip.js finds wrong with the zip's structure, in the tool's words
+  // for it (an ambiguity's reason given).
+  const notAZip = (error) => new Refusal(`not a zip a world can come from: ${error && error.message ? error.message : error}`
+    + `${error && error.reason ? ` (${error.reason})` : ''}`);
 
-    writeUint8Array(chunk) {
-      const room = this.bytes.length - this.got;
-      this.bytes.set(chunk.subarray(0, room), this.got);
-      this.got += Math.min(room, chunk.length);
-      if (this.got > this.declared) throw new Refusal('longer than declared');
-    }
+  // What the local header zip.js has read says against the entry's directory
+  // record, beyond what zip.js compares itself; '' when nothing.
+  function localFault(entry) {
+    const local = entry.localDirectory;
+    if (!local || local.rawLastModDate === undefined) return '';
+    if (local.rawLastModDate !== entry.rawLastModDate) return 'date';
+    if (local.version > entry.version) return 'version';
+    const sizes = local.crc32 || local.compressedSize || local.uncompressedSize;
+    if (!local.bitFlag.dataDescriptor && !sizes && (entry.signature || entry.compressedSize || entry.uncompressedSize))
+      return 'crc32 or sizes';
+    return '';
+  }
 
-    getData() { return this.bytes.subarray(0, this.got); }
+  // A deflated stream expanded to at most one byte beyond what it declares,
+  // so that one which expands further is caught without expanding it further.
+  function inflated(data, declared, path) {
+    const bytes = new Uint8Array(declared + 1);
+    let got = 0;
+    const inflater = new pako.Inflate({ raw: true, chunkSize: 65536 });
+    inflater.onData = (chunk) => {
+      const room = bytes.length - got;
+      bytes.set(chunk.subarray(0, room), got);
+      got += Math.min(room, chunk.length);
+      if (got > declared) throw new Refusal(`${shown(path)} holds more than the ${declared} bytes it declares`);
+    };
+    inflater.push(data, true);
+    if (inflater.err) throw new Refusal(`${shown(path)} cannot be read: ${inflater.msg || 'invalid compressed data'}`);
+    return bytes.subarray(0, got);
+  }
+
+  // What the end of the central directory says against the zip, beyond what
+  // zip.js compares itself (it reads only the total of entries, lets a
+  // comment run past the end and takes a disk of a split zip for a whole
+  // one); '' when nothing.
+  function endFault(bytes) {
+    const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    for (let at = bytes.length - 22; at >= 0; --at) {
+      if (view.getUint32(at, true) !== 0x06054b50) continue;
+      if (at + 22 + view.getUint16(at + 20, true) !== bytes.length) return 'its comment\'s length';
+      if (view.getUint16(at + 4, true) !== 0 || view.getUint16(at + 6, true) !== 0) return 'a disk of a split zip';
+      if (view.getUint16(at + 8, true) !== view.getUint16(at + 10, true)) return 'its count of entries';
+      return '';
+    }
+    return '';
   }
 
   async function readEntry(entry, path, declared) {
-    const writer = new BoundedWriter(declared);
-    let failure = null;
+    let data;
     try {
-      // The local header's name too: no checksum covers names, and a
-      // recording's may be any (libzip compares them as it opens the zip).
-      await entry.getData(writer, { checkSignature: true, checkLocalFilename: true });
+      // The entry's data as it lies in the zip (its local header checked on
+      // the way), expanded here.
+      data = await entry.getData(new zip.Uint8ArrayWriter(), { passThrough: true });
     } catch (error) {
-      failure = error instanceof Error ? error : new Error(String(error));
+      if (error && error.message === zip.ERR_AMBIGUOUS_ARCHIVE) throw notAZip(error);
+      throw new Refusal(`${shown(path)} cannot be read: ${error && error.message ? error.message : error}`);
     }
-    // zip.js stops a stream at its first chunk beyond the declared size; a
-    // stream that ends short fails its checksum.
-    const why = failure ? failure.message : '';
-    const over = writer.got > declared || why === zip.ERR_INVALID_UNCOMPRESSED_SIZE;
-    const short = !over && writer.got < declared && (!failure || why === zip.ERR_INVALID_CRC32);
-    if (over || short)
-      throw new Refusal(`${shown(path)} holds ${over ? 'more' : 'fewer'} than the ${declared} bytes it declares`);
-    if (failure) throw new Refusal(`${shown(path)} cannot be read: ${why}`);
-    return writer.getData();
+    const mismatch = localFault(entry);
+    if (mismatch)
+      throw notAZip({ message: zip.ERR_AMBIGUOUS_ARCHIVE, reason: `mismatched local file header (${mismatch})` });
+    const bytes = entry.compressionMethod === stored ? data : inflated(data, declared, path);
+    if (bytes.length !== declared)
+      throw new Refusal(`${shown(path)} holds ${bytes.length > declared ? 'more' : 'fewer'} than the ${declared} bytes it declares`);
+    if (crc32(bytes) !== entry.signature)
+      throw new Refusal(`${shown(path)} does not match its checksum (CRC-32): the zip is damaged`);
+    return bytes;
+  }
+
+  // The zip's entries as zip.js lists them, at most one more than a world may have.
+  async function entriesOf(bytes, strictness) {
+    const reader = new zip.ZipReader(new zip.Uint8ArrayReader(bytes), { strictness, filenameValidation: 'tolerant' });
+    const entries = [];
+    for await (const entry of reader.getEntriesGenerator()) {
+      entries.push(entry);
+      if (entries.length > maxEntries) throw new Refusal(`holds more than ${maxEntries} entries; a world has at most ${maxEntries}`);
+    }
+    return entries;
   }
 
   async function unzipWorld(bytes) {
     if (bytes.length > maxZipBytes)
       throw new Refusal(`is ${bytes.length} bytes long; a world's zip has at most ${mebibytes(maxZipBytes)}`);
-    // Names are judged here, by the tool's rules and with its words.
-    const reader = new zip.ZipReader(new zip.Uint8ArrayReader(bytes), { filenameValidation: 'tolerant' });
-    const entries = [];
+    // Names are judged here, by the tool's rules and with its words. zip.js
+    // at its strictest refuses a name twice as it lists the entries; listed
+    // once more without that, the entries below name the file that is twice.
+    let entries, twice = null;
     try {
-      for await (const entry of reader.getEntriesGenerator()) {
-        entries.push(entry);
-        if (entries.length > maxEntries) throw new Refusal(`holds more than ${maxEntries} entries; a world has at most ${maxEntries}`);
-      }
+      entries = await entriesOf(bytes, 'strict');
     } catch (error) {
       if (error instanceof Refusal) throw error;
-      throw new Refusal(`not a zip a world can come from: ${error && error.message ? error.message : error}`);
+      if (!error || error.reason !== 'duplicate filename') throw notAZip(error);
+      twice = error;
+      try {
+        entries = await entriesOf(bytes, 'balanced');
+      } catch (again) {
+        throw again instanceof Refusal ? again : notAZip(again);
+      }
     }
     if (entries.length === 0) throw new Refusal('holds no files');
 
@@ -230,10 +280,15 @@
       if (seen.has(file)) throw new Refusal(`${shown(path)} is there twice`);
       seen.add(file);
       if (entry.encrypted) throw new Refusal(`${shown(path)} is encrypted`);
+      if (entry.compressionMethod !== stored && entry.compressionMethod !== deflated)
+        throw new Refusal(`${shown(path)} is compressed by method ${entry.compressionMethod}; a world's zip holds its files stored or deflated`);
       files.push({ entry, file, size: entry.uncompressedSize });
     }
     const plays = files.filter(({ file }) => isPlay(file)).length;
     if (plays > maxPlays) throw new Refusal(`holds ${plays} recordings; a world has at most ${maxPlays}`);
+    if (twice) throw notAZip(twice);
+    const endWrong = endFault(bytes);
+    if (endWrong) throw notAZip({ message: zip.ERR_AMBIGUOUS_ARCHIVE, reason: `mismatched end of central directory (${endWrong})` });
     for (const required of [...requiredSources, ...builtNames])
       if (!seen.has(required)) throw new Refusal(`has no ${name ? `${name}/` : ''}${required}`);
 
@@ -248,7 +303,6 @@
 
     const contents = {};
     for (const { entry, file, size } of files) contents[file] = await readEntry(entry, `${name}/${file}`, size);
-    await reader.close();
     const world = { name, files: {} };
     for (const file of worldFiles) if (file in contents) world.files[file] = contents[file];
     for (const file of Object.keys(contents).filter(isPlay).sort()) world.files[file] = contents[file];

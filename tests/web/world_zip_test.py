@@ -116,6 +116,47 @@ def with_stream(packed, entry, stream, declared):
     return patched(data, entry, 22, 24, "<I", declared)
 
 
+# A zip's records: the local header, the central directory's entry, its end.
+LOCAL = struct.Struct("<IHHHHHIIIHH")
+CENTRAL = struct.Struct("<IHHHHHHIIIHHHHHII")
+END = struct.Struct("<IHHHHIIH")
+
+
+def relaid(packed, change, keep_offsets=False, keep_end=False):
+    """The zip laid out anew after change(entries, end) altered its records:
+    each entry a dict of its central record's fields ("central"), its name,
+    its local record's fields ("local"), the local name and its data; the
+    offsets and the end's directory fields are set to where things land,
+    unless kept as change() left them."""
+    end = list(END.unpack_from(packed, packed.rfind(b"PK\x05\x06")))
+    entries, at = [], end[6]
+    for _ in range(end[4]):
+        central = list(CENTRAL.unpack_from(packed, at))
+        name_at = at + CENTRAL.size
+        at = name_at + central[10] + central[11] + central[12]
+        local = list(LOCAL.unpack_from(packed, central[16]))
+        data_at = central[16] + LOCAL.size + local[9] + local[10]
+        entries.append({"central": central, "name": packed[name_at:name_at + central[10]],
+                        "rest": packed[name_at + central[10]:at], "local": local,
+                        "local_name": packed[central[16] + LOCAL.size:central[16] + LOCAL.size + local[9]],
+                        "local_extra": packed[central[16] + LOCAL.size + local[9]:data_at],
+                        "data": packed[data_at:data_at + central[8]]})
+    change(entries, end)
+    out = bytearray()
+    for e in entries:
+        if not keep_offsets:
+            e["central"][16] = len(out)
+        e["local"][9], e["local"][10] = len(e["local_name"]), len(e["local_extra"])
+        out += LOCAL.pack(*e["local"]) + e["local_name"] + e["local_extra"] + e["data"]
+    start = len(out)
+    for e in entries:
+        e["central"][10] = len(e["name"])
+        out += CENTRAL.pack(*e["central"]) + e["name"] + e["rest"]
+    if not keep_end:
+        end[5], end[6] = len(out) - start, start
+    return bytes(out + END.pack(*end))
+
+
 def deflated(chunks):
     compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
     return b"".join(compressor.compress(c) for c in chunks) + compressor.flush()
@@ -212,6 +253,27 @@ class WorldZipTest(unittest.TestCase):
         longer = patched(packed, "demo/map.txt", 22, 24, "<I", 4000)  # declares more
         # A stream of a gigabyte of zeros (about a megabyte deflated) declaring 1000 bytes.
         bomb = with_stream(packed, "demo/WORLD.000", deflated(bytes(1 << 20) for _ in range(1024)), 1000)
+        crc = CENTRAL.unpack_from(packed, packed.find(b"PK\x01\x02"))[7]
+        checksum = patched(packed, "demo/tiles.png", 14, 16, "<I", crc ^ 1)
+        bzip2 = patched(packed, "demo/map.txt", 8, 10, "<H", 12)
+
+        # Zips whose local headers and central directory tell two stories:
+        # the central directory names the world's files, a local header
+        # something else, or the offsets and sizes lie.
+        def local(field, value, entry=1):
+            return lambda e, end: e[entry]["local"].__setitem__(field, value)
+
+        renamed = relaid(packed, lambda e, end: e[1].__setitem__("local_name", b"../../../../x"))
+        redated = relaid(packed, local(4, 0))
+        unsized = relaid(packed, lambda e, end: [local(f, 0)(e, end) for f in (6, 7, 8)])
+        # the directory's offset pointing into the last entry, its size ten bytes beyond it
+        offset_lies = relaid(packed, lambda e, end: end.__setitem__(6, end[6] - len(e[-1]["data"]) - 60), keep_end=True)
+        size_lies = relaid(packed, lambda e, end: end.__setitem__(5, end[5] + 10), keep_end=True)
+        # map.txt's entry pointing at the local header of the entry before it
+        laid = relaid(packed, lambda e, end: None)
+        entry_offset_lies = relaid(laid, lambda e, end: e[1]["central"].__setitem__(16, e[0]["central"][16]),
+                                   keep_offsets=True)
+        not_a_zip = "not a zip a world can come from"
         cases = [
             ("a name with ..", changed(lambda e: e.append(["demo/../map.txt", b"x", 0])), "leads out of its folder"),
             ("a .. behind backslashes", changed(lambda e: e[1].__setitem__(0, "demo\\..\\..\\map.txt")),
@@ -230,17 +292,18 @@ class WorldZipTest(unittest.TestCase):
             ("a second folder", changed(lambda e: e[3].__setitem__(0, "other/scripts.txt")),
              "lies outside the world's folder"),
             ("a hidden folder", changed(lambda e: [x.__setitem__(0, "." + x[0]) for x in e]), "starts with a dot"),
-            # libzip itself finds the name twice when it opens the zip
             ("a file twice", changed(lambda e: e.append(["demo/map.txt", b"a second map", 0])),
-             ("is there twice", "File already exists")),
+             '"demo/map.txt" is there twice'),
             ("too many entries", changed(lambda e: e.extend([f"demo/plays/{i}.keys", b"", 0] for i in range(68))),
-             "a world has at most 76"),
+             "holds more than 76 entries; a world has at most 76"),
             ("too many recordings", changed(lambda e: e.extend([f"demo/plays/{i}.keys", b"", 0] for i in range(63))),
              "recordings; a world has at most 64"),
             ("a recording not named .keys", changed(lambda e: e.append(["demo/plays/notes.txt", b"x", 0])),
              "is none of a world's files"),
             ("a recording deeper down", changed(lambda e: e.append(["demo/plays/old/a.keys", b"x", 0])),
              "is none of a world's files"),
+            ("another method", bzip2,
+             '"demo/map.txt" is compressed by method 12; a world\'s zip holds its files stored or deflated'),
             ("an encrypted file", flagged, "is encrypted"),
             ("a file too large", changed(lambda e: e[-1].__setitem__(1, zeros)), "a world's file may have"),
             ("a world too large", changed(lambda e: [x.__setitem__(1, bytes(6 << 20)) for x in e]),
@@ -248,22 +311,32 @@ class WorldZipTest(unittest.TestCase):
             ("a stream longer than declared", shorter, "holds more than the 2000 bytes it declares"),
             ("a stream shorter than declared", longer, "holds fewer than the 4000 bytes it declares"),
             ("a bomb declaring little", bomb, "holds more than the 1000 bytes it declares"),
+            ("a checksum that does not match", checksum,
+             '"demo/tiles.png" does not match its checksum (CRC-32): the zip is damaged'),
+            ("a local header of another name", renamed, not_a_zip),
+            ("a local header of another date", redated, not_a_zip),
+            ("a local header without its sizes", unsized, not_a_zip),
+            ("the directory's offset lies", offset_lies, not_a_zip),
+            ("the directory's size lies", size_lies, not_a_zip),
+            ("an entry's offset lies", entry_offset_lies, not_a_zip),
+            ("bytes before the zip", b"MZ" + bytes(98) + packed, not_a_zip),
+            ("bytes after the zip", packed + b"junk", not_a_zip),
             ("no zip", b"PK\x03\x04 is how a zip begins, not all of one", "not a zip a world can come from"),
             ("a zip cut short", packed[:len(packed) // 2], "not a zip a world can come from"),
         ]
         for what, zip_bytes, why in cases:
             page_why, tool_why = why if isinstance(why, tuple) else (why, why)
             with self.subTest(what):
-                self.assertIn(page_why, self.page_unzip(zip_bytes))
-                self.assertIn(tool_why, self.tool_unpack(zip_bytes))
+                page, tool = self.page_unzip(zip_bytes), self.tool_unpack(zip_bytes)
+                self.assertIn(page_why, page if isinstance(page, str) else "(read)")
+                self.assertIn(tool_why, tool if isinstance(tool, str) else "(unpacked)")
 
     def test_a_damaged_zip_is_refused_or_gives_back_the_world_unchanged(self):
         """Bytes changed at random, most in the headers: whatever the page
         accepts holds the world's files as they were (every entry's checksum
-        is checked), and so does whatever the tool accepts. On the zip's
-        structure alone the two may judge apart (libzip compares a local
-        header's date and version with the central directory's, zip.js its
-        flags)."""
+        is checked), and the tool accepts it too; whatever the tool accepts
+        holds them as well. The page alone holds a local header to its entry's
+        flags, so it may refuse what the tool reads."""
         packed = packed_demo(self.work)
         world = self.tool_unpack(packed)
         draw = random.Random(25)
@@ -275,10 +348,11 @@ class WorldZipTest(unittest.TestCase):
                 damaged[at] = draw.randrange(256)
             with self.subTest(trial=trial):
                 read = self.page_unzip(bytes(damaged))
+                unpacked = self.tool_unpack(bytes(damaged))
                 if not isinstance(read, str):
                     accepted += 1
                     self.assertEqual(read[1], world)
-                unpacked = self.tool_unpack(bytes(damaged))
+                    self.assertNotIsInstance(unpacked, str, "the page reads what the tool refuses")
                 if not isinstance(unpacked, str):
                     self.assertEqual(unpacked, world)
         self.assertGreater(accepted, 0, "no damage the page reads past (the trials test nothing)")

@@ -44,6 +44,7 @@ struct Entry {
     std::string name;
     Bytes bytes;
     unsigned mode = S_IFREG | 0644;
+    zip_int32_t method = -1;  // deflated, or stored where the zip is not compressed
 };
 
 Bytes makeZip(const std::vector<Entry>& entries, bool compress = true) {
@@ -59,7 +60,8 @@ Bytes makeZip(const std::vector<Entry>& entries, bool compress = true) {
                                       : zip_file_add(archive, e.name.c_str(),
                                                      zip_source_buffer(archive, e.bytes.data(), e.bytes.size(), 0), 0);
         EXPECT_GE(index, 0) << e.name << ": " << zip_strerror(archive);
-        zip_set_file_compression(archive, index, compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 1);
+        const zip_int32_t method = e.method >= 0 ? e.method : compress ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+        EXPECT_EQ(zip_set_file_compression(archive, index, method, 1), 0) << e.name << ": " << zip_strerror(archive);
         zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX, e.mode << 16);
     }
     EXPECT_EQ(zip_close(archive), 0) << zip_strerror(archive);
@@ -288,7 +290,23 @@ TEST(WorldPack, RefusesAFileTwice) {
     entries.push_back({"demo/map.txu", bytesOf("a second map")});
     Bytes zip = makeZip(entries);
     patchEntry(zip, "demo/map.txu", 0, "demo/map.txt");
-    EXPECT_NE(refusal(zip), "(accepted)");
+    EXPECT_EQ(refusal(zip), "\"demo/map.txt\" is there twice");
+}
+
+// In the words the web page uses for them too.
+TEST(WorldPack, RefusesAnotherMethodAndADamagedFile) {
+    std::vector<Entry> entries = demoEntries();
+    entries[1].method = ZIP_CM_BZIP2;
+    EXPECT_EQ(
+        refusal(makeZip(entries)),
+        "\"" + entries[1].name + "\" is compressed by method 12; a world's zip holds its files stored or deflated");
+
+    Bytes stored = makeZip(demoEntries(), false);
+    const std::string grid = "\ngrid\n";
+    const auto at = std::search(stored.begin(), stored.end(), grid.begin(), grid.end());
+    ASSERT_NE(at, stored.end());
+    at[1] = 'G';
+    EXPECT_EQ(refusal(stored), "\"demo/map.txt\" does not match its checksum (CRC-32): the zip is damaged");
 }
 
 TEST(WorldPack, RefusesWhatIsNoZip) {
