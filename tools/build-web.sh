@@ -42,7 +42,15 @@ if ! cmp -s "$here/host/web/package.json" "$packages/installed/package.json" ||
   (cd "$packages" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
   cp "$packages/package.json" "$packages/package-lock.json" "$packages/installed/"
 fi
+# emcmake says on standard error how it runs cmake, at every start: that line
+# is dropped (cmake's own warnings and errors are shown), so that a page
+# already up to date is made without a word.
+mkdir -p "$here/build-web"
+said="$here/build-web/configure.err"
+configured=0
 emcmake cmake -S "$here" -B "$here/build-web" -DCMAKE_BUILD_TYPE=Release \
-  -DSUITE_NATIVE_BUILD="$here/build" -DSUITE_WEB_PACKAGES="$packages/node_modules" >/dev/null
+  -DSUITE_NATIVE_BUILD="$here/build" -DSUITE_WEB_PACKAGES="$packages/node_modules" >/dev/null 2>"$said" || configured=$?
+grep -v '^configure: cmake ' "$said" >&2 || true
+[ "$configured" -eq 0 ] || exit "$configured"
 cmake --build "$here/build-web" -j "$jobs" >/dev/null
 echo "$here/build-web/site"

@@ -29,8 +29,24 @@ refuse() {
   exit 2
 }
 
-# The file of `name` in folder $1 in any case, as fief finds it; empty when none.
-in_any_case() { find "$1" -maxdepth 1 -type f -iname "$2" -print -quit; }
+# The file of `name` in folder $1 in any case, as fief finds it: a regular
+# file, or a link to one; empty when none.
+in_any_case() { find "$1" -maxdepth 1 -xtype f -iname "$2" -print -quit; }
+# A world's file may be a link to a file inside the world's folder (what it
+# points to is copied and served); a link leading out of the folder is
+# refused, since serving it would publish a file that is not the world's.
+links_stay_inside() {
+  local folder link target name
+  folder="$(realpath "$1")"
+  shift
+  for name in "$@"; do
+    link="$(in_any_case "$folder" "$name")"
+    [ -n "$link" ] && [ -L "$link" ] || continue
+    target="$(realpath "$link")"
+    [[ "$target" == "$folder"/* ]] ||
+      refuse "$link is a link to $target, outside the world's folder; only files inside it are served"
+  done
+}
 holds_any() {
   local folder="$1" name
   shift
@@ -65,6 +81,7 @@ for given in "$@"; do
     served="worlds/$name/$name.zip"
     from="$unpacked"
   elif [ -d "$given" ]; then
+    links_stay_inside "$given" "${sources[@]}" "${built[@]}"
     name="$(basename "$(cd "$given" && pwd)")"
     served="worlds/$name/"
     from="$given"

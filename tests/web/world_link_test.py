@@ -29,6 +29,7 @@ SITE = BIN = None
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.join(HERE, "..", "..")
 DEMO_SOURCE = os.path.join(TOP, "worlds", "demo")
+BUILT = ["WORLD.PAL", "WORLD.TIL", "WORLD.INV", "WORLD.SCR", "WORLD.000"]
 browser = None
 
 
@@ -232,6 +233,37 @@ class WorldLinkTest(unittest.TestCase):
                 shot = devtools.base64.b64decode(page.evaluate("suitePage.shotPicture('walked')"))
                 self.assertEqual(browser_test.differences(expected["walked"], shot), "")
 
+    def test_run_web_says_nothing_of_a_page_already_built(self):
+        # The page this test runs on is the tree's own, built already.
+        process = subprocess.Popen([os.path.join(TOP, "run"), "web"], env={**os.environ, "PORT": str(free_port())},
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            first = process.stdout.readline()
+        finally:
+            process.terminate()
+            _, said = process.communicate(timeout=60)
+        self.assertTrue(first.startswith("The page is at http://127.0.0.1:"), first)
+        self.assertEqual(said, "")
+
+    def test_links_inside_a_world_are_served_as_what_they_point_to(self):
+        # A built world whose files are links into a folder of its own, and
+        # a source whose map.txt is a link to a draft beside it.
+        linked = os.path.join(self.work, "linked")
+        shutil.copytree(self.built, os.path.join(linked, "kept"))
+        for name in BUILT:
+            os.symlink(os.path.join("kept", name), os.path.join(linked, name))
+        drafted = os.path.join(self.work, "drafted")
+        shutil.copytree(DEMO_SOURCE, drafted)
+        os.rename(os.path.join(drafted, "map.txt"), os.path.join(drafted, "map draft.txt"))
+        os.symlink(os.path.join(drafted, "map draft.txt"), os.path.join(drafted, "map.txt"))
+        served = Served([linked, drafted])
+        self.addCleanup(served.close)
+        for world in ["linked", "drafted"]:
+            for name in BUILT:
+                with self.subTest(world=world, file=name), open(os.path.join(self.built, name), "rb") as f:
+                    with urllib.request.urlopen(f"{served.url}worlds/{world}/{name}", timeout=10) as answer:
+                        self.assertEqual(answer.read(), f.read())
+
     def test_a_bad_world_is_refused_before_anything_is_served(self):
         bad_source = os.path.join(self.work, "broken")
         shutil.copytree(DEMO_SOURCE, bad_source)
@@ -245,6 +277,13 @@ class WorldLinkTest(unittest.TestCase):
             f.write(b"no zip at all")
         twin = os.path.join(self.work, "twin", "demo built")
         shutil.copytree(self.built, twin)
+        # a link that leads out of the world's folder, to a file that is no world's
+        leaking = os.path.join(self.work, "leaking")
+        shutil.copytree(self.built, leaking)
+        secret = os.path.join(self.work, "secret")
+        shutil.copy(os.path.join(leaking, "WORLD.PAL"), secret)
+        os.remove(os.path.join(leaking, "WORLD.PAL"))
+        os.symlink(os.path.join("..", "secret"), os.path.join(leaking, "WORLD.PAL"))
         # the worlds given, what the refusal says
         cases = [
             ([bad_source], "broken: its source does not build"),
@@ -252,6 +291,7 @@ class WorldLinkTest(unittest.TestCase):
             ([not_a_zip], "not a zip a world can come from"),
             ([os.path.join(self.work, "missing")], "does not exist"),
             ([self.built, twin], "two worlds are named demo built"),
+            ([leaking], f"leaking/WORLD.PAL is a link to {os.path.realpath(secret)}, outside the world's folder"),
         ]
         for worlds, why in cases:
             with self.subTest(why=why):
