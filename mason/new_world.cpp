@@ -46,7 +46,8 @@ void draw(platform::Machine& m, int chosen) {
     for (int c = 0; c < int(std::size(choices)); ++c)
         for (int l = 0; l < 2; ++l)
             printRow(m, firstChoiceRow + c * choiceRows + l,
-                     std::string(c == chosen && l == 0 ? ">" : " ") + choices[c].lines[l], c == chosen ? bright : plain);
+                     std::string(c == chosen && l == 0 ? ">" : " ") + choices[c].lines[l],
+                     c == chosen ? bright : plain);
     for (int i = 0; i < int(std::size(hints)); ++i)
         printRow(m, firstChoiceRow + int(std::size(choices)) * choiceRows + 1 + i, hints[i], plain);
 }
@@ -66,8 +67,7 @@ fief_source::SourceFiles newWorldSource(NewWorld kind) {
     for (const EmbeddedFile& f : demoSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
     if (kind == NewWorld::demo) return files;
     files.erase("raw.txt");
-    for (const EmbeddedFile& f : emptyWorldSource)
-        files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
+    for (const EmbeddedFile& f : emptyWorldSource) files[std::string(f.name)].assign(f.bytes.begin(), f.bytes.end());
     return files;
 }
 

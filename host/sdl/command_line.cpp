@@ -196,7 +196,7 @@ std::optional<int> enterProgramFolder(int argc, char** argv, const Launch& launc
         fs::create_directories(folder, error);
         if (!fs::is_directory(folder, error)) return complain(launch, folder.string() + " cannot be made", failed);
         std::vector<std::string> first = words(launch.first);
-        first.push_back(fs::absolute(folder).string());
+        if (!first.empty()) first.push_back(fs::absolute(folder).string());  // nothing to run without one
         if (!holdsAnyOf(folder, launch.files) && !runSuiteCommand(first))
             return complain(launch, "`" + std::string(launch.first) + "` failed in " + folder.string(), failed);
     }

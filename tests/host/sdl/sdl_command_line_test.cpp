@@ -149,6 +149,14 @@ TEST_F(CommandLine, AnEditorsFolderIsMadeAndGetsItsFirstFiles) {
     EXPECT_EQ(enter(editor, {"--user-folder"}), std::nullopt);
     EXPECT_EQ(fs::current_path(), scratch / "data" / "fief-suite" / "sprites");
     EXPECT_TRUE(fs::exists("PALETTE.NEW"));
+
+    // A description without a first command (mason's, which makes its own
+    // files) gets the folder alone.
+    fs::current_path(scratch / "cwd");
+    constexpr Launch maker{.name = "maker", .about = "a maker", .folder = FolderRule::made, .files = "MAP.TXT"};
+    EXPECT_EQ(enter(maker, {"fresh"}), std::nullopt);
+    EXPECT_EQ(fs::current_path(), scratch / "cwd" / "fresh");
+    EXPECT_TRUE(fs::is_empty("."));
 }
 
 fs::path unpackedAt;
