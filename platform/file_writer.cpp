@@ -2,9 +2,9 @@
 // the user, else in place after the new contents are ready.
 #include "platform/file_writer.h"
 
-#include <dirent.h>
+#include "platform/save_journal.h"
+
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +13,7 @@
 #include <climits>
 #include <cstring>
 #include <optional>
-#include <random>
+#include <set>
 #include <system_error>
 #include <vector>
 
@@ -22,8 +22,6 @@ namespace platform {
 namespace {
 
 constexpr char temporaryMark[] = ".save-";
-constexpr size_t randomLength = 8;
-constexpr char randomDigits[] = "0123456789abcdef";
 constexpr int maxLinkHops = 40;        // as the system's own limit on a path
 constexpr size_t maxBaseInName = 200;  // leaves room for the mark within a file name's 255 bytes
 constexpr int temporaryAttempts = 100;
@@ -93,75 +91,14 @@ Plan planFor(const std::string& path) {
     return {target, invisible ? Way::rename : Way::inPlace};
 }
 
-std::string randomSuffix() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::string suffix;
-    for (size_t i = 0; i < randomLength; ++i) suffix += randomDigits[generator() % 16];
-    return suffix;
-}
-
-bool isTemporaryName(const std::string& name) {
-    const size_t mark = name.rfind(temporaryMark);
-    if (name.front() != '.' || mark == std::string::npos || mark == 0) return false;
-    const std::string suffix = name.substr(mark + std::strlen(temporaryMark));
-    return suffix.size() == randomLength && suffix.find_first_not_of(randomDigits) == std::string::npos;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
-int lockExclusively(int fd, int how) {
-    int result;
-    while ((result = flock(fd, how)) != 0 && errno == EINTR) {
-    }
-    return result;
-}
-
-// A temporary file of ours whose lock nobody holds was left by a save that
-// did not finish: its writer is gone, since a writer keeps the lock from
-// before its first byte until after its rename.
-void removeLeftovers(const std::string& folder) {
-    DIR* listing = opendir(folderName(folder));
-    if (listing == nullptr) return;
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (!isTemporaryName(name)) continue;
-        const std::string path = folder + name;
-        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) fd = open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) continue;  // a link or a folder of that name is not ours, and blocks nothing
-        struct stat opened, named;
-        if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && lockExclusively(fd, LOCK_EX | LOCK_NB) == 0 &&
-            lstat(path.c_str(), &named) == 0 && sameFile(opened, named)) {
-            unlink(path.c_str());
-        }
-        close(fd);
-    }
-    closedir(listing);
-}
-
-struct Temporary {
-    std::string path;
-    int fd = -1;
-};
-
-// A fresh temporary file beside `target`, locked. A name is never shared:
-// it is made exclusively, and one that a cleaning save removed between its
-// making and its lock is given up for another.
-Temporary makeTemporary(const std::string& target) {
-    const std::string stem = directoryOf(target) + "." + baseOf(target).substr(0, maxBaseInName) + temporaryMark;
-    for (int attempt = 0; attempt < temporaryAttempts; ++attempt) {
-        Temporary t{stem + randomSuffix()};
-        t.fd = open(t.path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (t.fd < 0 && errno == EEXIST) continue;
-        if (t.fd < 0) refuse(target, errno);
-        // Where the system has no locks (the browser's file system), a
-        // temporary file is never taken for a leftover either.
-        const bool locked = lockExclusively(t.fd, LOCK_EX) == 0 || errno == ENOSYS || errno == EOPNOTSUPP;
-        struct stat info;
-        if (locked && fstat(t.fd, &info) == 0 && info.st_nlink > 0) return t;
-        close(t.fd);
-    }
-    refuse(target, EEXIST);
+// A name beside `target` (in `folder`) that nothing has: ".NAME.save-XXXXXXXX".
+std::string temporaryName(const std::string& folder, const std::string& target) {
+    const std::string stem = folder + "." + baseOf(target).substr(0, maxBaseInName) + temporaryMark;
+    struct stat info;
+    std::string name;
+    for (int attempt = 0; attempt < temporaryAttempts; ++attempt)
+        if (name = stem + journal::randomDigits(); lstat(name.c_str(), &info) != 0 && errno == ENOENT) break;
+    return name;
 }
 
 // Writes all of `bytes` from the start of the file; the system error, or 0.
@@ -178,73 +115,132 @@ int writeAll(int fd, std::span<const uint8_t> bytes) {
     return 0;
 }
 
-// The new contents in a temporary file beside the target, synced and still
-// locked; none when the new file could not be given the old one's group, so
-// that renaming would change what the user sees.
-std::optional<Temporary> prepareTemporary(const Plan& plan, std::span<const uint8_t> bytes) {
-    const Temporary t = makeTemporary(plan.target.path);
-    auto giveUp = [&](int error) -> std::optional<Temporary> {
-        unlink(t.path.c_str());
-        close(t.fd);
-        if (error != 0) refuse(plan.target.path, error);
-        return std::nullopt;
-    };
-    if (plan.way == Way::rename) {
-        const struct stat& old = plan.target.info;
-        struct stat made;
-        if (fstat(t.fd, &made) != 0) return giveUp(errno);
-        if (made.st_gid != old.st_gid && fchown(t.fd, uid_t(-1), old.st_gid) != 0) return giveUp(0);
-        if (fchmod(t.fd, old.st_mode & 07777) != 0) return giveUp(errno);
-    }
-    int error = writeAll(t.fd, bytes);
-    if (error == 0 && fsync(t.fd) != 0) error = errno;
-    if (error != 0) return giveUp(error);
-    return t;
-}
-
-void discard(const Temporary& t) {
-    unlink(t.path.c_str());
-    close(t.fd);
-}
-
-// Renamed while still locked: a cleaning save never takes a finished file for a leftover.
-void commit(const Temporary& t, const std::string& target) {
-    if (rename(t.path.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        discard(t);
-        refuse(target, error);
-    }
-    close(t.fd);
-}
-
-// The file's first byte changes only once the file can hold all the new ones.
-void writeInPlace(const Target& target, std::span<const uint8_t> bytes) {
-    const int fd = open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) refuse(target.path, errno);
-    auto failed = [&](int error, const char* afterwards) {
+// Opens a file to be written in place, once it is known to be able to hold
+// `size` bytes (its space reserved); the descriptor.
+int openToFit(const std::string& target, size_t size) {
+    const int fd = open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) refuse(target, errno);
+    auto failed = [&](int error) {
         close(fd);
-        throw WriteError(target.path, error, reasonFor(error) + afterwards);
+        refuse(target, error);
     };
     struct stat info;
-    if (fstat(fd, &info) != 0) failed(errno, "");
-    if (!S_ISREG(info.st_mode)) failed(ENODEV, "");
+    if (fstat(fd, &info) != 0) failed(errno);
+    if (!S_ISREG(info.st_mode)) failed(ENODEV);
     rlimit limit{};
-    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes.size() > limit.rlim_cur)
-        failed(EFBIG, "");
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) failed(EFBIG);
 // The browser's file system declares the flag but has no fallocate.
 #if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
-    if (!bytes.empty() && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
-        failed(errno, "");
+    if (size > 0 && fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno != EOPNOTSUPP && errno != ENOSYS)
+        failed(errno);
 #endif
+    return fd;
+}
+
+// One file of a save: how it is written, and the journal's entry for it
+// (no temporary when it is written in place without one).
+struct Step {
+    Plan plan;
+    std::span<const uint8_t> bytes;
+    journal::Entry entry;
+};
+
+// The temporary files made so far, removed unless the save got past its renames.
+struct Temporaries {
+    std::vector<std::string> made;
+    ~Temporaries() {
+        for (const std::string& path : made) unlink(path.c_str());
+    }
+};
+
+// The new contents in the step's temporary file, synced. False when the
+// name was taken meanwhile. A file that could not be given the old one's
+// group is written in place, since renaming would change what the user sees.
+bool writeTemporary(Step& s, Temporaries& temporaries, bool journalled) {
+    const std::string& path = s.entry.temporary;
+    const std::string& target = s.plan.target.path;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) return false;
+    if (fd < 0) refuse(target, errno);
+    temporaries.made.push_back(path);
+    auto failed = [&](int error) {
+        close(fd);
+        refuse(target, error);
+    };
+    if (s.plan.way == Way::rename) {
+        const struct stat& old = s.plan.target.info;
+        struct stat made;
+        if (fstat(fd, &made) != 0) failed(errno);
+        if (made.st_gid != old.st_gid && fchown(fd, uid_t(-1), old.st_gid) != 0) {
+            s.plan.way = Way::inPlace;
+            s.entry.inPlace = true;
+            if (!journalled) {
+                close(fd);
+                s.entry.temporary.clear();
+                return true;
+            }
+        } else if (fchmod(fd, old.st_mode & 07777) != 0) {
+            failed(errno);
+        }
+    }
+    int error = writeAll(fd, s.bytes);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (error != 0) failed(error);
+    close(fd);
+    return true;
+}
+
+// One attempt at the save; false when a temporary's name was taken.
+bool saveOnce(std::vector<Step>& steps, const std::string& home) {
+    std::vector<journal::Entry> entries;
+    for (Step& s : steps) {
+        const bool inPlace = s.plan.way == Way::inPlace;
+        const std::string& target = s.plan.target.path;
+        s.entry = {inPlace, temporaryName(inPlace ? home : directoryOf(target), target), target};
+        entries.push_back(s.entry);
+    }
+    // A folder that takes no journal (one the user may not write) gets the
+    // files written in place straight away and the others one by one.
+    std::optional<journal::Journal> saving = journal::Journal::begin(home, entries);
+    Temporaries temporaries;
+    for (Step& s : steps) {
+        if (!saving && s.entry.inPlace) s.entry.temporary.clear();
+        if (!s.entry.temporary.empty() && !writeTemporary(s, temporaries, saving.has_value())) return false;
+    }
+    for (const Step& s : steps)
+        if (s.entry.inPlace) close(openToFit(s.plan.target.path, s.bytes.size()));
+    if (saving) {
+        entries.clear();
+        for (const Step& s : steps) entries.push_back(s.entry);
+        if (const int error = saving->commit(entries); error != 0) refuse(steps.front().plan.target.path, error);
+    }
+    for (const Step& s : steps)
+        if (s.entry.inPlace) journal::writeInPlace(s.plan.target.path, s.bytes);
+    for (const Step& s : steps)
+        if (!s.entry.inPlace && rename(s.entry.temporary.c_str(), s.plan.target.path.c_str()) != 0)
+            refuse(s.plan.target.path, errno);
+    std::set<std::string> folders;
+    for (const Step& s : steps)
+        if (!s.entry.inPlace) folders.insert(directoryOf(s.plan.target.path));
+    for (const std::string& folder : folders) journal::syncFolder(folder);
+    return true;
+}
+
+}  // namespace
+
+// The file's first byte changes only once the file can hold all the new ones.
+void journal::writeInPlace(const std::string& target, std::span<const uint8_t> bytes) {
+    const int fd = openToFit(target, bytes.size());
+    auto failed = [&](int error, const char* afterwards) {
+        close(fd);
+        throw WriteError(target, error, reasonFor(error) + afterwards);
+    };
     constexpr char partly[] = " (the file was written in place and holds part of the new contents)";
     if (const int error = writeAll(fd, bytes); error != 0) failed(error, partly);
     if (ftruncate(fd, off_t(bytes.size())) != 0) failed(errno, partly);
     if (fsync(fd) != 0) failed(errno, "");
-    if (close(fd) != 0) refuse(target.path, errno);
+    if (close(fd) != 0) refuse(target, errno);
 }
-
-}  // namespace
 
 WriteError::WriteError(std::string failedFile, int systemError, std::string words)
     : std::runtime_error(failedFile + ": " + words),
@@ -259,43 +255,21 @@ void writeWholeFile(const std::string& path, std::span<const uint8_t> bytes) {
     writeWholeFiles({&file, 1});
 }
 
+void finishInterruptedSaves(const std::string& folder) {
+    journal::recover(folder.empty() || folder.back() == '/' ? folder : folder + "/");
+}
+
 void writeWholeFiles(std::span<const FileContents> files) {
-    struct Prepared {
-        Plan plan;
-        std::optional<Temporary> temporary;
-    };
-    std::vector<Prepared> prepared;
-    auto discardAll = [&](size_t from) {
-        for (size_t i = from; i < prepared.size(); ++i)
-            if (prepared[i].temporary) discard(*prepared[i].temporary);
-    };
-    try {
-        // Leftovers go before any temporary of this save is made: where
-        // locks are not kept (the browser's file system takes every lock),
-        // a later file's cleaning would take an earlier one's for one.
-        std::vector<Plan> plans;
-        for (const FileContents& file : files) plans.push_back(planFor(file.path));
-        for (const Plan& plan : plans) removeLeftovers(directoryOf(plan.target.path));
-        for (size_t i = 0; i < files.size(); ++i) {
-            Prepared p{plans[i], std::nullopt};
-            if (p.plan.way != Way::inPlace) p.temporary = prepareTemporary(p.plan, files[i].bytes);
-            prepared.push_back(std::move(p));
-        }
-        for (size_t i = 0; i < prepared.size(); ++i)
-            if (!prepared[i].temporary) writeInPlace(prepared[i].plan.target, files[i].bytes);
-    } catch (...) {
-        discardAll(0);
-        throw;
-    }
-    for (size_t i = 0; i < prepared.size(); ++i) {
-        if (!prepared[i].temporary) continue;
-        try {
-            commit(*prepared[i].temporary, prepared[i].plan.target.path);
-        } catch (...) {
-            discardAll(i + 1);
-            throw;
-        }
-    }
+    if (files.empty()) return;
+    std::vector<Step> steps;
+    for (const FileContents& file : files) steps.push_back({planFor(file.path), file.bytes, {}});
+    const std::string home = directoryOf(files.front().path);
+    std::set<std::string> folders{home};
+    for (const Step& s : steps) folders.insert(directoryOf(s.plan.target.path));
+    for (const std::string& folder : folders) journal::recover(folder);
+    for (int attempt = 0; attempt < temporaryAttempts; ++attempt)
+        if (saveOnce(steps, home)) return;
+    refuse(steps.front().plan.target.path, EEXIST);
 }
 
 }  // namespace platform

@@ -9,9 +9,15 @@
 // refused write leaves the old file as it was. A symbolic link is followed
 // and its target saved by the same rules.
 //
-// Temporary files are named ".NAME.save-XXXXXXXX", made exclusively, and
-// locked while they are written; one left by a save that was killed is
-// removed by the next save into its folder.
+// A save is one step, whether of one file or several: the new contents go
+// into temporary files (".NAME.save-XXXXXXXX", made exclusively) that are
+// synced, a journal naming them and the files they become is committed, and
+// only then are the files renamed or written in place (platform/save_journal.h).
+// A save cut short, killed at any moment, is finished or undone by the next
+// open of or save into its folder, so the set reads back all old or all new.
+// Only temporaries a journal names are ever removed. A folder that takes no
+// journal (one the user may not write, its files written in place) is
+// saved file by file.
 #pragma once
 
 #include <cstdint>
@@ -39,16 +45,20 @@ void checkWritable(const std::string& path);
 // Makes the file at `path` hold exactly `bytes`, by the rules above.
 void writeWholeFile(const std::string& path, std::span<const uint8_t> bytes);
 
-// Several files saved together (a world's files): every file is checked and
-// every temporary file written before the first rename, so a refusal, or a
-// failure while the temporaries are written, leaves them all as they were.
-// Files that must be written in place are written before the renames, and a
-// failure there or in a later rename can leave the set part old, part new
-// (each file still whole or named in the error).
+// Several files saved together (a world's files), as one step. A refusal, or
+// a failure while the temporaries are written, leaves them all as they were;
+// a failure of the system after the journal's commit (a rename or an
+// in-place write refused by the disk itself) can leave the set part old,
+// part new, each file whole or named in the error.
 struct FileContents {
     std::string path;
     std::span<const uint8_t> bytes;
 };
 void writeWholeFiles(std::span<const FileContents> files);
+
+// Finishes or undoes the saves into `folder` that were cut short, saying so
+// on standard error. Every program calls it for the folder it opens; a save
+// calls it for the folders it writes.
+void finishInterruptedSaves(const std::string& folder);
 
 }  // namespace platform

@@ -13,6 +13,8 @@
 #include <new>
 #include <optional>
 
+#include "platform/file_writer.h"
+
 namespace platform {
 
 namespace {
@@ -82,6 +84,7 @@ private:
 }  // namespace
 
 RunOutcome runProgram(Machine& m, const std::function<void(Machine&)>& program) {
+    finishInterruptedSaves("");  // before the program reads a file of its folder
     const RunOutcome outcome = runToOutcome(m, program);
     m.host.programEnded(m);
     return outcome;
@@ -111,6 +114,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
         outcome.detail = folder + ": " + std::strerror(inFolder.error());
         return outcome;
     }
+    finishInterruptedSaves("");
     const Machine fresh(m.host, moduleName);
     auto outer = std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text,
                                                          m.keyboard.functionKeys, m.randomState, m.segment,

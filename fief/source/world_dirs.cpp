@@ -87,6 +87,7 @@ bool isWorldDirectory(const fs::path& dir) {
 }
 
 WorldFiles readWorldFiles(const fs::path& dir) {
+    platform::finishInterruptedSaves(dir.string());
     WorldFiles files;
     for (int f = 0; f < 4; ++f) files.images[f] = readFile(dir / imageFileNames[f]);
     files.scripts = readFile(dir / scriptFileName);
@@ -104,6 +105,7 @@ void writeWorldFiles(const fs::path& dir, const WorldFiles& files) {
 SourceFiles readSourceFiles(const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) throw FileError(dir.string() + ": not a directory");
+    platform::finishInterruptedSaves(dir.string());
     SourceFiles files;
     for (const char* name : sourceFileNames)
         if (fs::exists(dir / name, ec)) files[name] = readFile(dir / name);

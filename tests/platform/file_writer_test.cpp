@@ -21,6 +21,7 @@
 #include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -234,26 +235,76 @@ TEST(FileWriter, FilesSavedTogetherAreAllNewOrAllOld) {
     }
 }
 
-// --- temporary files
+// --- temporary files and the save journal
 
 constexpr char leftover[] = ".SPRITES.NEW.save-0123abcd";
 
-TEST(FileWriter, ATemporaryLeftByAKilledSaveGoesAtTheNextSave) {
-    testing_support::ScratchDirectory scratch;
-    writeFile(leftover, "half a bank");
-    writeFile(".OTHER.NEW.save-89abcdef", "half a palette");
-    save("SPRITES.NEW", "new");
-    EXPECT_EQ(namesIn("."), std::set<std::string>{"SPRITES.NEW"});
+// A journal as a save cut short leaves it: `entries` are "R temporary target"
+// (renamed) or "P temporary target" (written in place).
+void writeJournal(const std::string& name, const std::vector<std::string>& entries, bool committed) {
+    std::string text = "fief save journal\n";
+    for (const std::string& entry : entries) {
+        std::istringstream words(entry);
+        std::string kind, temporary, target;
+        words >> kind >> temporary >> target;
+        text += kind + " " + std::to_string(temporary.size()) + " " + temporary + " " + std::to_string(target.size()) +
+                " " + target + "\n";
+    }
+    writeFile(name, committed ? text + "commit\n" : text);
 }
 
-TEST(FileWriter, ATemporaryStillBeingWrittenIsLeftAlone) {
+// What the next save into the folder does with what a cut-short save left:
+// a committed journal's renames are finished (a temporary already gone was
+// renamed before the cut), an uncommitted one's temporaries removed, and
+// nothing that no journal names is touched.
+TEST(FileWriter, TheNextSaveFinishesOrUndoesASaveCutShort) {
+    struct Case {
+        const char* what;
+        bool committed;
+        std::string mapAfter, worldAfter;
+    };
+    for (const Case& c :
+         {Case{"committed", true, "new map", "new world"}, Case{"not committed", false, "old map", "old world"}}) {
+        SCOPED_TRACE(c.what);
+        testing_support::ScratchDirectory scratch;
+        writeFile("map.txt", "old map");
+        writeFile("WORLD.000", "old world");
+        writeFile("hard", "old hard");
+        fs::create_hard_link("hard", "hard.link");
+        writeFile(".map.txt.save-00000001", "new map");
+        writeFile(".WORLD.000.save-00000002", "new world");
+        writeFile(".hard.save-00000003", "new hard");
+        writeJournal(".save-0000000a.journal",
+                     {"R .map.txt.save-00000001 map.txt", "R .WORLD.000.save-00000002 WORLD.000",
+                      "R .WORLD.PAL.save-00000004 WORLD.PAL", "P .hard.save-00000003 hard"},
+                     c.committed);
+        // Ours only by the name: no journal names them.
+        writeFile(leftover, "half a bank");
+        writeFile(".notes.txt.save-12345678", "the user's own");
+        writeFile(".save-0000000b.journal", "the user's own too");
+        save("OTHER.NEW", "x");
+        EXPECT_EQ(contentsOf("map.txt"), c.mapAfter);
+        EXPECT_EQ(contentsOf("WORLD.000"), c.worldAfter);
+        EXPECT_EQ(contentsOf("hard.link"), c.committed ? "new hard" : "old hard") << "written in place";
+        EXPECT_EQ(namesIn("."),
+                  (std::set<std::string>{"map.txt", "WORLD.000", "hard", "hard.link", "OTHER.NEW", leftover,
+                                         ".notes.txt.save-12345678", ".save-0000000b.journal"}));
+        EXPECT_EQ(contentsOf(leftover), "half a bank");
+    }
+}
+
+TEST(FileWriter, ASaveStillGoingOnIsLeftAlone) {
     testing_support::ScratchDirectory scratch;
     writeFile(leftover, "being written");
-    const int fd = open(leftover, O_RDONLY);
+    writeJournal(".save-0000000a.journal", {std::string("R ") + leftover + " SPRITES.NEW"}, false);
+    const int fd = open(".save-0000000a.journal", O_RDONLY);
     ASSERT_EQ(flock(fd, LOCK_EX), 0);  // as its writer holds it
-    save("SPRITES.NEW", "new");
+    save("OTHER.NEW", "new");
+    platform::finishInterruptedSaves(".");
+    EXPECT_EQ(namesIn("."), (std::set<std::string>{"OTHER.NEW", leftover, ".save-0000000a.journal"}));
     close(fd);
-    EXPECT_EQ(namesIn("."), (std::set<std::string>{"SPRITES.NEW", leftover}));
+    platform::finishInterruptedSaves(".");
+    EXPECT_EQ(namesIn("."), (std::set<std::string>{"OTHER.NEW"}));
 }
 
 TEST(FileWriter, FoldersAndLinksWithTemporaryNamesBlockNoSave) {
@@ -310,6 +361,58 @@ TEST(FileWriter, ASaveKilledAtAnyMomentLeavesEachFileWholeOldOrNew) {
     }
     // Not an assertion on timing: a note of how many kills met a save half done.
     std::cout << killedMidway << " of 40 kills left a temporary file behind\n";
+}
+
+// Generation `n` of killed file `f`: its number, then bytes of a size that
+// differs from file to file.
+std::string generation(int f, int n) { return std::to_string(n) + "\n" + versionsOf(f)[n % 2]; }
+
+// A world's files saved together, killed at random moments: once the folder
+// is opened again (which finishes or undoes a save cut short), every file
+// belongs to one generation, whether the kill left a journal or not.
+TEST(FileWriter, ASaveOfSeveralFilesKilledAtAnyMomentReadsBackAsOneGeneration) {
+    testing_support::ScratchDirectory scratch;
+    fs::create_directory("w");
+    for (int f = 0; f < 3; ++f) writeFile("w/" + std::string(killedFiles[f]), generation(f, 0));
+    std::mt19937 random(20270103);
+    int withJournal = 0, withoutJournal = 0, generationsSeen = 0;
+    constexpr int kills = 300;
+    for (int round = 0; round < kills; ++round) {
+        int first = 0;
+        std::istringstream(contentsOf("w/PALETTE.NEW")) >> first;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int n = first + 1;; ++n) {
+                std::string bytes[3];
+                std::vector<platform::FileContents> files;
+                for (int f = 0; f < 3; ++f) {
+                    bytes[f] = generation(f, n);
+                    files.push_back({"w/" + std::string(killedFiles[f]),
+                                     {reinterpret_cast<const uint8_t*>(bytes[f].data()), bytes[f].size()}});
+                }
+                platform::writeWholeFiles(files);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 8000));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        bool journalLeft = false;
+        for (const std::string& name : namesIn("w")) journalLeft |= name.ends_with(".journal");
+        ++(journalLeft ? withJournal : withoutJournal);
+        platform::finishInterruptedSaves("w");
+        int n = 0;
+        std::istringstream(contentsOf("w/PALETTE.NEW")) >> n;
+        for (int f = 0; f < 3; ++f)
+            EXPECT_EQ(contentsOf("w/" + std::string(killedFiles[f])) == generation(f, n), true)
+                << killedFiles[f] << " is not of generation " << n << " after the kill in round " << round;
+        EXPECT_EQ(namesIn("w"), (std::set<std::string>(std::begin(killedFiles), std::end(killedFiles))))
+            << "round " << round;
+        generationsSeen = n;
+    }
+    // Not an assertion on timing: a note of where the kills met the saves.
+    std::cout << withJournal << " of " << kills << " kills left a journal behind, " << withoutJournal << " none; "
+              << generationsSeen << " generations saved\n";
 }
 
 TEST(FileWriter, TwoProgramsSavingIntoOneFolderBothGoOn) {
