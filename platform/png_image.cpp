@@ -5,9 +5,12 @@
 #include "platform/png_image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/png_shared.h"
@@ -159,6 +162,72 @@ void readRows(png_structp png, png_infop, void* context) {
     png_read_end(png, nullptr);
 }
 
+// The bytes the rows inflate to, each row a filter byte and its pixels; an
+// interlaced picture's rows are those of its seven passes.
+uint64_t inflatedRowBytes(std::span<const uint8_t> file) {
+    const uint64_t width = pngWordAt(file, 16), height = pngWordAt(file, 20);
+    const uint64_t depth = file[24], colourType = file[25];
+    const uint64_t bits = depth * (colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1);
+    auto rows = [&](uint64_t w, uint64_t h) { return w == 0 ? 0 : h * (1 + (w * bits + 7) / 8); };
+    if (file[28] == 0) return rows(width, height);
+    constexpr int x0[] = {0, 4, 0, 2, 0, 1, 0}, y0[] = {0, 0, 4, 0, 2, 0, 1};
+    constexpr int dx[] = {8, 8, 4, 4, 2, 2, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
+    uint64_t total = 0;
+    for (int p = 0; p < 7; ++p)
+        total += rows(width > uint64_t(x0[p]) ? (width - x0[p] + dx[p] - 1) / dx[p] : 0,
+                      height > uint64_t(y0[p]) ? (height - y0[p] + dy[p] - 1) / dy[p] : 0);
+    return total;
+}
+
+// libpng inflates the picture data to its very end after the last row, and
+// a few megabytes that follow the rows can inflate to gigabytes. The data is
+// inflated here first, only as far as the rows and one byte more; when it
+// goes on, libpng is given a copy of the file whose data holds the rows
+// alone (stored, so inflated at once), and what followed them is never
+// looked at. None when the data ends with the rows, or before them, or is
+// damaged: libpng reads the file itself then, and refuses it in its words.
+std::optional<std::vector<uint8_t>> withRowsAlone(std::span<const uint8_t> file) {
+    std::vector<uint8_t> rows(inflatedRowBytes(file) + 1);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw PngError("out of memory");
+    z.next_out = rows.data();
+    z.avail_out = uInt(rows.size());
+    int result = Z_OK;
+    size_t firstData = 0;
+    for (size_t at = 8; result == Z_OK && z.avail_out > 0 && file.size() - at >= 12;) {
+        const uint32_t length = pngWordAt(file, at);
+        if (length > file.size() - at - 12 || std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0) {
+            if (firstData == 0) firstData = at;
+            z.next_in = const_cast<uint8_t*>(&file[at + 8]);
+            z.avail_in = length;
+            while (result == Z_OK && z.avail_in > 0 && z.avail_out > 0) result = inflate(&z, Z_NO_FLUSH);
+        }
+        at += 12 + size_t(length);
+    }
+    const bool goesOn = z.avail_out == 0;
+    inflateEnd(&z);
+    if (!goesOn) return std::nullopt;
+    rows.pop_back();
+    uLongf storedSize = compressBound(uLong(rows.size()));
+    std::vector<uint8_t> copy(file.begin(), file.begin() + ptrdiff_t(firstData));
+    const size_t dataAt = copy.size();
+    copy.resize(dataAt + 8 + storedSize);
+    if (compress2(&copy[dataAt + 8], &storedSize, rows.data(), uLong(rows.size()), Z_NO_COMPRESSION) != Z_OK)
+        throw PngError("out of memory");
+    copy.resize(dataAt + 8 + storedSize);
+    auto putWord = [&](size_t at, uint32_t word) {
+        for (int i = 0; i < 4; ++i) copy[at + i] = uint8_t(word >> (24 - 8 * i));
+    };
+    putWord(dataAt, uint32_t(storedSize));
+    std::memcpy(&copy[dataAt + 4], "IDAT", 4);
+    copy.resize(copy.size() + 4);
+    putWord(copy.size() - 4, uint32_t(crc32(0, &copy[dataAt + 4], uInt(storedSize + 4))));
+    constexpr uint8_t end[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    copy.insert(copy.end(), std::begin(end), std::end(end));
+    return copy;
+}
+
 }  // namespace
 
 std::vector<uint8_t> encodeRgbPng(int width, int height, std::span<const uint32_t> pixels, int scale) {
@@ -198,6 +267,7 @@ PngImage decodePng(std::span<const uint8_t> file, PngPixels want,
     HeaderJob header;
     coder.run(readHeader, &header);
     if (checkHeader) checkHeader(header.header);
+    if (const std::optional<std::vector<uint8_t>> copy = withRowsAlone(file)) return decodePng(*copy, want);
 
     PngImage image;
     image.header = header.header;

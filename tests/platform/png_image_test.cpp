@@ -5,6 +5,7 @@
 #include "platform/png_image.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <string>
@@ -49,6 +50,54 @@ Bytes withChunk(Bytes png, const char type[5], uint32_t claimed, const std::stri
     chunk.insert(chunk.end(), data.begin(), data.end());
     png.insert(png.begin() + 33, chunk.begin(), chunk.end());
     return png;
+}
+
+// The picture's data replaced: `rows` deflated as `level` and `strategy`
+// say, then in the same stream `after` zeros. Given `damagedTail`, the rows
+// end their own chunk and the zeros come in a second one whose checksum is
+// wrong, which a reader notices only if it reads past the rows.
+Bytes withPictureData(const Bytes& png, const Bytes& rows, size_t after, int level = 9,
+                      int strategy = Z_DEFAULT_STRATEGY, bool damagedTail = false) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit2(&z, level, Z_DEFLATED, 15, 8, strategy), Z_OK);
+    Bytes data, out(1 << 20);
+    const Bytes zeros(1 << 20, 0);
+    auto feed = [&](const uint8_t* in, size_t size, int flush) {
+        z.next_in = const_cast<uint8_t*>(in);
+        z.avail_in = uInt(size);
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            data.insert(data.end(), out.begin(), out.end() - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    Bytes chunks;
+    auto endChunk = [&](bool damaged) {
+        Bytes chunk(8);
+        putWord(chunk, 0, uint32_t(data.size()));
+        std::copy_n("IDAT", 4, chunk.begin() + 4);
+        chunk.insert(chunk.end(), data.begin(), data.end());
+        chunk.resize(chunk.size() + 4);
+        putWord(chunk, chunk.size() - 4, crcOf(&chunk[4], chunk.size() - 8) ^ (damaged ? 1 : 0));
+        chunks.insert(chunks.end(), chunk.begin(), chunk.end());
+        data.clear();
+    };
+    feed(rows.data(), rows.size(), damagedTail ? Z_FULL_FLUSH : Z_NO_FLUSH);
+    if (damagedTail) endChunk(false);
+    for (size_t left = after; left > 0; left -= std::min(left, zeros.size()))
+        feed(zeros.data(), std::min(left, zeros.size()), Z_NO_FLUSH);
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    endChunk(damagedTail);
+    // Everything up to the first data chunk, then the new ones, then the end.
+    size_t at = 8;
+    while (std::string(png.begin() + at + 4, png.begin() + at + 8) != "IDAT")
+        at += 12 + ((size_t(png[at]) << 24) | (size_t(png[at + 1]) << 16) | (size_t(png[at + 2]) << 8) | png[at + 3]);
+    Bytes file(png.begin(), png.begin() + at);
+    file.insert(file.end(), chunks.begin(), chunks.end());
+    file.insert(file.end(), png.end() - 12, png.end());
+    return file;
 }
 
 std::vector<PngColour> greyRamp(int entries) {
@@ -136,6 +185,43 @@ TEST(PngImage, VastClaimsAreRefusedBeforeAnythingOfThatSizeIsMade) {
             ADD_FAILURE() << "decoded";
         } catch (const PngError& error) {
             EXPECT_EQ(std::string(error.what()).find("memory"), std::string::npos) << error.what();
+        }
+    }
+}
+
+// Only the rows the header promises are read: picture data that goes on
+// after them (a few hundred kilobytes inflating to gigabytes) is never
+// inflated, as a damaged chunk after the rows shows by going unnoticed, and
+// rows coded as badly as an encoder may still read back.
+TEST(PngImage, PictureDataIsReadOnlyAsFarAsTheRows) {
+    constexpr int side = 64;
+    Bytes indices(side * side);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 2654435761u >> 24);
+    const Bytes png = platform::encodeIndexedPng(side, side, indices, greyRamp(256));
+    Bytes rows;  // each row its filter byte (none) and its pixels
+    for (int y = 0; y < side; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), indices.begin() + y * side, indices.begin() + (y + 1) * side);
+    }
+    const struct {
+        const char* what;
+        Bytes file;
+    } cases[] = {
+        {"rows stored uncompressed", withPictureData(png, rows, 0, 0)},
+        {"rows in the fixed codes", withPictureData(png, rows, 0, 9, Z_FIXED)},
+        {"a few bytes after the rows", withPictureData(png, rows, 100)},
+        {"256 MiB after the rows", withPictureData(png, rows, size_t(256) << 20)},
+        {"256 MiB after the rows in a damaged chunk",
+         withPictureData(png, rows, size_t(256) << 20, 9, Z_DEFAULT_STRATEGY, true)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const platform::PngImage image = decodePng(c.file, PngPixels::indicesWhereHeld);
+            EXPECT_EQ(image.pixels, indices);
+            EXPECT_EQ(image.palette.size(), 256u);
+        } catch (const PngError& error) {
+            ADD_FAILURE() << error.what();
         }
     }
 }
