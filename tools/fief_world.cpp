@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fief/source/operation_guide.h"
@@ -270,7 +271,7 @@ bool playOne(const WorldFiles& world, const fs::path& keys, const TestOptions& o
         std::cout << e.what() << "\n";
         return false;
     }
-    const world_play::PlayResult result = world_play::playWorld(world, script, out, finalName);
+    const world_play::PlayResult result = world_play::playWorld(world, std::move(script), out, finalName);
     const bool asExpected = result.end == options.expected;
     std::cout << keys.string() << ": " << world_play::endName(result.end)
               << (result.message.empty() ? "" : " (" + result.message + ")") << " after " << result.frames

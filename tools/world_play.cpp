@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "fief/fief.h"
 #include "fief/fief_state.h"
@@ -66,7 +67,7 @@ PlayEnd endOf(const platform::RunOutcome& outcome, const fief::FiefState& s) {
 
 }  // namespace
 
-PlayResult playWorld(const fief_source::WorldFiles& world, const host::KeyScript& script, const fs::path& out,
+PlayResult playWorld(const fief_source::WorldFiles& world, host::KeyScript script, const fs::path& out,
                      const std::string& finalName) {
     const fs::path outDir = fs::absolute(out);
     std::error_code error;
@@ -75,7 +76,7 @@ PlayResult playWorld(const fief_source::WorldFiles& world, const host::KeyScript
     ScratchFolder scratch;
     fief_source::writeWorldFiles(scratch.path(), world);
 
-    host::HeadlessHost host(script, {0, idleAfterScript, outDir});
+    host::HeadlessHost host(std::move(script), {0, idleAfterScript, outDir});
     platform::Machine m(host, fief::moduleName);
     fief::FiefState s;
     const platform::RunOutcome outcome =

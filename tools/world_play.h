@@ -27,8 +27,8 @@ struct PlayResult {
 // Plays `world` in a scratch folder of its own (the world's folder is never
 // touched); the script's shots and FINAL.png/.raw, the last picture, go to `out`.
 // Throws std::runtime_error when the folder cannot be made or a picture written.
-PlayResult playWorld(const fief_source::WorldFiles& world, const host::KeyScript& script,
-                     const std::filesystem::path& out, const std::string& finalName);
+PlayResult playWorld(const fief_source::WorldFiles& world, host::KeyScript script, const std::filesystem::path& out,
+                     const std::string& finalName);
 
 // "exit", "gameover", "stop", "error", "keys used up"
 std::string_view endName(PlayEnd end);

@@ -37,7 +37,7 @@ bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::s
 }
 
 double KeyFeeder::readClock(double otherwise) {
-    while (nextClock_ < script_.size() && script_[nextClock_].kind != ScriptStep::clock) ++nextClock_;
+    while (nextClock_ < script_.size() && script_.kindAt(nextClock_) != ScriptStep::clock) ++nextClock_;
     if (nextClock_ < script_.size()) lastClock_ = script_[nextClock_++].count / 100.0;
     return lastClock_.value_or(otherwise);
 }

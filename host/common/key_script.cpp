@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -208,9 +213,11 @@ private:
 
 }  // namespace
 
-KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
-    KeyScript steps;
-    Parser parser(fileName, steps);
+namespace {
+
+// Calls `token(text, line)` for each token of the source.
+template <typename Take>
+void eachToken(std::string_view source, Take token) {
     int line = 1;
     size_t i = 0;
     while (i < source.size()) {
@@ -225,10 +232,98 @@ KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
         } else {
             const size_t start = i;
             while (i < source.size() && !isSpace(source[i]) && source[i] != '#') ++i;
-            parser.add(source.substr(start, i - start), line);
+            token(source.substr(start, i - start), line);
         }
     }
-    return steps;
+}
+
+}  // namespace
+
+KeyScript::KeyScript(std::initializer_list<ScriptStep> steps) {
+    for (const ScriptStep& step : steps) push_back(step);
+}
+
+void KeyScript::reserve(size_t steps, size_t counts, size_t events, size_t shots, size_t nameBytes) {
+    words_.reserve(steps);
+    counts_.reserve(counts);
+    events_.reserve(events);
+    nameEnds_.reserve(shots);
+    names_.reserve(nameBytes);
+}
+
+void KeyScript::push_back(const ScriptStep& step) {
+    uint32_t payload = 0;
+    switch (step.kind) {
+        case ScriptStep::key:
+            if (const int scan = keys::scanCodeOf(step.keyString); scan >= 0)
+                payload = 0x100 | uint32_t(scan);
+            else if (step.keyString.size() == 1)
+                payload = uint8_t(step.keyString[0]);
+            else
+                throw std::logic_error("a key step is one character or one extended key");
+            break;
+        case ScriptStep::functionKey:
+        case ScriptStep::clock: payload = uint32_t(step.count); break;
+        case ScriptStep::idle:
+            payload = uint32_t(counts_.size());
+            counts_.push_back(step.count);
+            break;
+        case ScriptStep::pointer:
+            payload = uint32_t(events_.size());
+            events_.push_back(step.event);
+            break;
+        case ScriptStep::shot:
+            payload = uint32_t(nameEnds_.size());
+            names_ += step.name;
+            nameEnds_.push_back(uint32_t(names_.size()));
+            break;
+    }
+    words_.push_back(uint32_t(step.kind) << payloadBits | payload);
+}
+
+ScriptStep KeyScript::operator[](size_t i) const {
+    const uint32_t payload = words_[i] & ((1u << payloadBits) - 1);
+    ScriptStep step{kindAt(i), {}, 0, {}};
+    switch (step.kind) {
+        case ScriptStep::key:
+            step.keyString = payload & 0x100 ? keys::extendedKey(uint8_t(payload)) : keys::characterKey(char(payload));
+            break;
+        case ScriptStep::functionKey:
+        case ScriptStep::clock: step.count = int(payload); break;
+        case ScriptStep::idle: step.count = counts_[payload]; break;
+        case ScriptStep::pointer: step.event = events_[payload]; break;
+        case ScriptStep::shot: {
+            const uint32_t start = payload == 0 ? 0 : nameEnds_[payload - 1];
+            step.name = names_.substr(start, nameEnds_[payload] - start);
+            break;
+        }
+    }
+    return step;
+}
+
+size_t KeyScript::bytes() const {
+    return words_.capacity() * sizeof(uint32_t) + counts_.capacity() * sizeof(int) +
+           events_.capacity() * sizeof(platform::PointerEvent) + nameEnds_.capacity() * sizeof(uint32_t) +
+           names_.capacity();
+}
+
+// Room is made first for as many steps as the tokens can give (text:WORD
+// one a character), so that the steps are never moved while they grow.
+KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
+    size_t steps = 0, counts = 0, events = 0, shots = 0, nameBytes = 0;
+    eachToken(source, [&](std::string_view token, int) {
+        const bool text = token.starts_with("text:"), shot = token.starts_with("shot:");
+        steps += text ? std::max<size_t>(token.size() - 5, 1) : 1;
+        counts += token.starts_with("idle:");
+        events += token.starts_with("move:") || token.starts_with("press") || token.starts_with("release");
+        shots += shot;
+        if (shot) nameBytes += token.size() - 5;
+    });
+    KeyScript script;
+    script.reserve(steps, counts, events, shots, nameBytes);
+    Parser parser(fileName, script);
+    eachToken(source, [&](std::string_view token, int line) { parser.add(token, line); });
+    return script;
 }
 
 std::string keyToken(const platform::KeyString& key) {
@@ -265,18 +360,42 @@ std::string clockToken(double seconds) {
     return token;
 }
 
-KeyScript loadKeyScript(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw ScriptError(path + ": cannot read the key script: " + std::strerror(errno));
+KeyScript loadKeyScript(const std::string& path, std::chrono::milliseconds pipeWait) {
+    // Opened without waiting: a pipe of that name nobody writes is refused
+    // below, rather than waited on for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw ScriptError(path + ": cannot read the key script: " + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    // A named pipe ends (its read gives nothing) also while no one has
+    // opened it for writing; only the system's wait tells the two apart: it
+    // reports the end once a writer has come and gone, and nothing before.
+    struct stat info;
+    const bool namedPipe = fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
     std::string contents;
-    char buffer[4096];
-    size_t got;
-    while (contents.size() <= maxScriptBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.append(buffer, got);
-    const int readError = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (contents.size() > maxScriptBytes) throw ScriptError(path + ": the key script is larger than 16 MiB");
-    if (readError) throw ScriptError(path + ": cannot read the key script: " + std::strerror(readError));
+    char buffer[65536];
+    for (bool ended = false;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0 && (!namedPipe || ended)) break;
+        if (got > 0) {
+            contents.append(buffer, size_t(got));
+            if (contents.size() > maxScriptBytes) throw ScriptError(path + ": the key script is larger than 16 MiB");
+            continue;
+        }
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0 && errno != EAGAIN)
+            throw ScriptError(path + ": cannot read the key script: " + std::strerror(errno));
+        pollfd ready{fd, POLLIN, 0};
+        const int n = ::poll(&ready, 1, int(pipeWait.count()));
+        if (n == 0)
+            throw ScriptError(path + ": nothing came from the pipe within " +
+                              (pipeWait.count() % 1000 == 0 ? std::to_string(pipeWait.count() / 1000) + " seconds"
+                                                            : std::to_string(pipeWait.count()) + " ms"));
+        if (n < 0 && errno != EINTR) throw ScriptError(path + ": cannot read the key script: " + std::strerror(errno));
+        ended = n > 0 && (ready.revents & POLLHUP) != 0 && (ready.revents & POLLIN) == 0;
+    }
     return parseKeyScript(contents, path);
 }
 

@@ -76,6 +76,21 @@ unchanged "fief-world on a cut world" "$work/cut.before" "$work/cut"
 # --- the headless runner
 expect "an endless key script" 2 "headless: /dev/zero: the key script is larger than 16 MiB" "$work/shots0" \
   "$bin/headless" rove --keys /dev/zero --out "$work/shots0"
+# A named pipe nobody writes is refused after a few seconds, not waited on
+# for ever; a pipe that a command writes (`--keys <(…)`) is read to its end.
+mkfifo "$work/nobody.fifo"
+expect "a key script on a pipe nobody writes" 2 \
+  "headless: $work/nobody.fifo: nothing came from the pipe within 5 seconds" "$work/shots3" \
+  timeout 60 "$bin/headless" rove --keys "$work/nobody.fifo" --out "$work/shots3"
+expect "a key script from a command" 0 "end: keys used up" - \
+  "$bin/headless" rove --keys <(sleep 1; printf 'idle:2\n') --out "$work/shots4"
+# A parsed script takes a few times its file's bytes, so 16 MiB of typing is
+# parsed (to the bad token at its end) well within a bound on memory.
+{ printf 'text:'; head -c 16000000 /dev/zero | tr '\0' a; printf ' bogus\n'; } >"$work/typing.keys"
+if ! grep -q __asan_init "$bin/headless"; then
+  expect "16 MiB of typing" 2 "typing.keys:1: \"bogus\": unknown token" - \
+    bash -c 'ulimit -v 400000 && exec "$0" rove --keys "$1" --out "$2"' "$bin/headless" "$work/typing.keys" "$work/shots5"
+fi
 
 # --- programs under the headless runner
 mkdir "$work/empty"

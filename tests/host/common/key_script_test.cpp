@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "platform/keys.h"
@@ -214,6 +220,63 @@ TEST(KeyScript, LoadReadsTheFileAndReportsOneThatCannotBeRead) {
             EXPECT_TRUE(std::string(e.what()).starts_with(unreadable + ": cannot read the key script: ")) << e.what();
         }
     }
+}
+
+// A parsed script takes at most four times its file's bytes, whichever
+// tokens fill it, and its steps are those of the tokens.
+TEST(KeyScript, AParsedScriptStaysWithinFourTimesItsFile) {
+    const struct {
+        std::string token;  // repeated to a megabyte
+        ScriptStep last;
+    } cases[] = {
+        {"a", key(keys::characterKey('a'))},  // one text: token of a megabyte
+        {"up ", key(keys::extendedKey(keys::cursorUp))},
+        {"f1\n", {ScriptStep::functionKey, {}, 1, {}}},
+        {"idle:9 ", {ScriptStep::idle, {}, 9, {}}},
+        {"clock:1 ", {ScriptStep::clock, {}, 100, {}}},
+        {"shot:x ", {ScriptStep::shot, {}, 0, "x"}},
+        {"move:1,2 ", pointer(PointerEvent::move, 0, 0, 1, 2)},
+    };
+    for (const auto& c : cases) {
+        std::string source = c.token == "a" ? "text:" : "";
+        while (source.size() < (1u << 20)) source += c.token;
+        const KeyScript steps = parseKeyScript(source, "big.keys");
+        SCOPED_TRACE(c.token);
+        EXPECT_LE(steps.bytes(), 4 * source.size());
+        ASSERT_EQ(steps.size(), c.token == "a" ? source.size() - 5 : source.size() / c.token.size());
+        expectSteps(KeyScript{steps[steps.size() - 1]}, KeyScript{c.last}, c.token);
+    }
+}
+
+// A script on a pipe is read as it comes; a pipe that gives nothing for the
+// wait, such as one nobody writes, is refused rather than waited on for ever.
+TEST(KeyScript, APipeIsReadAsItComesAndOneThatGivesNothingIsRefused) {
+    const testing_support::ScratchDirectory scratch;
+    const std::string fifo = (scratch.path() / "keys.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    try {
+        host::loadKeyScript(fifo, std::chrono::milliseconds(200));
+        ADD_FAILURE() << "read a pipe nobody writes";
+    } catch (const ScriptError& e) {
+        EXPECT_EQ(std::string(e.what()), fifo + ": nothing came from the pipe within 200 ms");
+    }
+
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        for (const char* part : {"left te", "xt:ok\n", "right"}) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            EXPECT_GT(write(ends[1], part, std::strlen(part)), 0);
+        }
+        close(ends[1]);
+    });
+    const KeyScript steps = host::loadKeyScript("/dev/fd/" + std::to_string(ends[0]), std::chrono::seconds(10));
+    writer.join();
+    close(ends[0]);
+    expectSteps(steps,
+                {key(keys::extendedKey(keys::cursorLeft)), character('o'), character('k'),
+                 key(keys::extendedKey(keys::cursorRight))},
+                "the piped script");
 }
 
 }  // namespace
