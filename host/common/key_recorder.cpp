@@ -3,10 +3,16 @@
 // among its keys.
 #include "host/common/key_recorder.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "host/common/key_script.h"
+#include "host/common/scratch_folder.h"
 
 namespace host {
 
@@ -18,6 +24,64 @@ constexpr long long maxIdleToken = 1'000'000'000;  // the largest idle:N a scrip
 constexpr size_t lineLength = 72;
 
 }  // namespace
+
+class KeyRecorder::Spill {
+public:
+    Spill() {
+        const std::string folder = systemScratchFolder();
+        if (folder.empty()) return;
+#ifdef O_TMPFILE
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ >= 0) return;
+#endif
+        std::string name = folder + "/recording-XXXXXX";
+        fd_ = ::mkstemp(name.data());
+        if (fd_ >= 0) ::unlink(name.c_str());
+    }
+    ~Spill() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Spill(const Spill&) = delete;
+    Spill& operator=(const Spill&) = delete;
+
+    // Adds `bytes` at `at`; false when the file cannot take them.
+    bool write(std::string_view bytes, size_t at) const {
+        for (size_t done = 0; fd_ >= 0 && done < bytes.size();) {
+            const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, off_t(at + done));
+            if (n <= 0 && errno != EINTR) return false;
+            if (n > 0) done += size_t(n);
+        }
+        return fd_ >= 0;
+    }
+    // The first `size` bytes, appended to `out`; false when they cannot be read.
+    bool read(size_t size, std::string& out) const {
+        const size_t start = out.size();
+        out.resize(start + size);
+        for (size_t done = 0; done < size;) {
+            const ssize_t n = ::pread(fd_, out.data() + start + done, size - done, off_t(done));
+            if (n <= 0 && errno != EINTR) {
+                out.resize(start);
+                return false;
+            }
+            if (n > 0) done += size_t(n);
+        }
+        return true;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The lines before the one being filled go to the spill file once the
+// tokens fill the room reserved; where the file cannot take them, they stay.
+void KeyRecorder::spillLines() {
+    if (tokens_.size() < reservedBytes - 256 || lineStart_ == 0) return;
+    if (!spill_) spill_ = std::make_shared<Spill>();
+    if (!spill_->write(std::string_view(tokens_).substr(0, lineStart_), spilled_)) return;
+    spilled_ += lineStart_;
+    tokens_.erase(0, lineStart_);
+    lineStart_ = 0;
+}
 
 void KeyRecorder::keyQueued(const platform::KeyString& key) {
     // The queue holds no more than this: a key queued beyond it was taken.
@@ -70,7 +134,9 @@ std::string KeyRecorder::script(std::string_view heading) const {
     KeyRecorder rest(*this);
     rest.flushWaiting(0);
     rest.flushIdle();
-    std::string text = "# " + std::string(heading) + "\n" + rest.tokens_;
+    std::string text = "# " + std::string(heading) + "\n";
+    if (spilled_ > 0 && !spill_->read(spilled_, text)) text += "# the start of this recording could not be read back\n";
+    text += rest.tokens_;
     if (text.back() != '\n') text += '\n';
     return text;
 }
@@ -80,6 +146,7 @@ void KeyRecorder::add(std::string_view token) {
         if (tokens_.size() - lineStart_ + 1 + token.size() > lineLength) {
             tokens_ += '\n';
             lineStart_ = tokens_.size();
+            spillLines();
         } else {
             tokens_ += ' ';
         }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,8 +41,19 @@ public:
     // The key script of the run so far, after a comment line of `heading`.
     std::string script(std::string_view heading) const;
 
+    // The bytes of tokens kept in memory: at most about the room reserved,
+    // however long the run (see Spill).
+    size_t bytesHeld() const { return tokens_.capacity(); }
+
 private:
     static constexpr size_t reservedBytes = 1 << 20;  // some 150 000 tokens
+
+    // The finished lines of a long run, moved out of memory into a file of
+    // the system's scratch folder that has no name (or loses it at once), so
+    // that it goes with the process however the process ends. Shared by a
+    // recorder and its copies.
+    class Spill;
+    void spillLines();
 
     void add(std::string_view token);
     void addPointer(const platform::PointerEvent& event);
@@ -49,6 +61,8 @@ private:
     void flushWaiting(size_t keep);
 
     std::string tokens_;
+    std::shared_ptr<Spill> spill_;
+    size_t spilled_ = 0;  // bytes of tokens_'s start now in the spill file
     // Keys queued that the program has not taken yet: a pointer event it
     // takes meanwhile comes before them in the script.
     platform::KeyRing<platform::keyQueueSize> waiting_;

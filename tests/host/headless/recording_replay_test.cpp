@@ -238,6 +238,37 @@ TEST(RecordingReplay, TheScriptMarksWhereRecordingStartedAndCountsIdlePolls) {
     EXPECT_FALSE(r.recording());
 }
 
+// A long session (some 800 000 keys, clock readings and idle polls, an
+// evening's play many times over) keeps the recorder's memory within the
+// room it reserved at the start, and the script still holds all of it.
+TEST(RecordingReplay, ALongSessionKeepsItsMemoryAndItsWholeScript) {
+    host::KeyRecorder r;
+    const size_t before = r.bytesHeld();
+    constexpr int keysPressed = 800'000;
+    for (int i = 0; i < keysPressed; ++i) {
+        r.keyQueued(i % 2 ? keys::characterKey('a') : keys::extendedKey(keys::cursorRight));
+        r.emptyPoll();
+        r.emptyPoll();
+        if (i % 100 == 0) r.clockRead(i);
+        if (i == keysPressed / 2) r.start();
+    }
+    EXPECT_EQ(r.bytesHeld(), before);
+    const host::KeyScript steps = host::parseKeyScript(r.script("fief"), "long.keys");
+    int keysBack = 0, clocks = 0;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps.kindAt(i) != host::ScriptStep::key) {
+            clocks += steps.kindAt(i) == host::ScriptStep::clock;
+            continue;
+        }
+        const host::ScriptStep step = steps[i];
+        ASSERT_EQ(step.keyString, keysBack % 2 ? keys::characterKey('a') : keys::extendedKey(keys::cursorRight))
+            << "key " << keysBack;
+        ++keysBack;
+    }
+    EXPECT_EQ(keysBack, keysPressed);
+    EXPECT_EQ(clocks, keysPressed / 100);
+}
+
 TEST(RecordingReplay, LinesStayShortAndTheFileIsNamedAfterTheProgramAndTheTime) {
     host::KeyRecorder r;
     for (int i = 0; i < 100; ++i) r.keyQueued(keys::extendedKey(keys::cursorRight));
