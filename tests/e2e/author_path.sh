@@ -8,8 +8,8 @@
 source "$(dirname "$0")/lib/mason.sh" "$1"
 top=$(cd "$here/../.." && pwd)
 text_row() { "$bin/screen_text" "$work/shots/$1.raw" "$2" 1 40; }
-# The status bar's message, which may go on in its second row after the pens' strip, as one line.
-bar() { echo $(text_row "$1" "$2") $("$bin/screen_text" "$work/shots/$1.raw" $(($2 + 1)) 11 30); }
+# The status bar's message, which may go on in its second row, as one line.
+bar() { echo $(text_row "$1" "$2") $(text_row "$1" $(($2 + 1))); }
 built_as_source() {
   "$tool" build "$1" "$work/expected" >/dev/null 2>&1 || return 1
   for f in "$work/expected"/*; do cmp -s "$f" "$1/$(basename "$f")" || return 1; done

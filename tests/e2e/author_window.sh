@@ -56,12 +56,11 @@ trap cleanup EXIT
 export XVFB_BIN=$bin
 cd "$work/world" || fail "no world folder"
 
-# --- cleared and saved: the message on the status bar (at the top, the
-# cursor in the lower half), row 1 and row 2 beside the pens' strip
+# --- cleared and saved: the message on the status bar's two rows (at the
+# top, the cursor in the lower half)
 start "$bin/mason"
 xvfb_keys "$wid" Home Prior b End Next b BackSpace F2
-wait_until saved saved 0 8
-same_rows saved saved 8 8 80 240 || fail "F2's message does not go on as the runner's"
+wait_until saved saved 0 16
 xvfb_keys "$wid" Escape
 ended "mason after the save"
 ls WORLD.* >/dev/null 2>&1 && fail "F2 with an error wrote world files"
