@@ -36,8 +36,12 @@ struct ReportWriter {
 }  // namespace
 
 void Machine::awaitReportKey() {
+    // Keys typed before the prompt (the one that stopped the program, keys
+    // typed ahead) do not answer it. One typed while the prompt is shown does,
+    // also during the pause: emptied after the pause, the queue would drop a
+    // key the host had already brought in for a prompt on the screen.
+    keyboard.queue.clear();
     countLoop(reportPauseIterations);
-    keyboard.queue.clear();  // keys typed before the prompt do not answer it
     if (modeSet) {
         waitForKey();
         pollKey();

@@ -67,18 +67,16 @@ wait_for bar "$bar_x" $bar_y "$bar"
 xvfb_keys "$wid" F5
 wait_for playing "$bar_x" $bar_y "$played"
 wait_for playing_plot $cell_x $cell_y "$wall"  # fief plays the unsaved map
-# Escape: fief's stop report, which takes a key after its pause.
+# Escape: fief's stop report, which one key answers as soon as it is shown
+# (during its pause too).
 xvfb_keys "$wid" Escape
-back=""
-for _ in $(seq 20); do
-  sleep 0.5
-  xvfb_keys "$wid" space
-  xvfb_screenshot "$wid" "$work/back.png"
-  got=$(xvfb_picture_pixel "$work/back.png" "$back_x" $bar_y)
-  [ "${got^^}" = "${message^^}" ] && { back=yes; break; }
+for _ in $(seq 100); do
+  grep -q "^Hit any key to return to system" "$work/output" && break
+  sleep 0.05
 done
-[ -n "$back" ] || fail "the editor did not come back after the play-test"
 grep -q "^STOP in module FIEF     at address" "$work/output" || fail "fief's stop report is not on standard error"
+xvfb_keys "$wid" space
+wait_for back "$back_x" $bar_y "$message"
 
 # Closing the window with the plot unsaved asks, as Escape does: the window
 # stays until N.

@@ -113,6 +113,22 @@ TEST_F(ProgramEndTest, KeysTypedBeforeThePauseDoNotAnswerThePrompt) {
     EXPECT_GE(HostAccess::machineTimeNs(m), 200'000 * platform::iterationNs) << "the pause before the key wait";
 }
 
+// A window or a page brings keys in while time passes: one pressed during the
+// pause, with the prompt already on the screen, answers it.
+TEST_F(ProgramEndTest, AKeyTypedDuringThePauseAnswersThePrompt) {
+    struct PressingHost : testing_support::TestHost {
+        void timePassed(Machine& m) override {
+            if (timePassedCalls++ == 0) m.pressKey("typed during the pause");
+        }
+    } pressing;
+    Machine machine{pressing, "TEST    "};
+    machine.setScreenMode(platform::graphicsMode);
+    pressing.keys = {"typed later"};
+    EXPECT_EQ(endBy([&] { machine.stopProgram(); }).kind, RunEnd::stop);
+    EXPECT_EQ(pressing.keys.size(), 1u) << "the key typed during the pause did not answer the prompt";
+    EXPECT_TRUE(MachineInternals::keyboard(machine).queue.empty());
+}
+
 TEST_F(ProgramEndTest, ReportFromRow25BelowTheWindowCompletesInTheWindow) {
     m.locateText(25, 1);
     m.printText("> go", false);

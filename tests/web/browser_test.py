@@ -501,6 +501,17 @@ class FiefTest(PageTest):
         self.assertNotEqual(region(walked, *box), region(paused, *box))
 
 
+    def test_one_key_answers_the_stop_report_as_soon_as_it_is_shown(self):
+        page = self.open(run="fief", clock=1000)
+        page.wait_for("suitePage.quietPolls > 0", "fief's first poll")
+        page.press("esc")
+        page.wait_for("document.getElementById('terminal').textContent.includes('STOP in module FIEF')",
+                      "the stop report")
+        page.type(" ")
+        page.wait_for("suitePage.state === 'list'", "the program list after one key", 10)
+        self.assertEqual(page.evaluate("suitePage.lastEnd"), "end: stop")
+
+
 class OwnBrowserTest(PageTest):
     """Each test in a browser of its own: a fresh profile keeps no files, and
     what the page downloads lands in self.downloads."""
