@@ -53,7 +53,6 @@ ended() {  # WHAT: the program ended with status 0
 
 xvfb_start || fail "no Xvfb"
 trap cleanup EXIT
-export XVFB_BIN=$bin
 cd "$work/world" || fail "no world folder"
 
 # --- cleared and saved: the message on the status bar's two rows (at the
@@ -106,7 +105,13 @@ for _ in $(seq 50); do
 done
 [ -n "$recorded" ] || fail "no recording in plays/: $(ls -R)"
 grep -q "fief: recording written to $work/world/plays/fief-" "$work/output" || fail "the recording's place was not told"
-xvfb_close "$wid"
+# Escape: fief's stop report, which a key after its pause ends.
+xvfb_keys "$wid" Escape
+for _ in $(seq 20); do
+  sleep 0.5
+  kill -0 "$XVFB_PID" 2>/dev/null || break
+  xvfb_keys "$wid" space
+done
 ended "fief"
 "$bin/fief-world" pack . "$work/world.zip" >/dev/null && "$bin/fief-world" unpack "$work/world.zip" "$work/unpacked" >/dev/null ||
   fail "the world does not pack and unpack"

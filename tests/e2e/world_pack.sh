@@ -95,6 +95,10 @@ run pack "$work/share_rec/rec" "$work/rec2.zip"
 "$tool" unpack "$work/rec2.zip" "$work/rec2" >/dev/null 2>&1
 [ "$(ls "$work/rec2/plays" 2>&1)" = "fief-20270103-220000.keys
 walk.keys" ] || fail "the recording made since was not packed: $(ls "$work/rec2/plays" 2>&1)"
+printf 'right\n' >"$work/rec/plays/.hidden.keys"
+run pack "$work/rec" "$work/rec3.zip"
+[ $rc -eq 1 ] && [ ! -e "$work/rec3.zip" ] && [[ $err == *'rec/plays/.hidden.keys: ".hidden.keys" is not a recording'"'"'s name'* ]] ||
+  fail "pack of a recording of an unsafe name: status $rc: $err"
 
 [ $status -eq 0 ] && echo "world_pack: ok"
 exit $status
