@@ -993,6 +993,33 @@ class MasonTest(OwnBrowserTest):
         self.assertEqual(sorted(self.stored_files(page, "opened world 2")),
                          sorted(["items.txt", "map.txt", "scripts.txt", "tiles.png", *built]))
 
+    def test_a_worlds_recordings_stay_with_it_on_the_page(self):
+        """A zip's plays/ opened on the page are kept in the world's folder,
+        go with a copy, come back in its download as fief-world packs them,
+        and go when it is deleted."""
+        page = self.listed()
+        demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "worlds", "demo")
+        plays = "(name) => Module.FS.analyzePath(`/mason/${name}/plays`).exists ? " \
+                "Module.FS.readdir(`/mason/${name}/plays`).filter(n => n.endsWith('.keys')).sort() : []"
+        with tempfile.TemporaryDirectory() as work:
+            packed = os.path.join(work, "demo.zip")
+            subprocess.run([os.path.join(BIN, "fief-world"), "pack", demo, packed], capture_output=True, timeout=60,
+                           check=True)
+            self.pick(page, [packed])
+            self.assertIn('"demo" opened', self.notice(page))
+            recorded = sorted(n for n in os.listdir(os.path.join(demo, "plays")) if n.endswith(".keys"))
+            self.assertEqual(page.evaluate(f"({plays})('demo')"), recorded)
+            self.shelf_action(page, "duplicate", "copied")
+            self.assertEqual(page.evaluate(f"({plays})('copied')"), recorded)
+            with zipfile.ZipFile(packed) as tool, zipfile.ZipFile(io.BytesIO(self.download(page, "copied.zip"))) as got:
+                self.assertEqual([n.replace("copied/", "demo/", 1) for n in got.namelist()], tool.namelist())
+                for entry in tool.namelist():
+                    self.assertEqual(got.read(entry.replace("demo/", "copied/", 1)), tool.read(entry), entry)
+        page.evaluate("window.confirm = () => true")
+        self.shelf_action(page, "delete")
+        self.assertEqual(self.worlds(page)[0], ["demo"])
+        self.assertFalse(page.evaluate("Module.FS.analyzePath('/mason/copied').exists"))
+
     def test_the_mouse_plots_and_draws_in_picture_coordinates(self):
         page = self.open(run="mason", clock=500)
         page.wait_for("suitePage.quietPolls > 0", "mason's first poll")
