@@ -108,7 +108,7 @@ void scripts(platform::Machine& m, MasonState& s) {
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
-void save(platform::Machine&, MasonState& s) { s.message.assign(saveWorld(s).message); }
+void save(platform::Machine& m, MasonState& s) { s.message.assign(saveAsking(m, s).message); }
 
 void play(platform::Machine& m, MasonState& s) { playTest(m, s, false); }
 void playAtCursor(platform::Machine& m, MasonState& s) { playTest(m, s, true); }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "fief/palette.h"
+#include "mason/folder_watch.h"
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr size_t textRoom = 256;  // the status texts' buffers, reserved once
 constexpr char notOpened[] = "The world was not opened:";
 constexpr char openedWith[] = "The world opened with these notes:";
+constexpr char openElsewhere[] = "this world is open in another mason too";
 
 void report(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) std::fprintf(stderr, "mason: %s\n", line.c_str());
@@ -58,6 +60,11 @@ void runMason(platform::Machine& m) {
     }
     if (!opening.note.empty()) std::fprintf(stderr, "mason: %s\n", opening.note.c_str());
     s.message.assign(opening.note);
+    const FolderLock lock;  // until the run ends, however it ends
+    if (lock.sharedAtOpening()) {
+        std::fprintf(stderr, "mason: %s; F2 asks before it overwrites a file saved there\n", openElsewhere);
+        s.message.assign(openElsewhere);
+    }
     if (!opening.findings.empty()) {
         report(opening.findings);
         showList(m, s, openedWith, opening.findings);

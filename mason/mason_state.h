@@ -12,6 +12,7 @@
 #include "fief/fief_state.h"
 #include "fief/source/world_source.h"
 #include "mason/cell.h"
+#include "mason/folder_watch.h"
 #include "mason/undo_store.h"
 #include "platform/text_value.h"
 
@@ -49,6 +50,7 @@ struct MasonState {
     decltype(fief_source::WorldModel::items) savedItems{};
     Cell floorCell{fief::floor, 0, 0, 0};  // what cut and delete leave: the world's commonest floor
     int checkErrors = 0;                   // check's errors as last counted: at the opening, F2, F5 and L
+    FolderIdentities sourceOnDisk;         // the source files as this mason last read or wrote them
 
     // --- what fief's drawing reads: the tiles, the palette, and the map with
     // the player on its start cell, as fief first shows it

@@ -20,6 +20,14 @@ constexpr char moreHint[] = "any key: the next page, Esc: back";
 constexpr char closeHint[] = "any key: back";
 constexpr char helpTitle[] = "mason, the world editor: its keys";
 constexpr char leaveQuestion[] = "Unsaved: Y save+leave, N leave, Esc stay";
+constexpr char changedTitle[] = "Changed on disk by someone else";
+constexpr const char* changedChoices[] = {
+    "R: read the folder again; the changes made here since the last save are dropped.",
+    "O: save what is here over it; the changes made on disk are lost.",
+    "Esc: save nothing for now.",
+};
+constexpr char changedHint[] = "R reload, O overwrite, Esc cancel";
+constexpr char notSavedChanged[] = "not saved: changed on disk";
 
 void printRow(platform::Machine& m, int row, std::string text) {
     text.resize(width, ' ');
@@ -75,13 +83,43 @@ void showHelp(platform::Machine& m, MasonState& s) {
     redrawAll(m, s);
 }
 
+Saving saveAsking(platform::Machine& m, MasonState& s) {
+    Saving saving = saveWorld(s);
+    if (saving.changedOnDisk.empty()) return saving;
+    std::vector<std::string> rows = wrapText(platform::screenText(saving.message), width);
+    rows.push_back("");
+    for (const char* line : changedChoices)
+        for (std::string& row : wrapText(platform::screenText(line), width)) rows.push_back(std::move(row));
+    m.setTextColour(s.mapShown ? s.brightColour : defaultTextColour);
+    printRow(m, 1, changedTitle);
+    for (int r = 0; r < pageRows; ++r) printRow(m, r + 2, r < int(rows.size()) ? rows[size_t(r)] : std::string());
+    printRow(m, platform::textRows, changedHint);
+    for (;;) {
+        const platform::KeyString key = waitKey(m, s);
+        if (key == "r" || key == "R") {
+            saving = {false, reloadWorld(s), {}};
+            break;
+        }
+        if (key == "o" || key == "O") {
+            saving = saveWorld(s, true);
+            break;
+        }
+        if (key == platform::keys::characterKey(platform::keys::escape)) {
+            saving = {false, notSavedChanged, {}};
+            break;
+        }
+    }
+    redrawAll(m, s);
+    return saving;
+}
+
 bool askToLeave(platform::Machine& m, MasonState& s) {
     s.message.assign(leaveQuestion);
     redrawChanged(m, s);
     for (;;) {
         const platform::KeyString key = waitKey(m, s);
         if (key == "y" || key == "Y") {
-            const Saving saving = saveWorld(s);
+            const Saving saving = saveAsking(m, s);
             s.message.assign(saving.message);
             return saving.sourceSaved;
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mason/mason_state.h"
+#include "mason/world_folder.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -37,5 +38,10 @@ void showHelp(platform::Machine& m, MasonState& s);
 // Escape with unsaved changes: Y saves and leaves, N leaves without saving,
 // Escape stays. Returns whether to leave.
 bool askToLeave(platform::Machine& m, MasonState& s);
+
+// F2: saves; when a source file changed on disk since this mason read or
+// wrote it, the author says first whether to reload it, overwrite it or
+// save nothing.
+Saving saveAsking(platform::Machine& m, MasonState& s);
 
 }  // namespace mason

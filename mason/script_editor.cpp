@@ -309,7 +309,7 @@ void preview(platform::Machine& m, MasonState& s) {
         s.message.assign(notPreviewable);
 }
 
-void save(MasonState& s) { s.message.assign(saveWorld(s).message); }
+void save(platform::Machine& m, MasonState& s) { s.message.assign(saveAsking(m, s).message); }
 
 // Y or N on the status bar of the map; none when the window was closed.
 std::optional<bool> askToAddScript(platform::Machine& m, MasonState& s, int n) {
@@ -361,6 +361,13 @@ ScriptEditor::ScriptEditor() : paints(text.capacity()) {
     shown.reserve(sizeof StatusTexts::first);
 }
 
+void reloadScripts(MasonState& s) {
+    ScriptEditor& ed = editorOf(s);
+    if (!ed.opened) return;
+    ed.opened = false;
+    openText(s);
+}
+
 bool scriptsEdited(const MasonState& s) {
     const ScriptEditor& ed = *s.scriptEditor;
     return ed.opened && ed.text.text() != sourceScripts(s);
@@ -396,7 +403,7 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
         case keys::pageDown: turnPage(ed, pageStep); break;
         case keys::del: say(s, t.del(), nullptr); break;
         case keys::functionKeyScan(1): showHelp(m, s); break;
-        case keys::functionKeyScan(2): save(s); break;
+        case keys::functionKeyScan(2): save(m, s); break;
         case keys::functionKeyScan(3): preview(m, s); break;
         case keys::functionKeyScan(5): play(m, s); break;
         case keys::closeRequestScan: return KeyOutcome::windowClosed;

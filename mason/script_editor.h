@@ -53,6 +53,10 @@ bool editScripts(platform::Machine& m, MasonState& s, int line = -1);
 // the editor was last left.
 bool editScriptsFromMap(platform::Machine& m, MasonState& s);
 
+// The editor's text as scripts.txt now is in the source (after a reload),
+// when it was opened.
+void reloadScripts(MasonState& s);
+
 // Whether scripts.txt as edited differs from the source as last opened or saved.
 bool scriptsEdited(const MasonState& s);
 

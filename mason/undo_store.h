@@ -51,6 +51,11 @@ public:
     void recordTile(int n, const TilePixels& before, const TilePixels& after);
     // Ends the open step; the next record starts another.
     void closeStep();
+    // Nothing to undo or redo (the world was read again).
+    void clear() {
+        closeStep();
+        count_ = current_ = 0;
+    }
 
     bool canUndo() const { return current_ > 0; }
     bool canRedo() const { return current_ < count_; }

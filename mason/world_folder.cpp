@@ -28,6 +28,8 @@ namespace {
 const fs::path here = ".";
 
 constexpr char notSaved[] = "not saved: ";
+constexpr char notReloaded[] = "not reloaded: ";
+constexpr char reloaded[] = "reloaded from disk";
 constexpr char savedAll[] = "saved: the source and the world files";
 constexpr char savedSourceOnly[] = "saved the source; world files not written: ";
 constexpr char madeFromDemo[] = "a new world: a copy of the demo world's source";
@@ -154,10 +156,26 @@ Opening openWorld(MasonState& s, NewWorld made) {
             return o;
         }
     }
+    s.sourceOnDisk = sourceIdentities(s.source);
     keepAsSaved(s);
     setUpPens(s);
     setUpView(s);
     return o;
+}
+
+std::string reloadWorld(MasonState& s) {
+    MasonState fresh;
+    const Opening o = openWorld(fresh);
+    if (!o.errors.empty()) return notReloaded + o.errors.front();
+    s.source = std::move(fresh.source);
+    s.world = std::move(fresh.world);
+    s.checkErrors = fresh.checkErrors;
+    s.sourceOnDisk = std::move(fresh.sourceOnDisk);
+    keepAsSaved(s);
+    setUpView(s);
+    s.undo.clear();
+    reloadScripts(s);
+    return o.findings.empty() ? reloaded : reloaded + std::string(", ") + errorsListed(s.checkErrors);
 }
 
 EditedSource editedSource(const MasonState& s) {
@@ -210,13 +228,27 @@ std::string errorsListed(int errors) {
     return std::to_string(errors) + (errors == 1 ? " error, L lists it" : " errors, L lists them");
 }
 
-Saving saveWorld(MasonState& s) {
+std::string changedQuestion(const std::vector<std::string>& names) {
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return names.size() == 1
+               ? list + " changed on disk since it was opened: R reload it, O overwrite it, Esc cancel"
+               : list + " changed on disk since they were opened: R reload them, O overwrite them, Esc cancel";
+}
+
+// The source on disk afterwards is the editor's, whole: a file someone else
+// changed is written too when the author says overwrite, so that the world
+// files are built from exactly the source beside them.
+Saving saveWorld(MasonState& s, bool overwrite) {
     EditedSource edited = editedSource(s);
-    if (!edited.refusal.empty()) return {false, notSaved + edited.refusal};
+    if (!edited.refusal.empty()) return {false, notSaved + edited.refusal, {}};
+    const std::vector<std::string> changed = changedOnDisk(s.sourceOnDisk);
+    if (!changed.empty() && !overwrite) return {false, changedQuestion(changed), changed};
     const int errors = checkErrorsOf(edited);
     std::vector<platform::FileContents> files;
     for (const auto& [name, bytes] : edited.files)
-        if (s.source.at(name) != bytes) files.push_back({name, bytes});
+        if (s.source.at(name) != bytes || std::find(changed.begin(), changed.end(), name) != changed.end())
+            files.push_back({name, bytes});
     fief_source::WorldFiles built;
     if (errors == 0) {
         built = fief_source::encodeWorld(edited.world);
@@ -226,13 +258,14 @@ Saving saveWorld(MasonState& s) {
     try {
         platform::writeWholeFiles(files);
     } catch (const platform::WriteError& e) {
-        return {false, std::string(notSaved) + e.file + ": " + e.reason};
+        return {false, std::string(notSaved) + e.file + ": " + e.reason, {}};
     }
     s.source = std::move(edited.files);
+    s.sourceOnDisk = sourceIdentities(s.source);
     s.world.scripts = edited.world.scripts;  // as the script editor left them
     s.checkErrors = errors;
     keepAsSaved(s);
-    return {true, errors ? savedSourceOnly + errorsListed(errors) : savedAll};
+    return {true, errors ? savedSourceOnly + errorsListed(errors) : savedAll, {}};
 }
 
 bool unchanged(const MasonState& s) {

@@ -58,11 +58,20 @@ int checkErrorsOf(const EditedSource& edited);
 // fief never gets a world that ends in an error report; files built by an
 // earlier save are then left as they were (older than the source). The
 // files of one save are written together: all of them or none.
+// A source file changed on disk since this mason last read or wrote it
+// (another mason saved, or another editor) is not overwritten unless
+// `overwrite`: nothing is saved, and `changedOnDisk` names the files.
 struct Saving {
     bool sourceSaved = false;
     std::string message;  // for the status bar: what was saved, or why nothing was
+    std::vector<std::string> changedOnDisk;
 };
-Saving saveWorld(MasonState& s);
+Saving saveWorld(MasonState& s, bool overwrite = false);
+
+// The world read again from the folder, the edits since the last save
+// dropped (undo starts afresh); the message says what came of it. A source
+// that no longer reads leaves the editor as it was.
+std::string reloadWorld(MasonState& s);
 
 // "2 errors, L lists them": the end of a message about check's errors.
 std::string errorsListed(int errors);
