@@ -225,7 +225,10 @@ void drawStatus(platform::Machine& m, const MasonState& s, ScriptEditor& ed) {
 void showStatusWhole(platform::Machine& m, MasonState& s) {
     StatusTexts texts;
     composeStatus(s, editorOf(s), texts);
-    showList(m, s, statusTitle, {texts.first, texts.second});
+    if (std::string_view(texts.second) == hint)
+        showList(m, s, statusTitle, {texts.first});
+    else
+        showList(m, s, statusTitle, {texts.first, "", texts.second});
 }
 
 void drawEditor(platform::Machine& m, const MasonState& s, ScriptEditor& ed) {

@@ -32,8 +32,9 @@ expect_editor_row opened 20 "L1 C1 | assembles"
 expect_editor_row error 19 "zz     goToLabel resting"
 expect_editor_row error 20 "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): "
 expect_editor_row refused 21 "not played: line $((safe + 1)): "
-# F4 shows both status rows whole on a page of their own, F5's refusal kept.
-whole=$(for row in 2 3 4 5; do "$bin/screen_text" "$work/shots/whole.raw" "$row" 1 40; done | sed 's/ *$//' | paste -sd '|')
+# F4 shows both status rows whole on a page of their own (a blank row
+# between them), F5's refusal kept.
+whole=$(for row in 2 3 5 6; do "$bin/screen_text" "$work/shots/whole.raw" "$row" 1 40; done | sed 's/ *$//' | paste -sd '|')
 [ "$whole" = "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): unknown|operation \"zz\"|not played: line $((safe + 1)): unknown operation|\"zz\"" ] ||
   fail "F4 shows: $whole"
 expect_editor_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
