@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr char folderPattern[] = "mason-play-XXXXXX";
 constexpr char playedTo[] = "play: ";
+constexpr char notPlayed[] = "not played: ";  // the source the editor holds does not build, as F2 says
 constexpr char normalEnd[] = "play: the game ended";
 constexpr char stopEnd[] = "play: stopped by Escape";
 constexpr char noFolder[] = "play: no temporary folder";
@@ -121,7 +122,7 @@ void playTest(platform::Machine& m, MasonState& s, bool atCursor) {
     }
     const EditedSource edited = editedSource(s);
     if (!edited.refusal.empty()) {
-        s.message.assign(playedTo).append(edited.refusal);
+        s.message.assign(notPlayed).append(edited.refusal);
         return;
     }
     // fief loads any world the build makes, errors or not: what check finds

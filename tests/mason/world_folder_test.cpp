@@ -13,6 +13,7 @@
 
 #include "mason/editing.h"
 #include "mason/modal_screens.h"
+#include "mason/play_test.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 #include "support/scratch_directory.h"
@@ -148,6 +149,36 @@ TEST(StatusBar, ShowsTheErrorCountWhileThereAreErrors) {
         const std::string& row = d.s->barShown[0];
         EXPECT_EQ(row.substr(row.size() - c.end.size()), c.end) << c.errors;
     }
+}
+
+struct ScratchHost : testing_support::TestHost {
+    std::string folder;
+    std::string scratchFolder() override { return folder; }
+};
+
+// F5 plays a world check finds errors in (fief loads whatever the build
+// makes; the errors are where its game would end with a report) and counts
+// them; a source that does not build is not played, and F5 says why as F2
+// does.
+TEST(PlayTest, PlaysAWorldWithErrorsAndRefusesOneThatDoesNotBuild) {
+    DemoFolder d;
+    std::filesystem::create_directory("scratch");
+    ScratchHost host;
+    host.folder = (d.dir.path() / "scratch").string();
+    platform::Machine m{host, "MASON   "};
+    m.setScreenMode(platform::graphicsMode);
+    d.clearMap();
+    host.keys = {platform::keys::characterKey(platform::keys::escape)};  // fief's stop report …
+    host.keys.resize(400, " ");                                          // … waits, then takes a key
+    mason::playTest(m, *d.s, false);
+    EXPECT_EQ(d.s->message.rfind("play: ", 0), 0u) << d.s->message;
+    EXPECT_EQ(d.s->checkErrors, 1);
+
+    for (int n = 0; n < 94; ++n)
+        mason::changeCell(*d.s, n % mason::columns, 2 + n / mason::columns, {fief::floor, int16_t(100 + n), 0, 0});
+    mason::playTest(m, *d.s, false);
+    EXPECT_EQ(d.s->message, "not played: the legend's 94 characters are all in use");
+    EXPECT_EQ(mason::saveWorld(*d.s).message, "not saved: the legend's 94 characters are all in use");
 }
 
 }  // namespace
