@@ -8,7 +8,7 @@ set -euo pipefail
 
 build=(g++ cmake make pkg-config libsdl2-dev libx11-dev libfreetype-dev fonts-pc xfonts-base libpng-dev libzip-dev
        help2man)  # the manual pages, made from the commands' --help
-packaging=(dpkg-dev)  # dpkg-shlibdeps, which finds the package's dependencies
+packaging=(dpkg-dev file)  # dpkg-shlibdeps, which finds the package's dependencies, and file, which CPack runs first
 web=(emscripten)
 web_tests=(chromium python3-websocket)
 tests=(libgtest-dev libbenchmark-dev libxtst-dev xvfb xdotool x11-apps imagemagick clang libclang-rt-dev clang-format
