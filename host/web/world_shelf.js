@@ -168,8 +168,9 @@ window.suiteWorldShelf = (hooks) => {
       }
       hooks.run('fief', folderOf(name));
     },
-    // The chosen world as one zip, NAME.zip: its source and the five world
-    // files its last save in mason built.
+    // The chosen world as one zip, NAME.world.zip (the ending by which the
+    // desktop knows a packed world): its source and the five world files its
+    // last save in mason built.
     async download() {
       const name = chosen(), files = name ? worldFiles(name) : {};
       const missing = [...requiredSources, ...builtNames].filter((n) => !files[n]);
@@ -179,7 +180,7 @@ window.suiteWorldShelf = (hooks) => {
         return;
       }
       try {
-        hooks.offer(`${name}.zip`, await window.worldZip.zipWorld({ name, files }));
+        hooks.offer(`${name}.world.zip`, await window.worldZip.zipWorld({ name, files }));
       } catch (error) {
         hooks.say(`"${name}" cannot be packed: ${error.message}.`);
       }

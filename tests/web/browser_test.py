@@ -882,7 +882,7 @@ class MasonTest(OwnBrowserTest):
             subprocess.run([os.path.join(BIN, "fief-world"), "pack", world, os.path.join(work, "tool.zip")],
                            capture_output=True, timeout=60, check=True)
             with zipfile.ZipFile(os.path.join(work, "tool.zip")) as tool, \
-                    zipfile.ZipFile(io.BytesIO(self.download(again, "myworld.zip"))) as page:
+                    zipfile.ZipFile(io.BytesIO(self.download(again, "myworld.world.zip"))) as page:
                 self.assertEqual(page.namelist(), tool.namelist())
                 for entry in tool.namelist():
                     self.assertEqual(page.read(entry), tool.read(entry), entry)
@@ -932,8 +932,8 @@ class MasonTest(OwnBrowserTest):
         self.edited_and_left()
         page = self.listed()
         saved = self.stored_files(page, "myworld")
-        zipped = os.path.join(self.downloads, "myworld.zip")
-        self.download(page, "myworld.zip")
+        zipped = os.path.join(self.downloads, "myworld.world.zip")
+        self.download(page, "myworld.world.zip")
         with tempfile.TemporaryDirectory() as work:
             sources = {n: b for n, b in saved.items() if n.islower()}
             built = {n: b for n, b in saved.items() if n.isupper()}
