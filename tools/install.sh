@@ -28,7 +28,7 @@ build_all() {
     echo "Configuring the build in $build"
     cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSUITE_TESTS=OFF >/dev/null
   fi
-  cmake --build "$build" -j "$(nproc)" | sed -u -e '/Built target /d'
+  cmake --build "$build" -j "${JOBS:-$(nproc)}" | sed -u -e '/Built target /d'
 }
 
 # The desktop's caches of file types and menu entries, where the tools are there.

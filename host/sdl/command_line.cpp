@@ -173,6 +173,7 @@ std::optional<int> enterProgramFolder(int argc, char** argv, const Launch& launc
 
     std::error_code error;
     fs::path folder;
+    bool unpacked = false;
     const fs::path own = demo ? suiteDataFolder() / launch.defaultFolder.substr(dataPrefix.size())
                               : userDataFolder() / launch.defaultFolder;
     if (given == ownOption) {
@@ -180,10 +181,12 @@ std::optional<int> enterProgramFolder(int argc, char** argv, const Launch& launc
     } else if (!given.empty() && launch.zipWorld && isZip(given) && fs::is_regular_file(given, error)) {
         try {
             folder = unpack(fs::absolute(given), userDataFolder() / "unpacked");
+            unpacked = true;
         } catch (const std::exception& e) {
             return complain(launch, e.what(), failed);
         }
         std::printf("%s is unpacked in %s\n", given.c_str(), folder.string().c_str());
+        std::fflush(stdout);
     } else if (!given.empty()) {
         folder = given;
         if (launch.folder == FolderRule::existing && !fs::is_directory(folder, error))
@@ -200,7 +203,8 @@ std::optional<int> enterProgramFolder(int argc, char** argv, const Launch& launc
         if (!holdsAnyOf(folder, launch.files) && !runSuiteCommand(first))
             return complain(launch, "`" + std::string(launch.first) + "` failed in " + folder.string(), failed);
     }
-    if (sourceIsNewer(folder, launch)) {
+    // A zip's files were built from its source; only their dates say otherwise.
+    if (!unpacked && sourceIsNewer(folder, launch)) {
         const std::string dir = fs::absolute(folder).string();
         if (!runSuiteCommand({"fief-world", "build", dir, dir}))
             return complain(launch,

@@ -165,6 +165,10 @@ fs::path pretendUnpack(const fs::path& zip, const fs::path& own) {
     unpackedAt = own;
     fs::create_directories(zip.parent_path() / "castle");
     touch(zip.parent_path() / "castle" / "WORLD.PAL");
+    // Written after the world's files, as an unpacking may: no reason to build them again.
+    touch(zip.parent_path() / "castle" / "map.txt");
+    fs::last_write_time(zip.parent_path() / "castle" / "map.txt",
+                        fs::last_write_time(zip.parent_path() / "castle" / "WORLD.PAL") + std::chrono::seconds(5));
     return zip.parent_path() / "castle";
 }
 
@@ -172,8 +176,10 @@ TEST_F(CommandLine, APackedWorldIsOpenedWhereItIsUnpacked) {
     touch("castle.world.zip");
     touch("bad.world.zip");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     EXPECT_EQ(enter(game, {"castle.world.zip"}, pretendUnpack), std::nullopt);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("is unpacked in"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(fs::current_path(), scratch / "cwd" / "castle");
     EXPECT_EQ(unpackedAt, scratch / "data" / "fief-suite" / "unpacked");
 
