@@ -46,6 +46,8 @@ case "$what" in
   install)
     [ $# -le 1 ] || usage
     prefix="${1:-$HOME/.local}"
+    made=""
+    [ -d "$prefix" ] || made=yes
     mkdir -p "$prefix" && prefix="$(cd "$prefix" && pwd)"
     build_all packaging
     manifest="$prefix/share/fief-suite/install_manifest.txt"
@@ -56,9 +58,10 @@ case "$what" in
     cmake --install "$build" --prefix "$prefix" | sed -u -e '/^-- Up-to-date: /d'
     refresh_caches "$prefix"
     { cat "$build/install_manifest.txt"; echo; listing | comm -13 "$before" -
-      if [ -f "$manifest" ]; then cat "$manifest"; fi; } | grep -v -x -F "$manifest" | sort -u >"$before.new"
+      if [ -f "$manifest" ]; then cat "$manifest"; fi
+      if [ -n "$made" ]; then echo "$prefix/"; fi; } | grep -v -x -F "$manifest" | sort -u >"$before.new"
     mv "$before.new" "$manifest"
-    echo "Installed into $prefix ($(wc -l <"$manifest") files, listed in $manifest)"
+    echo "Installed into $prefix ($(grep -c '[^/]$' "$manifest") files, listed in $manifest)"
     case ":$PATH:" in *":$prefix/bin:"*) ;; *) echo "$prefix/bin is not on your PATH: add it to play with \`fief\`" ;; esac
     ;;
   uninstall)

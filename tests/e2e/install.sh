@@ -107,5 +107,10 @@ rmdir "$prefix/share/fief-suite/unpacked/castle" "$prefix/share/fief-suite/unpac
 (cd "$prefix" && find . | sort) >"$work/after"
 cmp -s "$work/before" "$work/after" || fail "uninstall left the prefix otherwise: $(diff "$work/before" "$work/after" | head -20)"
 
+# A prefix that install made goes with the rest.
+SUITE_BUILD="$build" "$top/tools/install.sh" install "$work/fresh" >"$work/run-install" 2>&1 || fail "install into a new folder: $(tail -3 "$work/run-install")"
+SUITE_BUILD="$build" "$top/tools/install.sh" uninstall "$work/fresh" >"$work/run-uninstall" 2>&1
+[ ! -e "$work/fresh" ] || fail "uninstall left the prefix install made: $(cd "$work/fresh" && find . | head -5)"
+
 [ $status -eq 0 ] && echo "install: ok"
 exit $status
