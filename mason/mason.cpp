@@ -72,6 +72,7 @@ void runMason(platform::Machine& m) {
     showMap(m, s);
     m.takeCloseRequests();  // unsaved changes are asked about, not dropped
     m.takePointer();
+    m.takeClipboard();  // the script editor's copy and paste
     for (;;) {
         runFrame(m, s);
         if (s.leaving) break;

@@ -13,6 +13,7 @@
 #include "mason/modal_screens.h"
 #include "mason/narrow_text.h"
 #include "mason/play_test.h"
+#include "mason/script_clipboard.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"
@@ -35,6 +36,7 @@ constexpr size_t messageRoom = 240;  // within the status message's room from st
 constexpr char hint[] = "F1 help  F3 box  F4 all  F5 play  ^F find  Esc map";
 constexpr char statusTitle[] = "The status line in full";
 constexpr char noBlock[] = "no block: Ctrl+B marks one";
+constexpr char notPasted[] = "not pasted from the clipboard: ";
 constexpr char nothingCopied[] = "nothing copied yet";
 constexpr char nothingToUndo[] = "nothing to undo";
 constexpr char nothingToRedo[] = "nothing to redo";
@@ -249,6 +251,33 @@ void say(MasonState& s, Edit e, const char* nothing) {
     }
 }
 
+// A block copied or cut goes to the system's clipboard too.
+void copyOut(platform::Machine& m, MasonState& s, Edit e) {
+    say(s, e, noBlock);
+    if (e != Edit::done) return;
+    ScriptEditor& ed = editorOf(s);
+    clipboardOf(ed.text.clipboard(), ed.copiedOut);
+    m.writeClipboard(ed.copiedOut);
+}
+
+// The system's clipboard, its line ends made the text's own; the editor's
+// own when the system's is empty (or there is none).
+void pasteIn(platform::Machine& m, MasonState& s) {
+    ScriptEditor& ed = editorOf(s);
+    TextBuffer& t = ed.text;
+    const size_t length = m.readClipboard(ed.clipboardIn);
+    if (length == 0) return say(s, t.paste(), nothingCopied);
+    if (length >= ed.clipboardIn.size()) return say(s, Edit::full, nullptr);
+    const std::string_view text = t.text();
+    const std::string_view lineEnd = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
+    if (!textOfClipboard({ed.clipboardIn.data(), length}, lineEnd, ed.pasted, ed.refusal)) {
+        s.message.assign(notPasted);
+        s.message += ed.refusal;
+        return;
+    }
+    say(s, t.paste(ed.pasted), nothingCopied);
+}
+
 void typeTab(MasonState& s) {
     TextBuffer& t = editorOf(s).text;
     const int column = t.hasBlock() ? t.placeOf(t.blockBegin()).column : t.place().column;
@@ -359,9 +388,14 @@ int addScript(MasonState& s, int n) {
 
 }  // namespace
 
-ScriptEditor::ScriptEditor() : paints(text.capacity()) {
+// A UTF-8 character takes at most 3 bytes for one of the PC's, and the
+// clipboard read may hold a text longer than fits: one byte more tells so.
+ScriptEditor::ScriptEditor() : paints(text.capacity()), clipboardIn(4 * text.capacity() + 1) {
     search.reserve(searchRoom + 1);
     shown.reserve(sizeof StatusTexts::first);
+    pasted.reserve(2 * text.capacity());
+    copiedOut.reserve(3 * text.capacity());
+    refusal.reserve(messageRoom);
 }
 
 void reloadScripts(MasonState& s) {
@@ -423,13 +457,13 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
             else
                 t.mark();
             break;
-        case 3: say(s, t.copy(), noBlock); break;          // Ctrl+C
-        case 24: say(s, t.cut(), noBlock); break;          // Ctrl+X
-        case 22: say(s, t.paste(), nothingCopied); break;  // Ctrl+V
-        case 26: say(s, t.undo(), nothingToUndo); break;   // Ctrl+Z
-        case 25: say(s, t.redo(), nothingToRedo); break;   // Ctrl+Y
-        case 6:                                            // Ctrl+F
-        case 7:                                            // Ctrl+G
+        case 3: copyOut(m, s, t.copy()); break;           // Ctrl+C
+        case 24: copyOut(m, s, t.cut()); break;           // Ctrl+X
+        case 22: pasteIn(m, s); break;                    // Ctrl+V
+        case 26: say(s, t.undo(), nothingToUndo); break;  // Ctrl+Z
+        case 25: say(s, t.redo(), nothingToRedo); break;  // Ctrl+Y
+        case 6:                                           // Ctrl+F
+        case 7:                                           // Ctrl+G
             if (!askAndFind(m, s, c == 6)) return KeyOutcome::windowClosed;
             break;
         default:

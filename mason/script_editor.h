@@ -34,6 +34,11 @@ struct ScriptEditor {
     int checkedScript = -2;       // and the script whose warnings it gave
     std::vector<Paint> paints;    // a line's colours, room for the longest
 
+    // The system's clipboard: its text as read, as the text's bytes, and a
+    // block as UTF-8 for it, each with room for the longest there can be.
+    std::vector<char> clipboardIn;
+    std::string pasted, copiedOut, refusal;
+
     platform::Text search;  // the last text searched for
     platform::Text shown;   // a status row as the screen shows it
     bool dragging = false;  // the first button went down on the text

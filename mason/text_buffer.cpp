@@ -187,10 +187,12 @@ Edit TextBuffer::cut() {
     return replace(at, count, {}, other, at);
 }
 
-Edit TextBuffer::paste() {
-    if (clipSize_ == 0) return Edit::nothing;
+Edit TextBuffer::paste() { return paste(clipboard()); }
+
+Edit TextBuffer::paste(std::string_view text) {
+    if (text.empty()) return Edit::nothing;
     const size_t at = blockBegin();
-    return replace(at, blockEnd() - at, clipboard(), other, at + clipSize_);
+    return replace(at, blockEnd() - at, text, other, at + text.size());
 }
 
 Edit TextBuffer::replace(size_t at, size_t count, std::string_view with, Kind kind, size_t cursorAfter) {

@@ -77,6 +77,7 @@ public:
     Edit copy();
     Edit cut();
     Edit paste();
+    Edit paste(std::string_view text);  // text from elsewhere, as paste puts the clipboard's
     Edit undo();
     Edit redo();
     bool canUndo() const { return done_ > 0; }

@@ -2,7 +2,10 @@
 // keys and its clock come from, and how machine time meets real time.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/pointer.h"
 
@@ -37,6 +40,13 @@ public:
     // own (mason's play-tests), as the host found it; empty when there is none.
     // Programs read no environment: the host knows where such files belong.
     virtual std::string scratchFolder() { return {}; }
+
+    // The system's clipboard as UTF-8 text, for a program that asks for it
+    // (Machine::takeClipboard): its text copied into `into` as far as it
+    // fits, and its whole length returned (0: none); and its text replaced.
+    // A host without a clipboard holds nothing and keeps nothing.
+    virtual size_t clipboardText(std::span<char>) { return 0; }
+    virtual void setClipboardText(std::string_view) {}
 
     // The error report's key wait while no picture is shown yet (the report went
     // to the terminal).

@@ -209,6 +209,15 @@ public:
     // host's pointer events are dropped, so it sees none. A program run inside
     // it does not see them either.
     void takePointer() { pointerTaken = true; }
+    // Likewise the system's clipboard: a program that asks for it once reads
+    // and writes its text (UTF-8; readClipboard copies as much as fits and
+    // gives the whole length), any other, and one run inside it, finds it
+    // empty and leaves it alone.
+    void takeClipboard() { clipboardTaken = true; }
+    size_t readClipboard(std::span<char> into) { return clipboardTaken ? host.clipboardText(into) : 0; }
+    void writeClipboard(std::string_view text) {
+        if (clipboardTaken) host.setClipboardText(text);
+    }
     // The oldest pointer event waiting. They come in from the host when keys
     // are polled, so a frame polls its key first and then takes these.
     std::optional<PointerEvent> pollPointer();
@@ -270,6 +279,7 @@ private:
     bool closeRequestsTaken = false;
     bool unsavedWork = false;
     bool pointerTaken = false;
+    bool clipboardTaken = false;
     PointerRing pointer;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;

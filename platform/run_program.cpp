@@ -103,6 +103,7 @@ struct OuterState {
     std::string moduleName;
     bool closeRequestsTaken;
     bool pointerTaken;
+    bool clipboardTaken;
 };
 
 RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
@@ -116,9 +117,9 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     }
     finishInterruptedSaves("");
     const Machine fresh(m.host, moduleName);
-    auto outer = std::make_unique<OuterState>(OuterState{m.screen, m.colours, m.graphics, m.text,
-                                                         m.keyboard.functionKeys, m.randomState, m.segment,
-                                                         m.moduleName, m.closeRequestsTaken, m.pointerTaken});
+    auto outer = std::make_unique<OuterState>(
+        OuterState{m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys, m.randomState, m.segment,
+                   m.moduleName, m.closeRequestsTaken, m.pointerTaken, m.clipboardTaken});
     m.screen = fresh.screen;
     m.colours = fresh.colours;
     m.graphics = fresh.graphics;
@@ -129,6 +130,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.moduleName = moduleName;
     m.closeRequestsTaken = false;
     m.pointerTaken = false;
+    m.clipboardTaken = false;
     m.pointer.clear();
     m.hostEnded = false;
 
@@ -146,6 +148,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.moduleName = outer->moduleName;
     m.closeRequestsTaken = outer->closeRequestsTaken;
     m.pointerTaken = outer->pointerTaken;
+    m.clipboardTaken = outer->clipboardTaken;
     m.hostEnded = false;
     m.pictureChanged = true;
     if (hostEnded) throw RunEnd{RunEnd::closed};

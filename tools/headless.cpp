@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -29,6 +30,7 @@ using host::Program;
 constexpr int usageStatus = 2;  // the run could not be started or recorded as asked
 constexpr double secondsPerDay = 24 * 60 * 60;
 constexpr char finalShot[] = "final";
+constexpr char clipboardFile[] = "clipboard.txt";  // what the program last put on the clipboard
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -52,7 +54,8 @@ std::string usage() {
            "  --dir DIR        working directory of the run (default: the current one)\n"
            "  --keys FILE      key script (default: no keys)\n"
            "  --clock SECONDS  what the clock reads, seconds since midnight with hundredths (default 0)\n"
-           "  --out DIR        where snapshots are written, made when missing (default: the current directory)\n"
+           "  --out DIR        where snapshots are written, made when missing (default: the current directory),\n"
+           "                   and clipboard.txt, what the program last put on the clipboard\n"
            "  --idle N         empty polls allowed after the script is used up before the run is ended"
            " (default 1000)\n";
 }
@@ -122,6 +125,10 @@ int run(const Options& options) {
         host::writeSnapshot(m, out, finalShot);
     } catch (const host::SnapshotError& e) {
         if (!failure) failure = e.what();
+    }
+    if (const std::optional<std::string> clipboard = host.clipboardWritten(); clipboard && !failure) {
+        std::ofstream file(out / clipboardFile, std::ios::binary);
+        if (!(file << *clipboard) || !file.flush()) failure = (out / clipboardFile).string() + ": cannot be written";
     }
     if (failure) {
         std::cerr << "headless: " << *failure << "\n";

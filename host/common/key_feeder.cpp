@@ -7,8 +7,16 @@
 
 namespace host {
 
+namespace {
+
+constexpr size_t clipboardRoom = 1 << 20;
+
+}  // namespace
+
 KeyFeeder::KeyFeeder(KeyScript script, int idleAfterScript)
-    : script_(std::move(script)), idleAfterScript_(idleAfterScript) {}
+    : script_(std::move(script)), idleAfterScript_(idleAfterScript) {
+    clipboard_.reserve(clipboardRoom);
+}
 
 bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::string&)>& shot) {
     if (idleLeft_ > 0) {
@@ -20,6 +28,7 @@ bool KeyFeeder::feed(platform::Machine& m, const std::function<void(const std::s
         switch (step.kind) {
             case ScriptStep::shot: shot(step.name); continue;
             case ScriptStep::clock: continue;
+            case ScriptStep::clipboard: clipboard_.assign(step.name); continue;
             case ScriptStep::key: m.pressKey(step.keyString); return true;
             case ScriptStep::functionKey: m.pressFunctionKey(step.count); return true;
             case ScriptStep::idle: idleLeft_ = step.count - 1; return true;

@@ -30,6 +30,12 @@ public:
     // `otherwise` in a script that has none.
     double readClock(double otherwise);
 
+    // The clipboard a script's clipboard: steps set (and a program may
+    // change), with room reserved for the longest text mason's script editor
+    // copies, so that a copy allocates nothing.
+    std::string& clipboard() { return clipboard_; }
+    const std::string& clipboard() const { return clipboard_; }
+
 private:
     KeyScript script_;
     size_t next_ = 0;       // the next step to take
@@ -37,6 +43,7 @@ private:
     std::optional<double> lastClock_;
     int idleLeft_ = 0;     // polls still to find no key from an idle:N step
     int idleAfterScript_;  // empty polls left before a used-up script ends the run
+    std::string clipboard_;
 };
 
 }  // namespace host

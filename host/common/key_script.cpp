@@ -2,6 +2,8 @@
 // a run starts.
 #include "host/common/key_script.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <array>
 #include <fcntl.h>
@@ -127,6 +129,7 @@ public:
         if (auto value = prefixed("idle:")) return idle(*value);
         if (auto value = prefixed("shot:")) return shot(*value);
         if (auto value = prefixed("clock:")) return clock(*value);
+        if (auto value = prefixed("clipboard:")) return clipboard(*value);
         if (auto value = prefixed("scan:")) return scan(*value);
         for (const auto& [name, kind, button] : pointerTokens)
             if (auto value = prefixed(name)) return pointer(*value, kind, button);
@@ -182,6 +185,27 @@ private:
         ScriptStep step{ScriptStep::pointer, {}, 0, {}};
         step.event = {kind, button, held_, int16_t(*x), int16_t(*y)};
         steps_.push_back(std::move(step));
+    }
+
+    void clipboard(std::string_view value) {
+        std::string text;
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (value[i] != '\\') {
+                text += value[i];
+                continue;
+            }
+            const char e = i + 1 < value.size() ? value[++i] : '\0';
+            const auto hex = [&](char c) { return std::string_view("0123456789abcdef").find(char(std::tolower(c))); };
+            if (e == 's' || e == 'n' || e == 'r' || e == 't' || e == '\\') {
+                text += e == 's' ? ' ' : e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : '\\';
+            } else if (e == 'x' && i + 2 < value.size() && hex(value[i + 1]) < 16 && hex(value[i + 2]) < 16) {
+                text += char(hex(value[i + 1]) * 16 + hex(value[i + 2]));
+                i += 2;
+            } else {
+                refuse("a backslash is followed by s, n, r, t, \\\\ or xHH");
+            }
+        }
+        steps_.push_back({ScriptStep::clipboard, {}, 0, std::move(text)});
     }
 
     void text(std::string_view word) {

@@ -14,10 +14,10 @@
 namespace host {
 
 struct ScriptStep {
-    enum Kind { key, functionKey, idle, shot, clock, pointer } kind;
+    enum Kind { key, functionKey, idle, shot, clock, pointer, clipboard } kind;
     platform::KeyString keyString;   // key: what is queued
     int count = 0;                   // functionKey: 1..10; idle: polls that find no key; clock: hundredths
-    std::string name;                // shot: the snapshot's file name without extension
+    std::string name;                // shot: the snapshot's file name without extension; clipboard: its text
     platform::PointerEvent event{};  // pointer: what is queued (for a program that takes the pointer)
 };
 
@@ -62,6 +62,9 @@ struct ScriptError : std::runtime_error {
 // the clock gives (see KeyFeeder). move:X,Y, press:X,Y and release:X,Y (the
 // first button; press2:, release2: the second) are the pointer's, at picture
 // coordinates; a button is released only after it was pressed.
+// clipboard:TEXT puts TEXT on the system's clipboard (no poll), with \s a
+// blank, \n and \r the line-end bytes, \t a tab, \xHH any byte and \\ a
+// backslash; clipboard: alone empties it.
 KeyScript parseKeyScript(std::string_view source, const std::string& fileName);
 
 // The token that queues exactly `key` (as a recording writes it).

@@ -1,6 +1,8 @@
 // Feeding script keys to the machine, one per poll, as a person typing slowly.
 #include "host/headless/headless_host.h"
 
+#include <algorithm>
+
 #include "host/headless/snapshot.h"
 #include "platform/error.h"
 #include "platform/host_access.h"
@@ -23,6 +25,22 @@ void HeadlessHost::keyWanted(platform::Machine& m) {
 
 void HeadlessHost::timePassed(platform::Machine& m) {
     if (platform::HostAccess::frameEnds(m)) ++frames_;
+}
+
+size_t HeadlessHost::clipboardText(std::span<char> into) {
+    const std::string& text = feeder_.clipboard();
+    std::copy_n(text.begin(), std::min(text.size(), into.size()), into.begin());
+    return text.size();
+}
+
+void HeadlessHost::setClipboardText(std::string_view text) {
+    feeder_.clipboard().assign(text);
+    clipboardWritten_ = true;
+}
+
+std::optional<std::string> HeadlessHost::clipboardWritten() const {
+    if (!clipboardWritten_) return std::nullopt;
+    return feeder_.clipboard();
 }
 
 void HeadlessHost::feed(platform::Machine& m) {

@@ -31,6 +31,12 @@ public:
     // The script's clock steps in their order, else the setting.
     double timeOfDay() override { return feeder_.readClock(settings_.clock); }
     std::string scratchFolder() override { return systemScratchFolder(); }
+    // The clipboard is the script's (clipboard:TEXT steps), as the program left it.
+    size_t clipboardText(std::span<char> into) override;
+    void setClipboardText(std::string_view text) override;
+    // The clipboard's text once the program wrote it, else none.
+    std::optional<std::string> clipboardWritten() const;
+
     // The terminal's key wait takes nothing from the script.
     void terminalKeyWait() override {}
 
@@ -47,6 +53,7 @@ private:
     KeyFeeder feeder_;
     std::optional<std::string> failure_;
     int64_t frames_ = 0;
+    bool clipboardWritten_ = false;
 };
 
 }  // namespace host

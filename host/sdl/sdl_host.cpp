@@ -27,6 +27,8 @@ namespace host {
 
 namespace {
 
+constexpr size_t clipboardRoom = (1 << 20) + 1;  // the longest text mason's script editor copies, in UTF-8, and its 0
+
 // The window opens at this many window pixels per display unit (960 × 720),
 // or less when the desktop is smaller. At 4 : 3 the picture's columns are then
 // 3 window pixels wide and its rows 3.6 tall.
@@ -124,7 +126,9 @@ SdlHost::SdlHost()
               .wait = [this](int64_t ns) { waitForEvents(ns); },
               .present = [this] { present(); },
               .pumpEvents = [this] { pumpEvents(); }},
-             1'000'000'000 / fallbackRefreshHz) {}
+             1'000'000'000 / fallbackRefreshHz) {
+    clipboardOut_.reserve(clipboardRoom);
+}
 
 SdlHost::~SdlHost() { closeWindow(); }
 
@@ -168,6 +172,22 @@ double SdlHost::timeOfDay() {
 }
 
 void SdlHost::terminalKeyWait() { waitForTerminalKey(STDIN_FILENO); }
+
+size_t SdlHost::clipboardText(std::span<char> into) {
+    if (!SDL_HasClipboardText()) return 0;
+    char* text = SDL_GetClipboardText();
+    if (!text) return 0;
+    const size_t length = std::strlen(text);
+    std::copy_n(text, std::min(length, into.size()), into.begin());
+    SDL_free(text);
+    return length;
+}
+
+void SdlHost::setClipboardText(std::string_view text) {
+    clipboardOut_.assign(text.begin(), text.end());
+    clipboardOut_.push_back('\0');
+    SDL_SetClipboardText(clipboardOut_.data());
+}
 
 void SdlHost::programEnded(platform::Machine&) {
     recording_.runEnded();

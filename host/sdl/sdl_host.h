@@ -44,6 +44,9 @@ public:
     // The window's recordings go into this folder of the start folder.
     void recordInto(const std::filesystem::path& folder) { recording_.recordInto(folder); }
     double timeOfDay() override;
+    // The desktop's clipboard, through SDL's.
+    size_t clipboardText(std::span<char> into) override;
+    void setClipboardText(std::string_view text) override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;
 
@@ -66,6 +69,7 @@ private:
     SDL_Surface* converted_ = nullptr;  // 0xRRGGBB words at the window's size, for windows of other pixels
     std::vector<uint32_t> rgb_;         // the picture through the colour table
     std::vector<uint32_t> shownRgb_;    // the same, as the window shows it
+    std::vector<char> clipboardOut_;    // a text for the clipboard and its 0, room reserved at start-up
     std::array<SDL_Rect, platform::screenHeight> sent_{};  // the rectangles a presentation sends
     PictureScaler scaler_;
     PictureView view_ = PictureView::periodAspect;  // for this run only

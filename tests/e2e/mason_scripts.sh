@@ -3,7 +3,7 @@
 # over, an error typed, marked, refused by F5 and F2 and undone, the
 # pointer's click and drag, an actor's script opened from the map; saved,
 # scripts.txt differs from the demo's only in the edited lines, byte for
-# byte, and builds.
+# byte, and builds. The runner's clipboard pasted in and a block copied out.
 set -u
 source "$(dirname "$0")/lib/mason.sh" "$1"
 pixel() { od -An -tu1 -j $(($3 * 320 + $2)) -N1 "$work/shots/$1.raw" | tr -d ' '; }  # SHOT X Y
@@ -61,4 +61,13 @@ for f in tiles.png map.txt items.txt; do cmp -s "$work/w/$f" "$demo/$f" || fail 
 "$bin/fief-world" build "$work/w" "$work/built" >/dev/null || fail "the saved source does not build"
 cmp -s "$work/w/WORLD.SCR" "$work/built/WORLD.SCR" || fail "the saved WORLD.SCR is not what fief-world builds"
 
+# The clipboard (the key script's): pasted at the text's start with its line
+# ends made the text's own, the first line then marked and copied out, which
+# the runner writes into clipboard.txt; nothing saved.
+mkdir "$work/clip" && cp "$demo"/*.* "$work/clip/"
+mason "$work/clip" "text:s clipboard:\\x23\\spasted\\r\\n chr:22 up chr:2 down chr:3 idle:1 shot:pasted esc esc text:n"
+[ "$last" = "end: normal" ] || fail "clipboard: $last: $(cat "$work/stderr")"
+expect_editor_row pasted 0 "# pasted"
+[ "$(cat "$work/shots/clipboard.txt")" = "# pasted" ] || fail "clipboard.txt holds: $(od -c "$work/shots/clipboard.txt" | head -3)"
+[ "$(od -An -c "$work/shots/clipboard.txt" | tr -d ' \n')" = "#pasted\\n" ] || fail "the copied line end is not the text's own"
 exit $status

@@ -211,6 +211,63 @@ TEST(ScriptEditor, TheSearchTextAndItsCursorStayWithinTheStatusRow) {
     EXPECT_EQ(row, "find: " + std::string(mason::narrowColumns - 7, 'a') + "_");
 }
 
+// Ctrl+V pastes the system's clipboard, its line ends the text's own and its
+// characters the PC's, or refuses what the text cannot hold (saying so and
+// changing nothing); with nothing there it pastes the editor's own block.
+TEST(ScriptEditor, PasteTakesTheSystemsClipboardInTheTextsOwnBytes) {
+    const struct {
+        std::string clipboard;
+        std::string inserted;  // at the text's start; empty: refused
+        std::string message;
+    } cases[] = {
+        {"say 1\r\nsay 2\rsay 3\n", "say 1\nsay 2\nsay 3\n", ""},
+        {"\"Caf\xC3\xA9\"\t\xE2\x96\x91", "\"Caf\x82\"\t\xB0", ""},  // é and ░ are the PC's 130 and 176
+        {"price \xE2\x82\xAC", "", "not pasted from the clipboard: it holds U+20AC, which scripts.txt cannot hold"},
+        {"a\x01", "", "not pasted from the clipboard: it holds U+0001, which scripts.txt cannot hold"},
+        {"\xFF", "", "not pasted from the clipboard: its text is not UTF-8"},
+        {"", "", "nothing copied yet"},
+    };
+    for (const auto& c : cases) {
+        Demo d;
+        d.host.clipboard = c.clipboard;
+        d.host.keys = {chr(22), chr(keys::escape)};
+        d.m.takeClipboard();
+        const std::string before = demoScripts(*d.s);
+        EXPECT_FALSE(mason::editScripts(d.m, *d.s, 0));
+        EXPECT_EQ(std::string(d.ed.text.text()), c.inserted + before) << c.clipboard;
+    }
+    // The message, as the status line showed it before Escape.
+    for (const auto& c : cases) {
+        Demo d;
+        d.host.clipboard = c.clipboard;
+        d.m.takeClipboard();
+        d.edit({});
+        mason::runScriptKey(d.m, *d.s, chr(22));
+        EXPECT_EQ(d.s->message, c.message) << c.clipboard;
+    }
+}
+
+// Ctrl+C and Ctrl+X put the block on the system's clipboard as UTF-8.
+TEST(ScriptEditor, CopyAndCutPutTheBlockOnTheSystemsClipboard) {
+    Demo d;
+    d.m.takeClipboard();
+    d.edit({});
+    mason::TextBuffer& t = d.ed.text;
+    t.moveTo({0, 0});
+    t.type("\x82\tok\n");
+    t.moveTo({0, 0});
+    t.mark();
+    t.down();
+    mason::runScriptKey(d.m, *d.s, chr(3));
+    EXPECT_EQ(d.host.clipboard, "\xC3\xA9\tok\n");
+    t.moveTo({0, 1});
+    t.mark();
+    t.right();
+    mason::runScriptKey(d.m, *d.s, chr(24));
+    EXPECT_EQ(d.host.clipboard, "\t");
+    EXPECT_EQ(t.line(0), "\x82ok");
+}
+
 // A new Ctrl+F shows the last text searched for selected: typing replaces
 // it, Backspace clears it, a cursor key keeps it to be added to.
 TEST(ScriptEditor, ANewFindStartsWithTheLastTextSelected) {

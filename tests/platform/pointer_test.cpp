@@ -1,6 +1,7 @@
 // The machine's pointer queue: nothing reaches a program that did not take the
 // pointer, events come out in their order, waiting moves merge, a full ring
 // drops, a key wait drops what the pointer did, and an inner program sees none.
+// The clipboard likewise: only a program that takes it reads or writes it.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -116,6 +117,29 @@ TEST_F(PointerTest, AnInnerProgramSeesNoPointerAndTheOuterOneKeepsIt) {
     EXPECT_TRUE(drain().empty());  // the press before the inner run belonged to nothing after it
     m.queuePointer(move(3, 3));
     EXPECT_EQ(drain(), std::vector<PointerEvent>{move(3, 3)});
+}
+
+TEST_F(PointerTest, OnlyAProgramThatTakesTheClipboardReadsOrWritesIt) {
+    host.clipboard = "say 1";
+    char room[3];
+    EXPECT_EQ(m.readClipboard(room), 0u);
+    m.writeClipboard("gone");
+    EXPECT_EQ(host.clipboard, "say 1");
+    m.takeClipboard();
+    EXPECT_EQ(m.readClipboard(room), 5u);  // the whole length, what fits copied
+    EXPECT_EQ(std::string(room, 3), "say");
+    size_t innerRead = 1;
+    platform::runInside(
+        m,
+        [&](platform::Machine& inner) {
+            innerRead = inner.readClipboard(room);
+            inner.writeClipboard("inner");
+        },
+        "INNER   ", ".");
+    EXPECT_EQ(innerRead, 0u);
+    EXPECT_EQ(host.clipboard, "say 1");
+    m.writeClipboard("kept");
+    EXPECT_EQ(host.clipboard, "kept");
 }
 
 }  // namespace

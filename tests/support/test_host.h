@@ -4,7 +4,9 @@
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "support/machine_internals.h"
@@ -33,6 +35,12 @@ struct TestHost : platform::Host {
         }
     }
     void timePassed(platform::Machine&) override { ++timePassedCalls; }
+    std::string clipboard;  // the system's clipboard, as the machine reads and writes it
+    size_t clipboardText(std::span<char> into) override {
+        clipboard.copy(into.data(), into.size());
+        return clipboard.size();
+    }
+    void setClipboardText(std::string_view text) override { clipboard = text; }
     double timeOfDay() override { return clock; }
     void terminalKeyWait() override { ++terminalKeyWaits; }
 };

@@ -81,6 +81,8 @@ TEST(KeyScript, EachTokenGivesItsStep) {
         {"clock:0", {{ScriptStep::clock, {}, 0, {}}}},
         {"clock:45296.5", {{ScriptStep::clock, {}, 4529650, {}}}},
         {"clock:86399.99", {{ScriptStep::clock, {}, 8639999, {}}}},
+        {"clipboard:", {{ScriptStep::clipboard, {}, 0, ""}}},
+        {"clipboard:say\\s1\\r\\n\\tx\\\\y\\xC3\\xa9", {{ScriptStep::clipboard, {}, 0, "say 1\r\n\tx\\y\xC3\xA9"}}},
     };
     for (const auto& c : cases) expectSteps(parseKeyScript(c.token, "k"), c.steps, c.token);
 }
@@ -149,6 +151,8 @@ TEST(KeyScript, MalformedScriptsAreRefusedNamingFileLineAndToken) {
         {"clock:1.", "play.keys:1: \"clock:1.\": the clock reading must be seconds since midnight, 0..86399.99"},
         {"clock:.5", "play.keys:1: \"clock:.5\": the clock reading must be seconds since midnight, 0..86399.99"},
         {"clock:-1", "play.keys:1: \"clock:-1\": the clock reading must be seconds since midnight, 0..86399.99"},
+        {"clipboard:a\\q", "play.keys:1: \"clipboard:a\\q\": a backslash is followed by s, n, r, t, \\\\ or xHH"},
+        {"clipboard:\\x4", "play.keys:1: \"clipboard:\\x4\": a backslash is followed by s, n, r, t, \\\\ or xHH"},
         {std::string("up\n\x01\xFF", 5), "play.keys:2: \"\\x01\\xFF\": unknown token"},
         {"move:320,0", "play.keys:1: \"move:320,0\": the point must be X,Y in the picture, 0..319 and 0..199"},
         {"move:0,200", "play.keys:1: \"move:0,200\": the point must be X,Y in the picture, 0..319 and 0..199"},
