@@ -297,6 +297,7 @@ void KeyScript::push_back(const ScriptStep& step) {
             events_.push_back(step.event);
             break;
         case ScriptStep::shot:
+        case ScriptStep::clipboard:  // its text kept as a shot's name is
             payload = uint32_t(nameEnds_.size());
             names_ += step.name;
             nameEnds_.push_back(uint32_t(names_.size()));
@@ -316,7 +317,8 @@ ScriptStep KeyScript::operator[](size_t i) const {
         case ScriptStep::clock: step.count = int(payload); break;
         case ScriptStep::idle: step.count = counts_[payload]; break;
         case ScriptStep::pointer: step.event = events_[payload]; break;
-        case ScriptStep::shot: {
+        case ScriptStep::shot:
+        case ScriptStep::clipboard: {
             const uint32_t start = payload == 0 ? 0 : nameEnds_[payload - 1];
             step.name = names_.substr(start, nameEnds_[payload] - start);
             break;
@@ -336,12 +338,13 @@ size_t KeyScript::bytes() const {
 KeyScript parseKeyScript(std::string_view source, const std::string& fileName) {
     size_t steps = 0, counts = 0, events = 0, shots = 0, nameBytes = 0;
     eachToken(source, [&](std::string_view token, int) {
-        const bool text = token.starts_with("text:"), shot = token.starts_with("shot:");
+        const bool text = token.starts_with("text:");
+        const bool shot = token.starts_with("shot:"), clipboard = token.starts_with("clipboard:");
         steps += text ? std::max<size_t>(token.size() - 5, 1) : 1;
         counts += token.starts_with("idle:");
         events += token.starts_with("move:") || token.starts_with("press") || token.starts_with("release");
-        shots += shot;
-        if (shot) nameBytes += token.size() - 5;
+        shots += shot || clipboard;
+        if (shot || clipboard) nameBytes += token.size();  // the name, or the text, never longer than the token
     });
     KeyScript script;
     script.reserve(steps, counts, events, shots, nameBytes);
