@@ -10,10 +10,21 @@ namespace host {
 
 namespace {
 
-// Machine time ahead of real time by no more than this is not waited off yet:
-// timePassed follows every step of machine time, some as short as one
-// colour-port write, and a wait for each would oversleep every one of them.
+// Machine time ahead of real time by no more than this is not waited off:
+// a wait so short would oversleep.
 constexpr int64_t slackNs = 2'000'000;
+
+// Machine time runs ahead of real time between the waits where a picture is
+// complete, so that a frame costs the host one wake-up; drawing that goes on
+// for longer than this without such a wait (a fade, a slow screen) is waited
+// off when it is this far ahead.
+constexpr int64_t runAheadNs = 50'000'000;
+
+// A program whose frames ended this recently (in machine time) is in a frame
+// loop: its frame's end is its one completing wait, and a key poll that finds
+// nothing at the frame's start runs ahead with the frame's work (the key
+// would be read at the next frame's start either way).
+constexpr int64_t frameLoopGapNs = 2 * platform::framePeriodNs;
 
 // A lag of real time behind machine time of a few presentations (or of
 // waits that woke late) is made up by the next waits, so that waits keep
@@ -41,7 +52,9 @@ void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged, bool frameEn
     // process): start again from here rather than rushing through the coming
     // waits to catch up. The step itself is still waited in full.
     if (now - (previousMachineNs_ + offsetNs_) > forgivenLagNs) offsetNs_ = now - previousMachineNs_;
-    const bool complete = frameEnds || machineTimeNs - previousMachineNs_ >= completingWaitNs;
+    if (frameEnds) lastFrameEndNs_ = machineTimeNs;
+    const bool inFrameLoop = lastFrameEndNs_ >= 0 && machineTimeNs - lastFrameEndNs_ <= frameLoopGapNs;
+    const bool complete = frameEnds || (!inFrameLoop && machineTimeNs - previousMachineNs_ >= completingWaitNs);
     previousMachineNs_ = machineTimeNs;
 
     // Drawing that goes on for long between waits still hears the window.
@@ -59,7 +72,7 @@ void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged, bool frameEn
         const bool due = pictureChanged && (complete || now - unshownSinceNs_ >= longestUnshownNs);
         if (due && now - lastPresentNs_ >= refreshNs_) present(now, pictureChanged);
         const int64_t ahead = machineTimeNs + offsetNs_ - now;
-        if (ahead <= slackNs) return;
+        if (ahead <= slackNs || (!complete && ahead <= runAheadNs)) return;
         // A presentation held back by the refresh interval is made during the wait.
         const int64_t nap = pictureChanged && due ? std::min(ahead, lastPresentNs_ + refreshNs_ - now) : ahead;
         hooks_.wait(nap);

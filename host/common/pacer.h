@@ -23,12 +23,15 @@ public:
     Pacer(Hooks hooks, int64_t refreshNs);
 
     // Machine time is now machineTimeNs, and frameEnds when the step is what
-    // is left of a frame (the frame's wait, however short). Waits while machine
-    // time is ahead of real time. A changed picture (pictureChanged, cleared
-    // then) is presented where it is complete: when a wait begins (the end of
-    // a frame, or a wait as long as an empty key poll or longer); and, while a
-    // program draws for long without such a wait, every longestUnshownNs.
-    // Never more often than once per refresh interval.
+    // is left of a frame (the frame's wait, however short). Machine time runs
+    // ahead of real time to the next step where the picture is complete (the
+    // end of a frame; outside a frame loop also a step as long as an empty key
+    // poll or longer), and the wait for real time to catch up is made there,
+    // in one; drawing that goes on for long without such a step is waited off
+    // now and then. A changed picture (pictureChanged, cleared then) is
+    // presented where it is complete, as its wait begins, and, while a program
+    // draws for long without such a wait, every longestUnshownNs. Never more
+    // often than once per refresh interval.
     void timePassed(int64_t machineTimeNs, bool& pictureChanged, bool frameEnds);
 
     // The display's refresh interval became known (the window opened).
@@ -46,6 +49,7 @@ private:
     int64_t previousMachineNs_ = 0;  // machine time at the last call
     int64_t lastPresentNs_ = 0;
     int64_t lastPumpNs_ = 0;
+    int64_t lastFrameEndNs_ = -1;  // machine time of the last frame's end; -1: none yet
     int64_t unshownSinceNs_ = -1;  // when a change was first seen unshown; -1: none
 };
 

@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -24,26 +28,65 @@ std::optional<PadButton> padButtonOf(uint8_t button) {
     return std::nullopt;
 }
 
+// The folder where a pad plugged in appears (as event and js devices), and how
+// long SDL is let look for it after: its own notice (udev's) may come later.
+constexpr const char* inputDevices = "/dev/input";
+constexpr int64_t lookAfterHotPlugNs = 3'000'000'000;
+
 }  // namespace
 
 int sdlControllerButton(PadButton button) { return sdlButtons[int(button)]; }
 
 void WindowPads::open() {
-    if (!opened_) opened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (opened_) return;
+    opened_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!opened_) return;
+    hotPlugFd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (hotPlugFd_ >= 0 && inotify_add_watch(hotPlugFd_, inputDevices, IN_CREATE | IN_ATTRIB) < 0) {
+        ::close(hotPlugFd_);
+        hotPlugFd_ = -1;
+    }
+    // The pads already connected were found as the subsystem started, and
+    // are announced by the events it queued; the look goes on until those
+    // are taken.
+    lookUntilNs_ = 0;
 }
 
 void WindowPads::close() {
     for (SDL_GameController* pad : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
     keys_.releaseAll();
+    if (hotPlugFd_ >= 0) ::close(hotPlugFd_);
+    hotPlugFd_ = -1;
     if (opened_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     opened_ = false;
+    lookForPads(true);  // SDL's own default, for whoever starts it next
+}
+
+void WindowPads::lookForPads(bool look) {
+    if (look == looking_) return;
+    looking_ = look;
+    SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, look ? "1" : "0");
+}
+
+void WindowPads::keyWanted(int64_t nowNs, platform::Machine& m) {
+    keys_.keyWanted(nowNs, m);
+    if (opened_ && pads_.empty() && nowNs >= lookUntilNs_) lookForPads(false);
+}
+
+void WindowPads::hotPlugged(int64_t nowNs) {
+    alignas(inotify_event) char drained[4096];
+    while (read(hotPlugFd_, drained, sizeof drained) > 0) {
+    }
+    lookUntilNs_ = nowNs + lookAfterHotPlugNs;
+    lookForPads(true);
 }
 
 bool WindowPads::handle(const SDL_Event& event, int64_t nowNs, platform::Machine& m) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) pads_.push_back(pad);
+            lookForPads(true);
             return true;
         case SDL_CONTROLLERDEVICEREMOVED: {
             SDL_GameController* gone = SDL_GameControllerFromInstanceID(event.cdevice.which);

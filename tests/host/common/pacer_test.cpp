@@ -1,4 +1,5 @@
-// Pacing on a fake clock: waits while machine time is ahead, forgives real
+// Pacing on a fake clock: waits once machine time has run ahead to where the
+// picture is complete (a frame's end, a poll outside frames), forgives real
 // time running ahead, presents a changed picture where it is complete (a
 // frame's end, a wait) at most once per refresh, and still every 50 ms through
 // long drawing.
@@ -70,12 +71,45 @@ TEST_F(PacerTest, LongWaitIsOneWaitOnTheWindowsEventsThatAKeyDoesNotShorten) {
     EXPECT_EQ(clock, 1070 * ms);
 }
 
-TEST_F(PacerTest, ManySmallStepsWaitOnlyWhenAheadBySomeMilliseconds) {
+TEST_F(PacerTest, ManySmallStepsRunAheadAndAreWaitedOffInOneWait) {
     pass(0);
-    for (int i = 0; i < 60; ++i) pass(portWrite);  // 1.8 ms of colour-port writes
+    for (int i = 0; i < 1000; ++i) pass(portWrite);  // 30 ms of colour-port writes
     EXPECT_TRUE(waits.empty());
-    for (int i = 0; i < 1000 - 60; ++i) pass(portWrite);
-    EXPECT_NEAR(double(waited()), 30.0 * ms, 2.0 * ms);  // 1000 writes: 30 ms in all
+    pass(10 * ms, true);  // the frame's end
+    EXPECT_EQ(waits, std::vector<int64_t>{40 * ms});
+    waits.clear();
+    // Drawing that goes on without a frame's end is waited off now and then.
+    for (int i = 0; i < 3000; ++i) pass(portWrite);  // 90 ms
+    ASSERT_EQ(waits.size(), 1u);
+    EXPECT_NEAR(double(waits[0]), 50.0 * ms, 0.1 * ms);
+}
+
+// Wake-ups: a frame loop waits once a frame whether a key came or not; a
+// screen without frames waits at each of its polls and pauses.
+TEST_F(PacerTest, AFrameIsOneWaitAtItsEndAndAScreenWithoutFramesWaitsAtEachPoll) {
+    frame();  // now in the frame loop
+    for (const bool keyCame : {false, true, false}) {
+        waits.clear();
+        const int64_t start = machineTime;
+        if (!keyCame) pass(10 * ms);  // the key poll that found nothing
+        for (int i = 0; i < 128; ++i) {
+            pictureChanged = true;
+            pass(portWrite);
+        }
+        pass(start + 40 * ms - machineTime, true);
+        EXPECT_EQ(waits, std::vector<int64_t>{40 * ms}) << (keyCame ? "with a key" : "without a key");
+    }
+    // A modal screen's turns: a poll, the colour step, a 35 ms pause; once the
+    // frames have stopped for two frames' time, its polls are waits again.
+    for (int turn = 0; turn < 4; ++turn) {
+        pass(10 * ms);
+        for (int i = 0; i < 128; ++i) pass(portWrite);
+        pass(35 * ms);
+    }
+    waits.clear();
+    pass(10 * ms);
+    pass(35 * ms);
+    EXPECT_EQ(waits, (std::vector<int64_t>{10 * ms, 35 * ms}));
 }
 
 TEST_F(PacerTest, RealTimeRunningAheadBuildsNoDebt) {
@@ -166,11 +200,13 @@ TEST_F(PacerTest, ACompletePictureTooSoonAfterTheLastIsShownInItsWait) {
     EXPECT_EQ(presentedAt[1] - presentedAt[0], refresh);
     EXPECT_EQ(waited(), 30 * ms) << "the wait keeps its length";
 
-    // Too soon, with no wait to hold it: shown in the next wait.
+    // Too soon, with no wait to hold it: shown in the next frame's wait.
     pictureChanged = true;
     pass(1 * ms, true);  // a long frame's short end, 14 ms after the last
     EXPECT_EQ(presentedAt.size(), 2u);
-    pass(10 * ms);
+    pass(10 * ms);  // the next frame's empty poll
+    EXPECT_EQ(presentedAt.size(), 2u);
+    pass(29 * ms, true);
     ASSERT_EQ(presentedAt.size(), 3u);
     EXPECT_EQ(presentedAt[2] - presentedAt[1], refresh);
 }
