@@ -1,6 +1,7 @@
 // Speed of bringing the 320 × 200 picture to the window's size (the window's
-// work at every presentation) against a plain copy of the same number of
-// window pixels, the least any presentation at that size costs.
+// work at every presentation) against writing the same window pixels with
+// memset, the least any presentation at that size costs (the scaler reads a
+// tenth of what it writes), and against a plain copy of them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -49,6 +50,20 @@ void copyOf(benchmark::State& state, WindowSize size) {
     state.SetItemsProcessed(state.iterations() * size.width * size.height);
 }
 
+void memsetOf(benchmark::State& state, WindowSize size) {
+    std::vector<uint32_t> out(size_t(size.width) * size.height);
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(out.data(), ++value & 0xFF, out.size() * sizeof(uint32_t));
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * size.width * size.height);
+}
+
+BENCHMARK_CAPTURE(memsetOf, opening, opening);
+BENCHMARK_CAPTURE(memsetOf, fullHd, fullHd);
+BENCHMARK_CAPTURE(memsetOf, squareFullHd, squareFullHd);
 BENCHMARK_CAPTURE(copyOf, opening, opening);
 BENCHMARK_CAPTURE(scaleTo, opening, opening);
 BENCHMARK_CAPTURE(copyOf, fullHd, fullHd);

@@ -42,7 +42,7 @@ void PictureScaler::setSize(int width, int height) {
     if (width == this->width() && height == this->height()) return;
     columns_ = spreadAxis(platform::screenWidth, width);
     rows_ = spreadAxis(platform::screenHeight, height);
-    wideRows_.assign(size_t(width) * platform::screenHeight, 0);
+    wideRows_.assign(size_t(width) * 2, 0);
     // The taps of a spread go through the picture pixels in order, and a mixing
     // tap is the last of its picture pixel, the next one beginning after it: a
     // row is spread by runs, with no test a window pixel.
@@ -76,22 +76,30 @@ void PictureScaler::spreadRow(const uint32_t* in, uint32_t* wide) const {
     }
 }
 
+const uint32_t* PictureScaler::spreadRowOf(const uint32_t* picture, int pictureRow) {
+    const int slot = pictureRow & 1;
+    uint32_t* wide = wideRows_.data() + size_t(slot) * width();
+    if (spreadFrom_[slot] != pictureRow) {
+        spreadRow(picture + pictureRow * platform::screenWidth, wide);
+        spreadFrom_[slot] = pictureRow;
+    }
+    return wide;
+}
+
 void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords) {
-    if (rows.first >= rows.end) return;
     const int width = this->width();
-    // The picture rows these window rows are made of, each spread once.
-    const Tap& last = rows_[rows.end - 1];
-    const int lastSource = last.nextWeight == 0 ? last.source : last.source + 1;
-    for (int y = rows_[rows.first].source; y <= lastSource; ++y)
-        spreadRow(picture + y * platform::screenWidth, wideRow(y));
+    // Window rows go down the picture rows in order, so the two spread rows a
+    // window row is made of are the last two spread: they stay in the
+    // nearest cache, and each window pixel is written once.
+    spreadFrom_ = {-1, -1};
     for (int y = rows.first; y < rows.end; ++y) {
         const Tap& t = rows_[y];
-        const uint32_t* upper = wideRow(t.source);
+        const uint32_t* upper = spreadRowOf(picture, t.source);
         uint32_t* row = out + size_t(y - rows.first) * pitchWords;
         if (t.nextWeight == 0) {
             std::memcpy(row, upper, width * sizeof(uint32_t));
         } else {
-            mixRows(upper, upper + width, row, width, t.nextWeight);
+            mixRows(upper, spreadRowOf(picture, t.source + 1), row, width, t.nextWeight);
         }
     }
 }

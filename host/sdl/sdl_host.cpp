@@ -13,6 +13,7 @@
 #include <ctime>
 #include <optional>
 #include <thread>
+#include <poll.h>
 #include <unistd.h>
 
 #include "host/common/picture.h"
@@ -41,6 +42,10 @@ constexpr int fallbackRefreshHz = 60;
 // after a wait is: the pacer takes them when it wakes) does not ask again; each
 // asking is a few system calls, and an idle program polls a hundred times a second.
 constexpr int64_t pumpGapNs = 1'000'000;
+
+// Waits up to this long are slept through without listening to the window
+// (a frame is 40 ms, a modal screen's turn 35 ms).
+constexpr int64_t sleptThroughNs = 50'000'000;
 
 // Machine time of a step after which a picture marked changed is compared with
 // what the window shows (see timePassed).
@@ -219,7 +224,11 @@ void SdlHost::openWindow(const platform::Machine& m) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, scale * displayWidth,
                                scale * displayHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window_ || !SDL_GetWindowSurface(window_)) {
+    if (window_ && !shared_.open(window_) && !SDL_GetWindowSurface(window_)) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!window_) {
         std::fprintf(stderr, "%s: the window could not be opened: %s\n", title.c_str(), SDL_GetError());
         closeWindow();
         throw platform::RunEnd{platform::RunEnd::error};
@@ -234,6 +243,7 @@ void SdlHost::openWindow(const platform::Machine& m) {
 
 void SdlHost::closeWindow() {
     pads_.close();
+    shared_.close();
     if (converted_) SDL_FreeSurface(converted_);
     if (window_) SDL_DestroyWindow(window_);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -250,6 +260,14 @@ void SdlHost::pumpEvents() {
 
 void SdlHost::waitForEvents(int64_t ns) {
     if (!window_) return std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    // A frame's wait, or a screen's turn, is slept in one and the events that
+    // came meanwhile are taken as it ends: a key is read only after the wait
+    // anyway, and each wake-up for an event is a few system calls more.
+    if (ns <= sleptThroughNs) {
+        sleepWatchingHotPlug(ns);
+        return pumpEvents();
+    }
+    // Longer waits answer the window as its events come (a close, an expose).
     // Whole milliseconds, rounded up: a wait cut short would come back for
     // the rest at once, and again.
     SDL_Event event;
@@ -258,6 +276,14 @@ void SdlHost::waitForEvents(int64_t ns) {
     if (!arrived) return;
     handle(event);
     while (SDL_PollEvent(&event)) handle(event);
+}
+
+// A plain sleep, cut short only by a device plugged in (a pad to look for).
+void SdlHost::sleepWatchingHotPlug(int64_t ns) {
+    pollfd watched{.fd = pads_.hotPlugFd(), .events = POLLIN, .revents = 0};
+    if (watched.fd < 0) return std::this_thread::sleep_for(std::chrono::nanoseconds(ns));
+    const timespec timeout{.tv_sec = time_t(ns / 1'000'000'000), .tv_nsec = long(ns % 1'000'000'000)};
+    if (ppoll(&watched, 1, &timeout, nullptr) > 0) pads_.hotPlugged(steadyNowNs());
 }
 
 void SdlHost::handle(const SDL_Event& event) {
@@ -279,7 +305,10 @@ void SdlHost::handle(const SDL_Event& event) {
                 platform::HostAccess::pictureChanged(*machine_) = true;
             }
             break;
-        case SDL_SYSWMEVENT: releases_.windowSystemEvent(*event.syswm.msg); break;
+        case SDL_SYSWMEVENT:
+            releases_.windowSystemEvent(*event.syswm.msg);
+            shared_.windowSystemEvent(*event.syswm.msg);
+            break;
         case SDL_KEYDOWN: {
             KeyPress press = keyPressOf(event.key);
             // SDL's guess of a repeat, wrong when the key was released in between.
@@ -335,17 +364,14 @@ void SdlHost::present() {
     if (!window_) return;
     const platform::Machine& m = *machine_;
     if (!redrawDue_ && shown_.matches(m)) return;
-    // A new size gives the window new pixels, holding nothing yet.
-    SDL_Surface* window = SDL_GetWindowSurface(window_);
-    SDL_Surface* target = window ? scalingTarget(window) : nullptr;
-    if (!target) return;  // no pixels to draw into: the last picture stays, and redrawDue_ with it
+    const DrawTarget target = drawTarget();
+    if (!target.words) return;  // no pixels to draw into: the last picture stays, and redrawDue_ with it
     shown_.remember(m);
-    const bool whole = redrawDue_ || window != drawnSurface_ || window->w != drawnWidth_ || window->h != drawnHeight_;
+    const bool whole = redrawDue_ || target.fresh || target.width != drawnWidth_ || target.height != drawnHeight_;
     redrawDue_ = false;
-    drawnSurface_ = window;
-    drawnWidth_ = window->w;
-    drawnHeight_ = window->h;
-    const Placement p = fitPicture(std::max(window->w, 1), std::max(window->h, 1), view_);
+    drawnWidth_ = target.width;
+    drawnHeight_ = target.height;
+    const Placement p = fitPicture(std::max(target.width, 1), std::max(target.height, 1), view_);
     scaler_.setSize(p.width, p.height);
     // Only the window rows showing a picture row whose colours changed are
     // scaled again; a cycled colour or a moved actor touches a few rows.
@@ -356,30 +382,52 @@ void SdlHost::present() {
         changed[y] = whole || std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
     }
     std::swap(rgb_, shownRgb_);
-    if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-    const int pitchWords = target->pitch / int(sizeof(uint32_t));
     int count = 0;
     for (const PictureScaler::RowSpan& rows : scaler_.rowsShowing(changed)) {
-        uint32_t* out = static_cast<uint32_t*>(target->pixels) + size_t(p.y + rows.first) * pitchWords + p.x;
-        scaler_.scaleRows(shownRgb_.data(), rows, out, pitchWords);
+        uint32_t* out = target.words + size_t(p.y + rows.first) * target.pitchWords + p.x;
+        scaler_.scaleRows(shownRgb_.data(), rows, out, target.pitchWords);
         sent_[count++] = {p.x, p.y + rows.first, p.width, rows.end - rows.first};
     }
-    if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-    if (target != window)
-        for (int i = 0; i < count; ++i) SDL_BlitSurface(target, &sent_[i], window, &sent_[i]);
     if (whole) {
         // Black bars where the picture leaves room; a picture filling the
         // window covers every pixel and has none.
-        const SDL_Rect bars[] = {{0, 0, window->w, p.y},
-                                 {0, p.y + p.height, window->w, window->h - p.y - p.height},
+        const SDL_Rect bars[] = {{0, 0, target.width, p.y},
+                                 {0, p.y + p.height, target.width, target.height - p.y - p.height},
                                  {0, p.y, p.x, p.height},
-                                 {p.x + p.width, p.y, window->w - p.x - p.width, p.height}};
+                                 {p.x + p.width, p.y, target.width - p.x - p.width, p.height}};
         for (const SDL_Rect& bar : bars)
-            if (bar.w > 0 && bar.h > 0) SDL_FillRect(window, &bar, SDL_MapRGB(window->format, 0, 0, 0));
-        SDL_UpdateWindowSurface(window_);
-    } else if (count > 0) {
-        SDL_UpdateWindowSurfaceRects(window_, sent_.data(), count);
+            for (int y = bar.y; y < bar.y + bar.h; ++y)
+                std::fill_n(target.words + size_t(y) * target.pitchWords + bar.x, std::max(bar.w, 0), 0u);
+        sent_[0] = {0, 0, target.width, target.height};
+        count = 1;
     }
+    if (count > 0) send(count);
+}
+
+SdlHost::DrawTarget SdlHost::drawTarget() {
+    if (shared_.isOpen()) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);  // X11 windows: pixels
+        const SharedWindowPixels::Pixels pixels = shared_.pixels(std::max(width, 1), std::max(height, 1));
+        return {pixels.words, pixels.width, pixels.height, pixels.pitchWords, pixels.fresh};
+    }
+    // A new size gives the window new pixels, holding nothing yet.
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    SDL_Surface* target = window ? scalingTarget(window) : nullptr;
+    if (!target) return {};
+    const bool fresh = window != drawnSurface_;
+    drawnSurface_ = window;
+    return {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / int(sizeof(uint32_t)),
+            fresh};
+}
+
+void SdlHost::send(int count) {
+    if (shared_.isOpen()) return shared_.send(sent_.data(), count);
+    SDL_Surface* window = SDL_GetWindowSurface(window_);
+    if (!window) return;
+    if (converted_)
+        for (int i = 0; i < count; ++i) SDL_BlitSurface(converted_, &sent_[i], window, &sent_[i]);
+    SDL_UpdateWindowSurfaceRects(window_, sent_.data(), count);
 }
 
 SDL_Surface* SdlHost::scalingTarget(SDL_Surface* window) {

@@ -16,6 +16,7 @@
 #include "host/sdl/key_release_watch.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/picture_scaler.h"
+#include "host/sdl/shared_window_pixels.h"
 #include "host/sdl/window_pads.h"
 #include "host/sdl/window_recording.h"
 #include "platform/host.h"
@@ -54,12 +55,21 @@ private:
     void openWindow(const platform::Machine& m);
     void closeWindow();
     void pumpEvents();
-    void waitForEvents(int64_t ns);  // the pacer's wait: events answered as they come
+    void waitForEvents(int64_t ns);  // the pacer's wait
+    void sleepWatchingHotPlug(int64_t ns);
     void handle(const SDL_Event& event);
     void windowClosed();
     void mouseEvent(const SDL_Event& event);
     void present();
-    // The window's own pixels, or where to scale when they are not 0xRRGGBB words.
+    // Where the picture is scaled to: 0xRRGGBB words at the window's size.
+    struct DrawTarget {
+        uint32_t* words = nullptr;
+        int width = 0, height = 0, pitchWords = 0;
+        bool fresh = false;  // new pixels, holding nothing yet
+    };
+    DrawTarget drawTarget();
+    void send(int count);  // the first count rectangles of sent_ to the window
+    // The window surface's own pixels, or where to scale when they are not 0xRRGGBB words.
     SDL_Surface* scalingTarget(SDL_Surface* window);
     void toggleFullscreen();
     void togglePictureView();
@@ -77,8 +87,9 @@ private:
     int64_t lastPumpNs_ = 0;                        // steady clock, when the window's events were last taken
     int64_t lastStepNs_ = 0;                        // machine time at the last timePassed
     bool redrawDue_ = true;                         // the window itself needs drawing (opened, exposed, resized)
-    const SDL_Surface* drawnSurface_ = nullptr;     // the window's pixels as last drawn into, and their size
-    int drawnWidth_ = 0, drawnHeight_ = 0;
+    const SDL_Surface* drawnSurface_ = nullptr;     // the window surface as last drawn into
+    int drawnWidth_ = 0, drawnHeight_ = 0;          // the size of the pixels last drawn into
+    SharedWindowPixels shared_;                     // under X11, in place of the window surface
     KeyReader keys_;
     KeyReleaseWatch releases_;
     PointerFollower pointer_;
