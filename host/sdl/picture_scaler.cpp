@@ -3,6 +3,9 @@
 #include "host/sdl/picture_scaler.h"
 
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/machine.h"
 
@@ -21,7 +24,8 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t weight) {
 // A window row between two spread rows: every byte of them (the three channels
 // and the zero top byte) mixed as mix() does, in 16-bit sums, which the compiler
 // runs many at a time.
-void mixRows(const uint32_t* upper, const uint32_t* lower, uint32_t* out, int width, int weight) {
+__attribute__((target_clones("avx2", "default"))) void mixRows(const uint32_t* upper, const uint32_t* lower,
+                                                               uint32_t* out, int width, int weight) {
     const auto* a = reinterpret_cast<const uint8_t*>(upper);
     const auto* b = reinterpret_cast<const uint8_t*>(lower);
     auto* o = reinterpret_cast<uint8_t*>(out);
@@ -35,6 +39,30 @@ void repeatEach(const uint32_t* in, uint32_t* wide) {
     for (int p = 0; p < platform::screenWidth; ++p)
         for (int k = 0; k < factor; ++k) wide[factor * p + k] = in[p];
 }
+
+#ifdef __SSE2__
+// The window's usual sizes, four picture pixels at a time: a b c d become
+// a a a b, b b c c, c d d d (three) or a a b b, c c d d (two).
+template <>
+void repeatEach<3>(const uint32_t* in, uint32_t* wide) {
+    static_assert(platform::screenWidth % 4 == 0);
+    for (int p = 0; p < platform::screenWidth; p += 4, wide += 12) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+}
+
+template <>
+void repeatEach<2>(const uint32_t* in, uint32_t* wide) {
+    for (int p = 0; p < platform::screenWidth; p += 4, wide += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi32(v, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 4), _mm_unpackhi_epi32(v, v));
+    }
+}
+#endif
 
 }  // namespace
 
@@ -92,14 +120,27 @@ void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* o
     // window row is made of are the last two spread: they stay in the
     // nearest cache, and each window pixel is written once.
     spreadFrom_ = {-1, -1};
+    const uint32_t* copied = nullptr;  // the window row last made a copy of a picture row's spread
+    int copiedSource = -1;
     for (int y = rows.first; y < rows.end; ++y) {
         const Tap& t = rows_[y];
-        const uint32_t* upper = spreadRowOf(picture, t.source);
         uint32_t* row = out + size_t(y - rows.first) * pitchWords;
-        if (t.nextWeight == 0) {
-            std::memcpy(row, upper, width * sizeof(uint32_t));
+        if (t.nextWeight == 0 && copiedSource == t.source) {
+            std::memcpy(row, copied, width * sizeof(uint32_t));
+        } else if (t.nextWeight == 0 && repeat_ != 0) {
+            spreadRow(picture + t.source * platform::screenWidth, row);
+            copied = row;
+            copiedSource = t.source;
+        } else if (t.nextWeight == 0) {
+            std::memcpy(row, spreadRowOf(picture, t.source), width * sizeof(uint32_t));
+        } else if (repeat_ != 0) {
+            // With no mixed columns, the mix of two spread rows is the spread
+            // of the two picture rows' mix: a third of the mixing.
+            const uint32_t* in = picture + t.source * platform::screenWidth;
+            mixRows(in, in + platform::screenWidth, mixed_.data(), platform::screenWidth, t.nextWeight);
+            spreadRow(mixed_.data(), row);
         } else {
-            mixRows(upper, spreadRowOf(picture, t.source + 1), row, width, t.nextWeight);
+            mixRows(spreadRowOf(picture, t.source), spreadRowOf(picture, t.source + 1), row, width, t.nextWeight);
         }
     }
 }

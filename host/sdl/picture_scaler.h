@@ -57,10 +57,11 @@ private:
     const uint32_t* spreadRowOf(const uint32_t* picture, int pictureRow);
 
     std::vector<Tap> columns_, rows_;
-    std::vector<Run> columnRuns_;     // one a picture pixel
-    int repeat_ = 0;                  // window pixels a picture pixel when the width is a multiple, else 0
-    std::vector<uint32_t> wideRows_;  // two picture rows spread to width() words, by the row's parity
+    std::vector<Run> columnRuns_;            // one a picture pixel
+    int repeat_ = 0;                         // window pixels a picture pixel when the width is a multiple, else 0
+    std::vector<uint32_t> wideRows_;         // two picture rows spread to width() words, by the row's parity
     std::array<int, 2> spreadFrom_{-1, -1};  // the picture row each holds
+    std::array<uint32_t, platform::screenWidth> mixed_{};  // two picture rows mixed
     // Room for rowsShowing's answer: spans are apart, so each holds a changed
     // picture row of its own.
     std::array<RowSpan, platform::screenHeight> spans_{};

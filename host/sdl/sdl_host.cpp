@@ -12,8 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <optional>
-#include <thread>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 #include "host/common/picture.h"
@@ -417,8 +417,7 @@ SdlHost::DrawTarget SdlHost::drawTarget() {
     if (!target) return {};
     const bool fresh = window != drawnSurface_;
     drawnSurface_ = window;
-    return {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / int(sizeof(uint32_t)),
-            fresh};
+    return {static_cast<uint32_t*>(target->pixels), target->w, target->h, target->pitch / int(sizeof(uint32_t)), fresh};
 }
 
 void SdlHost::send(int count) {

@@ -5,10 +5,10 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <algorithm>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <algorithm>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 

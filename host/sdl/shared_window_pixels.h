@@ -51,8 +51,8 @@ private:
     void* display_ = nullptr;
     unsigned long window_ = 0;
     Parts* parts_ = nullptr;
-    int completionEvent_ = 0;             // the X event type of a completion
-    unsigned long awaitedSerial_ = 0;     // the request whose completion is awaited
+    int completionEvent_ = 0;          // the X event type of a completion
+    unsigned long awaitedSerial_ = 0;  // the request whose completion is awaited
     bool awaiting_ = false;
 };
 

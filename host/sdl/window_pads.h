@@ -42,9 +42,9 @@ private:
     std::vector<_SDL_GameController*> pads_;
     PadKeys keys_;
     bool opened_ = false;
-    int hotPlugFd_ = -1;           // inotify on the input devices' folder
-    bool looking_ = true;          // SDL updates pads at every pump
-    int64_t lookUntilNs_ = -1;     // after a hot-plug, looked for until then
+    int hotPlugFd_ = -1;        // inotify on the input devices' folder
+    bool looking_ = true;       // SDL updates pads at every pump
+    int64_t lookUntilNs_ = -1;  // after a hot-plug, looked for until then
 };
 
 }  // namespace host
