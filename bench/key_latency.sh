@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# Key to picture in a real window under Xvfb: key_probe (a frame loop of the
-# tile game's shape) takes PRESSES presses of a cursor key from key_sender,
-# each at a random moment of its frame. Prints one line a press,
-#   "key TOTAL_MS WAIT_MS ANSWER_MS"
-# TOTAL from the key event to the answer in the X server's copy of the window,
-# WAIT from the event to the frame's read of the key, ANSWER from the read to
-# the picture (the rest of the frame's work, its presentation, the X server).
+# Key to picture in the programs' real windows under Xvfb: key_sender presses
+# a cursor key (Right and Left in turn) PRESSES times, each at a random moment
+# of the program's frame, through the X server's test extension, and watches
+# one window pixel in the X server's copy of the window until it changes: in
+# fief the player's cell in the demo world's first room, in rove the walker's
+# square, in mason the cursor's column in the status bar. Prints "key PROGRAM MS" a
+# press, with "baseline-" in front for the older build.
 #
-#   bench/key_latency.sh PROBE_BIN SENDER_BIN [PRESSES]   PROBE_BIN: the bin
-#       folder holding key_probe (of the build measured); SENDER_BIN: the one
-#       holding key_sender; PRESSES default 58
+#   bench/key_latency.sh BIN WORLD SOURCE TOOLS [BASELINE_BIN BASELINE_WORLD] [PRESSES]
+#     as bench/window_cpu.sh; PRESSES (default 120) a program
 set -uo pipefail
-probeBin=$(cd "$1" && pwd)
-senderBin=$(cd "$2" && pwd)
-presses=${3:-58}
+bin=$(cd "$1" && pwd)
+world=$2
+source=$3
+tools=$(cd "$4" && pwd)
+baseBin=${5:+$(cd "$5" && pwd)}
+baseWorld=${6:-}
+presses=${7:-120}
 here="$(cd "$(dirname "$0")" && pwd)"
-[ -x "$probeBin/key_probe" ] && [ -x "$senderBin/key_sender" ] || { echo "key_latency: no key_probe or key_sender" >&2; exit 0; }
+[ -x "$tools/key_sender" ] || { echo "key_latency: no key_sender" >&2; exit 0; }
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
   echo "key_latency: Xvfb or xdotool is not installed; skipped" >&2
   exit 0
@@ -26,13 +29,34 @@ work=$(mktemp -d)
 cleanup() { xvfb_stop; rm -rf "$work"; }
 xvfb_start || { echo "key_latency: Xvfb did not start" >&2; exit 0; }
 trap cleanup EXIT
-xvfb_launch "$work/reads" "$probeBin/key_probe"
-wid=$(xvfb_find_window "$XVFB_PID" 20) || { echo "key_latency: no window" >&2; exit 0; }
-sleep 1  # past the start-up
-"$senderBin/key_sender" "$wid" "$presses" >"$work/presses" || { cat "$work/reads" >&2; exit 0; }
-xvfb_keys "$wid" Escape
-xvfb_wait_exit "$XVFB_PID" 5 >/dev/null
-# The n-th read answers the n-th press.
-paste -d ' ' <(grep '^press ' "$work/presses") <(grep '^read ' "$work/reads") |
-  awk '$1 == "press" && $4 == "read" {
-         printf "key %.2f %.2f %.2f\n", ($3 - $2) / 1e6, ($5 - $2) / 1e6, ($3 - $5) / 1e6 }'
+
+# press PREFIX NAME DIR PROGRAM X Y: the presses into one program, watching
+# window pixel (X, Y), which the first Right and the Left after it change.
+press() {
+  local prefix=$1 name=$2 dir=$3 program=$4 x=$5 y=$6 wid
+  [ -x "$program" ] || return 0
+  xvfb_launch "$work/$name.out" sh -c "cd '$dir' && exec '$program'"
+  if ! wid=$(xvfb_find_window "$XVFB_PID" 20); then
+    echo "key_latency: $name showed no window" >&2; cat "$work/$name.out" >&2
+    return 0
+  fi
+  sleep 2  # past the start-up and its fade
+  "$tools/key_sender" latency "$wid" "$presses" "$x" "$y" Right Left |
+    sed "s/^press /${prefix}key $name /" || cat "$work/$name.out" >&2
+  kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; XVFB_PID=""
+}
+
+# every PREFIX BIN WORLD: each program of one build on fresh copies.
+every() {
+  local prefix=$1 b=$2 w=$3 dir
+  dir=$(mktemp -d -p "$work")
+  mkdir -p "$dir/rove"
+  [ -n "$w" ] && [ -d "$w" ] && cp -r "$w" "$dir/fief" && press "$prefix" fief "$dir/fief" "$b/fief" 42 55
+  press "$prefix" rove "$dir/rove" "$b/rove" 260 325
+  [ -d "$source" ] && cp -r "$source" "$dir/mason" && press "$prefix" mason "$dir/mason" "$b/mason" 28 663
+  rm -rf "$dir"
+}
+
+every "" "$bin" "$world"
+[ -n "$baseBin" ] && every "baseline-" "$baseBin" "$baseWorld"
+exit 0

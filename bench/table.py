@@ -3,7 +3,7 @@
 run, their ratio and its target, every time with its spread; the window
 figures of this build beside those of an older one measured in turn with it;
 the time from a key to its picture. Read from the results folder that bench/run
-fills (Google Benchmark JSON files, memory.txt, idle.txt, key.txt,
+fills (Google Benchmark JSON files, memory.txt, window.txt, key.txt,
 machine.txt, baseline.txt).
 
     bench/table.py RESULTS DOC
@@ -50,10 +50,13 @@ RATIOS = [
      "the same on a 4-byte script", "runawayJumps/4", 1.5),
     # The scaling of a whole picture, warm in a loop; the window scales only
     # the rows that changed (see the presentation in the window below).
-    ("window scaling to 960 × 720", "scaleTo/opening", "memcpy of 960 × 720 pixels", "copyOf/opening", None),
-    ("window scaling to 1440 × 1080", "scaleTo/fullHd", "memcpy of 1440 × 1080 pixels", "copyOf/fullHd", None),
-    ("window scaling to 1600 × 1000", "scaleTo/squareFullHd", "memcpy of 1600 × 1000 pixels",
-     "copyOf/squareFullHd", None),
+    # Its floor writes the same window pixels and reads nothing (the scaler
+    # reads a tenth of what it writes).
+    ("window scaling to 960 × 720", "scaleTo/opening", "memset of its 960 × 720 pixels", "memsetOf/opening", 1.5),
+    ("window scaling to 1440 × 1080", "scaleTo/fullHd", "memset of its 1440 × 1080 pixels", "memsetOf/fullHd",
+     None),
+    ("window scaling to 1600 × 1000", "scaleTo/squareFullHd", "memset of its 1600 × 1000 pixels",
+     "memsetOf/squareFullHd", None),
 ]
 
 # Figures without a floor: what they are, their benchmark, the longest time wanted (ns).
@@ -77,16 +80,13 @@ PLAIN = [
      40e6),
 ]
 
-# The window, programs with no keys: what, target as (ratio to the older
-# build, or share of a core), either of which meets it.
-WINDOW_CPU = [
-    ("fief", "≤ 0.5 × or ≤ 2 %", 0.5, 2.0),
-    ("rove", "≤ 1 × or < 1 %", 1.0, 1.0),
-    ("limner", "≤ 1 × or < 5 %", 1.0, 5.0),
-    ("cycle_probe", "≤ 3 %", None, 3.0),
-]
+# The window: the programs and what they are measured with.
+WINDOW_RUNS = [("rove", ("idle", "keys")), ("fief", ("idle", "keys")), ("limner", ("idle", "keys")),
+               ("mason", ("idle", "keys", "drag")), ("cycle_probe", ("idle",))]
 WINDOW_WHAT = {"cycle_probe": "cycle_probe (every frame's colours changed, every row presented)"}
+MODE_WHAT = {"idle": "no keys", "keys": "a key every 100 ms", "drag": "a pointer drag"}
 FRAMES_PER_SECOND = 25
+FLOOR = "floor320"  # the bare client sending as many rows a frame as fief's demo does
 
 
 def load_benchmarks(results):
@@ -166,51 +166,97 @@ def ratio_table(figures):
     return markdown_table(["figure", "time", "floor (same run)", "time", "ratio", "target", ""], rows)
 
 
-def window_table(results, figures):
-    idle_path = os.path.join(results, "idle.txt")
-    kinds = {k: load_runs(idle_path, k) for k in ("idle", "xserver", "windowmemory")}
-    base = {k: load_runs(idle_path, "baseline-" + k) for k in kinds}
-    have_base = any(base["idle"].values())
+def load_window(path):
+    """(prefix, mode, name) → [(program %, X server %, wake-ups a second)], and
+    (prefix, name) → [peak KiB]."""
+    cpu, memory = {}, {}
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                parts = line.split()
+                kind = parts[0] if parts else ""
+                prefix = "baseline-" if kind.startswith("baseline-") else ""
+                kind = kind[len(prefix):]
+                if kind == "cpu" and len(parts) == 6:
+                    cpu.setdefault((prefix, parts[1], parts[2]), []).append(tuple(map(float, parts[3:])))
+                elif kind == "windowmemory" and len(parts) == 3:
+                    memory.setdefault((prefix, parts[1]), []).append(float(parts[2]))
+    return cpu, memory
 
-    def cell(values, unit):
+
+def window_table(results, figures):
+    cpu, memory = load_window(os.path.join(results, "window.txt"))
+    have_base = any(k[0] for k in cpu)
+    # Program and X server together: what the window costs the machine.
+    both = {k: [p + x for p, x, _ in v] for k, v in cpu.items()}
+    wakes = {k: [w for _, _, w in v] for k, v in cpu.items()}
+    med = lambda values: statistics.median(values) if values else None
+
+    def cell(values, unit, digits=2):
         if not values:
             return "not measured"
-        return f"{statistics.median(values):.2f}{unit}" + spread(cv_of(values))
+        return f"{statistics.median(values):.{digits}f}{unit}" + spread(cv_of(values))
+
+    def ratio(a, b):
+        return f"{a / b:.2f} ×" if a is not None and b else ""
+
+    def verdict(ok):
+        return "met" if ok else "**missed**"
 
     rows = []
-    for name, wanted, ratio_target, share_target in WINDOW_CPU:
+    floor = med(both.get(("", "idle", FLOOR), []))
+    for name, modes in WINDOW_RUNS:
         label = WINDOW_WHAT.get(name, name)
-        now, old = kinds["idle"].get(name, []), base["idle"].get(name, [])
-        ratio = statistics.median(now) / statistics.median(old) if now and old and statistics.median(old) else None
-        verdict = ""
-        if now:
-            met = statistics.median(now) <= share_target or (ratio is not None and ratio_target is not None
-                                                             and ratio <= ratio_target)
-            verdict = "met" if met else "**missed**"
-        rows.append([f"CPU with no keys: {label}", cell(now, " %"), cell(old, " %") if have_base else "",
-                     f"{ratio:.2f} ×" if ratio else "", wanted, verdict])
-        xnow, xold = kinds["xserver"].get(name, []), base["xserver"].get(name, [])
-        xratio = statistics.median(xnow) / statistics.median(xold) if xnow and xold and statistics.median(xold) else None
-        xwanted, xverdict = ("≤ 1 % (with fief ≤ 2 %)", "") if name == "fief" else ("", "")
-        if name == "fief" and xnow:
-            xverdict = "met" if statistics.median(xnow) <= 1.0 else "**missed**"
-        rows.append([f"… Xvfb meanwhile", cell(xnow, " %"), cell(xold, " %") if have_base else "",
-                     f"{xratio:.2f} ×" if xratio else "", xwanted, xverdict])
-    # The presentation as it runs: the probe presents every row of every frame.
-    now, old = kinds["idle"].get("cycle_probe", []), base["idle"].get("cycle_probe", [])
+        idle = med(both.get(("", "idle", name), []))
+        for mode in modes:
+            now, old = both.get(("", mode, name), []), both.get(("baseline-", mode, name), [])
+            if not now and not old:
+                continue
+            wanted, met = "", None
+            if mode == "idle" and name == "fief" and floor and now:
+                wanted, met = "≤ 1.3 × the bare client", med(now) <= 1.3 * floor
+            elif mode == "keys" and name == "fief" and idle and now:
+                wanted = "≤ 1.3 × idle and ≤ 0.5 × the older build"
+                met = med(now) <= 1.3 * idle and (not old or med(now) <= 0.5 * med(old))
+            elif mode != "idle" and name in ("rove", "limner", "mason") and idle and now:
+                wanted, met = "≤ 1.3 × idle", med(now) <= 1.3 * idle
+            extra = ""
+            if mode != "idle" and idle and now:
+                extra = f" ({med(now) / idle:.2f} × idle)"
+            elif mode == "idle" and name == "fief" and floor and now:
+                extra = f" ({med(now) / floor:.2f} × the bare client)"
+            rows.append([f"{label}, {MODE_WHAT[mode]}: program + X server", cell(now, " %") + extra,
+                         cell(old, " %") if have_base else "", ratio(med(now), med(old)), wanted,
+                         verdict(met) if met is not None else ""])
+            wnow, wold = wakes.get(("", mode, name), []), wakes.get(("baseline-", mode, name), [])
+            wanted, met = "", None
+            if name == "fief" and mode in ("idle", "keys") and wnow:
+                limit = 30 if mode == "idle" else 40
+                wanted, met = f"≤ {limit}", med(wnow) <= limit
+            rows.append([f"… wake-ups a second", cell(wnow, "", 0), cell(wold, "", 0) if have_base else "",
+                         ratio(med(wnow), med(wold)), wanted, verdict(met) if met is not None else ""])
+    for key, what in ((FLOOR, "fief's rows"), ("floor720", "all 720 rows")):
+        values = both.get(("", "idle", key), [])
+        if values:
+            rows.append([f"floor: a bare X client sending {what} a frame through shared memory, program + X server",
+                         cell(values, " %"), "", "", "", ""])
+            rows.append(["… wake-ups a second", cell(wakes.get(("", "idle", key), []), "", 0), "", "", "", ""])
+    now, old = both.get(("", "idle", "cycle_probe"), []), both.get(("baseline-", "idle", "cycle_probe"), [])
     per_frame = lambda values: [v / 100 * 1e9 / FRAMES_PER_SECOND for v in values]
     if now:
         scaled = figures.get("scaleTo/opening")
         warm = f"; the scaler alone, warm: {duration(scaled['ns'])}" if scaled else ""
-        rows.append([f"a frame of cycle_probe in the window, all its CPU (a whole presentation{warm})",
+        rows.append([f"a frame of cycle_probe in the window, program + X server (a whole presentation{warm})",
                      duration(statistics.median(per_frame(now))) + spread(cv_of(now)),
                      duration(statistics.median(per_frame(old))) + spread(cv_of(old)) if old else "",
-                     f"{statistics.median(now) / statistics.median(old):.2f} ×" if old else "", "", ""])
-    for name, values in kinds["windowmemory"].items():
-        old = base["windowmemory"].get(name, [])
+                     ratio(med(now), med(old)), "", ""])
+    for (prefix, name), values in memory.items():
+        if prefix or name.startswith("floor"):
+            continue
+        old = memory.get(("baseline-", name), [])
         rows.append([f"peak memory in a window: {name}", f"{statistics.median(values) / 1024:.1f} MiB",
                      f"{statistics.median(old) / 1024:.1f} MiB" if old else "",
-                     f"{statistics.median(values) / statistics.median(old):.2f} ×" if old else "", "", ""])
+                     ratio(med(values), med(old)), "", ""])
     for name, kib in load_runs(os.path.join(results, "memory.txt"), "memory").items():
         rows.append([f"peak memory headless: {name}", f"{kib[0] / 1024:.1f} MiB", "", "", "", ""])
     header = ["figure", "this build", "older build (same run)" if have_base else "", "ratio", "target", ""]
@@ -221,24 +267,22 @@ def key_table(results):
     path = os.path.join(results, "key.txt")
     rows = []
     for prefix, build in (("key", "this build"), ("baseline-key", "older build")):
-        presses = []
-        if os.path.exists(path):
-            with open(path) as f:
-                presses = [list(map(float, line.split()[1:])) for line in f if line.split()[:1] == [prefix]]
-        if not presses:
-            continue
-        total = [p[0] for p in presses]
-        wait = [p[1] for p in presses]
-        answer = [p[2] for p in presses]
-        median, p90 = statistics.median(total), percentile(total, 0.9)
-        rows.append([f"{build}, {len(presses)} presses", f"{median:.1f} ms", f"{p90:.1f} ms", f"{max(total):.1f} ms",
-                     f"{statistics.median(wait):.1f} ms", f"{statistics.median(answer):.1f} ms",
-                     f"{percentile(answer, 0.9):.1f} ms",
-                     ("met" if median <= 40 and p90 <= 45 else "**missed**") if prefix == "key" else ""])
+        for name in ("fief", "rove", "mason"):
+            presses = []
+            if os.path.exists(path):
+                with open(path) as f:
+                    presses = [float(p[2]) for p in (line.split() for line in f) if p[:2] == [prefix, name]]
+            if not presses:
+                continue
+            median, p90 = statistics.median(presses), percentile(presses, 0.9)
+            met = ""
+            if prefix == "key" and name == "fief":
+                met = "met" if median <= 24 and p90 <= 42 else "**missed**"
+            rows.append([f"{name}, {build}, {len(presses)} presses", f"{median:.1f} ms", f"{p90:.1f} ms",
+                         f"{max(presses):.1f} ms", "median ≤ 24 ms, p90 ≤ 42 ms" if name == "fief" else "", met])
     if not rows:
         return []
-    return markdown_table(["key to picture", "median", "p90", "max", "event to the frame's read (median)",
-                           "read to picture (median)", "(p90)", "median ≤ 40 ms, p90 ≤ 45 ms"], rows)
+    return markdown_table(["key to picture", "median", "p90", "max", "target", ""], rows)
 
 
 def plain_table(figures):
@@ -303,7 +347,7 @@ def main():
     results, doc = sys.argv[1], sys.argv[2]
     lines, repetitions = build(results)
     machine = machine_lines(results)
-    runs = max((len(v) for v in load_runs(os.path.join(results, "idle.txt"), "idle").values()), default=0)
+    runs = max((len(v) for v in load_window(os.path.join(results, "window.txt"))[0].values()), default=0)
     print("\n".join(machine))
     print()
     print("\n".join(lines))
