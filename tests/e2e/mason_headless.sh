@@ -190,4 +190,14 @@ case "$err" in *"map.txt:"*": error: cell (-1, -1)"*) ;; *) fail "dump of a worl
 [ -f "$work/baddump/map.txt" ] || fail "dump of a world with errors: no source was written"
 cmp -s "$work/baddump/WORLD.000" "$work/baddump.000" || fail "dump of a world with errors: WORLD.000 changed"
 
+# --- a finding with "…": on the screen as "...", on standard error as written
+mkdir "$work/dots" && cp -r "$demo"/* "$work/dots/"
+echo "40 300" >>"$work/dots/items.txt"
+keys idle:2 shot:dots enter esc
+mason "$work/dots" "$work/keys"
+[ "$last" = "end: normal" ] || fail "dots: $last: $err"
+case "$err" in *"tile 300 lies outside 0 … 255"*) ;; *) fail "dots: standard error does not keep the UTF-8: $err" ;; esac
+shown=$(for row in 2 3; do "$bin/screen_text" "$work/shots/dots.raw" "$row" 1 40; done | tr -s ' \n' ' ')
+case "$shown" in *"tile 300 lies outside 0 ... 255"*) ;; *) fail "dots: the notes show: $shown" ;; esac
+
 exit $status
