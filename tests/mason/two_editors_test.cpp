@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "fief/source/world_dirs.h"
@@ -19,19 +18,13 @@
 #include "mason/modal_screens.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
+#include "support/file_contents.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
 
 using mason::MasonState;
-
-std::string fileText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 std::unique_ptr<MasonState> opened() {
     auto s = std::make_unique<MasonState>();
@@ -77,18 +70,19 @@ struct TwoEditors {
 
 TEST(TwoEditors, ASaveOverAnotherMasonsSaveAsksFirst) {
     TwoEditors t;
-    const std::string mapOfA = fileText("map.txt"), worldOfA = fileText("WORLD.000");
+    const std::string mapOfA = testing_support::contentsOf("map.txt"),
+                      worldOfA = testing_support::contentsOf("WORLD.000");
     const mason::Saving asked = mason::saveWorld(*t.b);
     EXPECT_FALSE(asked.sourceSaved);
     EXPECT_EQ(asked.changedOnDisk, std::vector<std::string>{"map.txt"});
     EXPECT_EQ(asked.message, "map.txt changed on disk since it was opened: R reload it, O overwrite it, Esc cancel");
-    EXPECT_EQ(fileText("map.txt"), mapOfA);
-    EXPECT_EQ(fileText("WORLD.000"), worldOfA);
+    EXPECT_EQ(testing_support::contentsOf("map.txt"), mapOfA);
+    EXPECT_EQ(testing_support::contentsOf("WORLD.000"), worldOfA);
 
     const mason::Saving cancelled = t.saveB("\x1b");
     EXPECT_FALSE(cancelled.sourceSaved);
     EXPECT_EQ(cancelled.message, "not saved: changed on disk");
-    EXPECT_EQ(fileText("map.txt"), mapOfA);
+    EXPECT_EQ(testing_support::contentsOf("map.txt"), mapOfA);
     EXPECT_FALSE(mason::unchanged(*t.b)) << "B's edit is still there to save";
 }
 
@@ -122,7 +116,7 @@ TEST(TwoEditors, OverwriteWritesTheWholeSourceTheWorldIsBuiltFrom) {
     const std::unique_ptr<MasonState> after = opened();
     EXPECT_NE(fief_source::cellAt(after->world.map, 3, 3), wall);
     EXPECT_EQ(fief_source::cellAt(after->world.map, 5, 5), wall);
-    EXPECT_EQ(fileText("items.txt").find("a text editor"), std::string::npos);
+    EXPECT_EQ(testing_support::contentsOf("items.txt").find("a text editor"), std::string::npos);
     EXPECT_TRUE(builtFromTheSource());
     mason::changeCell(*t.b, 6, 6, wall);
     EXPECT_TRUE(mason::saveWorld(*t.b).sourceSaved) << "its own save is no change by someone else";
@@ -134,7 +128,7 @@ TEST(TwoEditors, TheSameBytesAreNoChange) {
     std::unique_ptr<MasonState> s = opened();
     ASSERT_TRUE(mason::saveWorld(*s).sourceSaved);
     s = opened();
-    const std::string map = fileText("map.txt");
+    const std::string map = testing_support::contentsOf("map.txt");
     std::filesystem::remove("map.txt");
     std::ofstream("map.txt", std::ios::binary) << map;
     std::filesystem::last_write_time("items.txt", std::filesystem::file_time_type::clock::now());

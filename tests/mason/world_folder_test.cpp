@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "mason/editing.h"
@@ -16,21 +14,13 @@
 #include "mason/play_test.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
+#include "support/file_contents.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
 
 namespace {
 
 using mason::MasonState;
-
-std::string fileText(const char* name) {
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void writeText(const char* name, const std::string& text) { std::ofstream(name, std::ios::binary) << text; }
 
 // A folder that got the demo world's source, opened as mason opens it.
 struct DemoFolder {
@@ -69,18 +59,19 @@ TEST(SaveWorld, KeepsTheSourceOfAWorldWithErrorsAndOpensItAgain) {
     const mason::Saving first = mason::saveWorld(*d.s);
     EXPECT_TRUE(first.sourceSaved);
     EXPECT_EQ(first.message, "saved: the source and the world files");
-    const std::string builtBefore = fileText("WORLD.000");
+    const std::string builtBefore = testing_support::contentsOf("WORLD.000");
     ASSERT_FALSE(builtBefore.empty());
 
     d.clearMap();
-    const std::string mapBefore = fileText("map.txt");
+    const std::string mapBefore = testing_support::contentsOf("map.txt");
     const mason::Saving broken = mason::saveWorld(*d.s);
     const int errors = d.s->checkErrors;
     EXPECT_GT(errors, 0);
     EXPECT_TRUE(broken.sourceSaved);
     EXPECT_EQ(broken.message, "saved the source; world files not written: " + mason::errorsListed(errors));
-    EXPECT_NE(fileText("map.txt"), mapBefore);
-    EXPECT_EQ(fileText("WORLD.000"), builtBefore) << "the world files of the earlier save are left as they were";
+    EXPECT_NE(testing_support::contentsOf("map.txt"), mapBefore);
+    EXPECT_EQ(testing_support::contentsOf("WORLD.000"), builtBefore)
+        << "the world files of the earlier save are left as they were";
     EXPECT_TRUE(mason::unchanged(*d.s));
 
     const mason::MapWords cleared = d.s->world.map;
@@ -96,7 +87,7 @@ TEST(SaveWorld, KeepsTheSourceOfAWorldWithErrorsAndOpensItAgain) {
     const mason::Saving mended = mason::saveWorld(*d.s);
     EXPECT_EQ(mended.message, "saved: the source and the world files");
     EXPECT_EQ(d.s->checkErrors, 0);
-    EXPECT_EQ(fileText("WORLD.000"), builtBefore);
+    EXPECT_EQ(testing_support::contentsOf("WORLD.000"), builtBefore);
 }
 
 TEST(SaveWorld, CountsErrorsInWords) {
@@ -108,11 +99,11 @@ TEST(SaveWorld, CountsErrorsInWords) {
 // shut, and the refusal names its file and line.
 TEST(OpenWorld, RefusesOnlyWhatItCannotRead) {
     DemoFolder d;
-    std::string map = fileText("map.txt");
+    std::string map = testing_support::contentsOf("map.txt");
     const size_t floorLine = map.find("\".\" floor");
     ASSERT_NE(floorLine, std::string::npos);
     map.replace(floorLine, 9, "\".\" flour");
-    writeText("map.txt", map);
+    testing_support::writeFile("map.txt", map);
     const mason::Opening o = d.reopen();
     ASSERT_FALSE(o.errors.empty());
     EXPECT_EQ(o.errors.front().rfind("map.txt:8: ", 0), 0u) << o.errors.front();
