@@ -132,7 +132,9 @@ TEST(ScreenTexts, TheStatusBarHoldsTheLargestCellsAndWrapsMessagesAtBlanks) {
 
     const std::string messages[] = {
         "Unsaved: Y save+leave, N leave, Esc stay",
-        "scripts.txt:45: unknown operation \"showTxt\"",  // once cut after its 40th byte: "showT"
+        "scripts.txt:45: unknown operation \"showTxt\"",
+        // once cut after its 70th byte, the last the two rows held: "showT"
+        "preview: the text does not assemble: line 45: unknown operation \"showTxt\"",
         "play: scripts.txt:145: unknown operation \"showTxt\"",
         "saved the source; world files not written: 12 errors, L lists them",
         "not saved: scripts.txt: the folder may not be written (Permission denied)",
