@@ -18,6 +18,12 @@ window.suiteInput = (hooks) => {
   // event's point and the picture's rectangle, both in device pixels of
   // the page's viewport, mapped to picture pixels by the machine's host.
   const pointerQueue = [];
+  // The clipboard a program reads and writes (mason's script editor): the
+  // browser's, read when Ctrl+V is pressed where the page may read it, else
+  // what the page itself last copied. Keys typed while it is being read wait
+  // behind the Ctrl+V, so that none overtakes it.
+  let clipboard = '';
+  let clipboardRead = null;
 
   // The browser's own shortcuts, which stay its own while a program runs:
   // what the Meta key makes, F11 and F12, Alt+F4, reloading, tabs and windows,
@@ -57,7 +63,14 @@ window.suiteInput = (hooks) => {
     }
     e.preventDefault();
     if (e.isComposing) return;
-    pushKey({ code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat });
+    const event = { code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
+    if (e.ctrlKey && !e.altKey && e.code === 'KeyV' && navigator.clipboard?.readText && !clipboardRead) {
+      const read = navigator.clipboard.readText().then((text) => { clipboard = text; }, () => {});
+      clipboardRead = read.then(() => { clipboardRead = null; pushKey(event); });
+      return;
+    }
+    if (clipboardRead) clipboardRead = clipboardRead.then(() => pushKey(event));
+    else pushKey(event);
   }
 
   function onKeyUp(e) {
@@ -109,6 +122,12 @@ window.suiteInput = (hooks) => {
     clearKeys() { keyQueue.length = 0; },
     takeKeyEvent: () => keyQueue.shift(),
     takePointerEvent: () => pointerQueue.shift(),
+    clipboardText: () => clipboard,
+    // The browser's clipboard gets it too where the page may write it.
+    writeClipboard(text) {
+      clipboard = text;
+      navigator.clipboard?.writeText?.(text).catch(() => {});
+    },
     // The report's key wait without a picture: keys typed before its prompt
     // do not answer it, as in the machine's own queue.
     nextKeyEvent() {

@@ -127,6 +127,8 @@
     readPad: () => input.readPad(),
     pointerQueue: input.pointerQueue,
     takePointerEvent: () => input.takePointerEvent(),
+    clipboardText: () => input.clipboardText(),
+    writeClipboard: (text) => input.writeClipboard(text),
     keyWanted(shown) {
       if (shown && input.keysWaiting === 0) ++this.quietPolls;
     },

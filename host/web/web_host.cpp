@@ -72,6 +72,17 @@ EM_JS(int, pageTakePointerEvent, (int* button, double* x, double* y, int* rect),
     return e.kind;
 });
 EM_JS(bool, pageCountsQuietPolls, (), { return !!Module.suitePage.countsQuietPolls; });
+// The page's clipboard text: its length in UTF-8, as much of it as fits copied.
+EM_JS(int, pageClipboardText, (char* into, int size), {
+    const text = Module.suitePage.clipboardText();
+    const length = lengthBytesUTF8(text);
+    const bytes = new Uint8Array(length + 1);
+    stringToUTF8Array(text, bytes, 0, length + 1);
+    HEAPU8.set(bytes.subarray(0, Math.min(length, size)), into);
+    return length;
+});
+EM_JS(void, pageWriteClipboard, (const char* text, int length),
+      { Module.suitePage.writeClipboard(UTF8ToString(text, length)); });
 // The machine asks for a key with its own queue empty; `shown`: the page shows
 // the picture as it stands (the tests' sign that typed keys have all been taken).
 EM_JS(void, pageKeyWanted, (bool shown), { Module.suitePage.keyWanted(shown); });
@@ -196,6 +207,22 @@ bool WebHost::sleepUntil(int64_t realNs) {
         if (takePageKeys()) return true;
     }
     return false;
+}
+
+size_t WebHost::clipboardText(std::span<char> into) {
+    if (settings_.script) {
+        const std::string& text = settings_.script->clipboard();
+        std::copy_n(text.begin(), std::min(text.size(), into.size()), into.begin());
+        return text.size();
+    }
+    return size_t(pageClipboardText(into.data(), int(into.size())));
+}
+
+void WebHost::setClipboardText(std::string_view text) {
+    if (settings_.script)
+        settings_.script->clipboard().assign(text);
+    else
+        pageWriteClipboard(text.data(), int(text.size()));
 }
 
 void WebHost::pointerTaken(platform::Machine& m, const platform::PointerEvent& event) {

@@ -36,6 +36,9 @@ public:
     void pointerTaken(platform::Machine& m, const platform::PointerEvent& event) override;
     std::string scratchFolder() override { return systemScratchFolder(); }
     double timeOfDay() override;
+    // The page's clipboard (input.js), or a key script's in the tests' settings.
+    size_t clipboardText(std::span<char> into) override;
+    void setClipboardText(std::string_view text) override;
     void terminalKeyWait() override;
     void programEnded(platform::Machine& m) override;
 

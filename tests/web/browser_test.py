@@ -1011,7 +1011,7 @@ class MasonTest(OwnBrowserTest):
             self.assertEqual(page.evaluate(f"({plays})('demo')"), recorded)
             self.shelf_action(page, "duplicate", "copied")
             self.assertEqual(page.evaluate(f"({plays})('copied')"), recorded)
-            with zipfile.ZipFile(packed) as tool, zipfile.ZipFile(io.BytesIO(self.download(page, "copied.zip"))) as got:
+            with zipfile.ZipFile(packed) as tool, zipfile.ZipFile(io.BytesIO(self.download(page, "copied.world.zip"))) as got:
                 self.assertEqual([n.replace("copied/", "demo/", 1) for n in got.namelist()], tool.namelist())
                 for entry in tool.namelist():
                     self.assertEqual(got.read(entry.replace("demo/", "copied/", 1)), tool.read(entry), entry)
@@ -1052,6 +1052,27 @@ class MasonTest(OwnBrowserTest):
                                      "release:95,35 f2 idle:2")
         self.assertNotEqual(expected["map.txt"], self.runner_files("text:d f2 idle:2")["map.txt"], "the stroke changes the map")
         self.assertEqual(self.stored_files(page, "myworld")["map.txt"], expected["map.txt"])
+
+    def test_the_script_editor_pastes_from_and_copies_to_the_browsers_clipboard(self):
+        page = self.open(run="mason", clock=500)
+        page.wait_for("suitePage.quietPolls > 0", "mason's first poll")
+        browser.call("Browser.grantPermissions", {"origin": page.evaluate("location.origin"),
+                                                  "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        page.type("ds")  # the demo's copy; its scripts.txt from the start
+        self.settle(page)
+        page.evaluate("navigator.clipboard.writeText('# pasted\\r\\n')")
+        page.chord("v", ctrl=True)
+        self.settle(page)
+        # The line pasted with the text's own line end, marked and copied back out.
+        page.press("up")
+        page.chord("b", ctrl=True)
+        page.press("down")
+        page.chord("c", ctrl=True)
+        self.settle(page)
+        page.wait_for("navigator.clipboard.readText().then((t) => t === '# pasted\\n')", "the copy on the clipboard")
+        page.press("f2")
+        page.wait_for("new TextDecoder().decode(Module.FS.readFile('/mason/myworld/scripts.txt')).startsWith("
+                      "'# pasted\\n# The demo')", "the save of the pasted line")
 
     def test_leaving_with_unsaved_changes_asks_first(self):
         page = self.open(run="mason", clock=500)
