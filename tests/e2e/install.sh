@@ -92,6 +92,22 @@ if command -v update-mime-database >/dev/null && command -v xdg-mime >/dev/null 
   unset XDG_DATA_HOME XDG_DATA_DIRS XDG_CONFIG_HOME XDG_CONFIG_DIRS
 fi
 
+# --- fief-world's completion, with bash-completion's helpers where they are installed
+if [ -f /usr/share/bash-completion/bash_completion ]; then
+  mkdir -p "$work/complete/myworld" && touch "$work/complete/tiles.png" "$work/complete/a.world.zip"
+  completions=(  # the line typed, what the completion offers
+    "fief-world ch|check" "fief-world pa|palette pack" "fief-world test my --expect g|gameover"
+    "fief-world check my|myworld" "fief-world unpack a|a.world.zip" "fief-world render myworld t|tiles.png"
+  )
+  for c in "${completions[@]}"; do
+    IFS='|' read -r line want <<<"$c"
+    got=$(cd "$work/complete" && bash -c 'source /usr/share/bash-completion/bash_completion
+      source "$1"; read -r -a COMP_WORDS <<<"$2"; COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); COMP_LINE=$2
+      COMP_POINT=${#COMP_LINE}; _fief_world; echo "${COMPREPLY[*]}"' _ "$p/share/bash-completion/completions/fief-world" "$line" 2>&1)
+    [ "$got" = "$want" ] || fail "completing \"$line\" offers \"$got\", not \"$want\""
+  done
+fi
+
 # --- install and uninstall into a prefix that holds files of its own
 prefix="$work/prefix"
 mkdir -p "$prefix/bin" "$prefix/share/applications"
