@@ -154,7 +154,7 @@ std::string launchHelp(const Launch& launch) {
     if (!launch.first.empty())
         out += "A folder holding none of the files first gets what `" + std::string(launch.first) + "` makes.\n";
     if (!launch.source.empty())
-        out += "A folder holding a world's source (" + joined(launch.source) +
+        out += "A folder named holding a world's source (" + joined(launch.source) +
                ") gets its files built from it first\nwhen they are missing or older than the source.\n";
     out += "  --help         this text\n  --version      the name and version\n";
     return out;
@@ -204,7 +204,9 @@ std::optional<int> enterProgramFolder(int argc, char** argv, const Launch& launc
             return complain(launch, "`" + std::string(launch.first) + "` failed in " + folder.string(), failed);
     }
     // A zip's files were built from its source; only their dates say otherwise.
-    if (!unpacked && sourceIsNewer(folder, launch)) {
+    // Started in the folder itself, with no folder named, the program plays the
+    // files as they are (fief then says they are older than the source).
+    if (!unpacked && !given.empty() && sourceIsNewer(folder, launch)) {
         const std::string dir = fs::absolute(folder).string();
         if (!runSuiteCommand({"fief-world", "build", dir, dir}))
             return complain(launch,

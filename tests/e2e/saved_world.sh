@@ -17,6 +17,11 @@ touch -d '2001-02-03 04:05' "$work/old"/WORLD.*
 said=$(fief_err "$work/old")
 [ "$said" = "fief: $older (tiles.png): fief plays them as they are; fief-world build . . or F2 in mason builds them afresh" ] ||
   fail "fief on world files older than the source said: $said"
+# … and the window's fief started there builds nothing first (it stops at once without a display)
+cp -p "$work/old/WORLD.000" "$work/old.000"
+said=$(cd "$work/old" && unset DISPLAY WAYLAND_DISPLAY && "$bin/fief" 2>&1 </dev/null)
+[[ $said == *"built them"* ]] || ! cmp -s "$work/old/WORLD.000" "$work/old.000" || [ "$work/old/WORLD.000" -nt "$work/old.000" ] &&
+  fail "fief started in the folder built its world files first: $said"
 
 # --- fief-world test plays the source, not the world files beside it
 cp -r "$demo" "$work/mixed" && "$tool" build "$here/tiny_world" "$work/mixed" || fail "no tiny world built"

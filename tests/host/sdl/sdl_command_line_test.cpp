@@ -138,6 +138,13 @@ TEST_F(CommandLine, AWorldsSourceIsBuiltFirstWhenItsFilesAreMissingOrOlder) {
     EXPECT_EQ(enter(game, {world.string()}), 1);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("does not build"), std::string::npos);
     EXPECT_EQ(fs::current_path(), scratch / "cwd");
+
+    // Started in the world's folder with no folder named, the files are played as they are.
+    fs::current_path(world);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(enter(game, {}), std::nullopt);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fs::last_write_time(world / "WORLD.SCR"), built);
 }
 
 TEST_F(CommandLine, AnEditorsFolderIsMadeAndGetsItsFirstFiles) {
