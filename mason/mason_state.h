@@ -61,6 +61,9 @@ struct MasonState {
     std::array<Cell, penSlots> pens{};  // slot 1 at index 0 … slot 0 at index 9
     int currentPen = 0;
     bool drawMode = false;
+    // The first button went down on the map: only then do moves and its
+    // release draw (a press that closed another screen is not a stroke).
+    bool stroking = false;
     bool markingBlock = false;  // one corner marked, the other follows the cursor
     int markX = 0, markY = 0;
     Block block;  // the marked block, once both corners are marked

@@ -33,7 +33,7 @@ void drawTo(MasonState& s, int x, int y) {
 void runPointer(MasonState& s, const PointerEvent& event) {
     const int x = std::clamp(event.x / fief::cellPixels, 0, columns - 1);
     const int y = std::clamp(event.y / fief::cellPixels, 0, rows - 1);
-    const bool drawing = (event.held & platform::firstButton) != 0;
+    const bool drawing = s.stroking && (event.held & platform::firstButton) != 0;
     switch (event.kind) {
         case PointerEvent::move:
             if (!drawing || (x == s.cursorX && y == s.cursorY)) return;
@@ -43,10 +43,12 @@ void runPointer(MasonState& s, const PointerEvent& event) {
             s.undo.closeStep();
             moveCursor(s, x, y);
             if (event.button != platform::firstButton) return pickAndSay(s);
+            s.stroking = true;
             changeCell(s, x, y, pen(s));
             break;
         case PointerEvent::release:
-            if (event.button != platform::firstButton) return;
+            if (event.button != platform::firstButton || !s.stroking) return;
+            s.stroking = false;
             if (x != s.cursorX || y != s.cursorY) drawTo(s, x, y);
             s.undo.closeStep();
             break;

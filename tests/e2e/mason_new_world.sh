@@ -53,6 +53,13 @@ cmp -s "$work/opt--demo/map.txt" "$demo/map.txt" || fail "mason --empty changed 
 (cd "$work/opt--demo" && "$bin/mason" --bogus >/dev/null 2>&1)
 [ $? -eq 2 ] || fail "mason --bogus: not a usage error"
 
+# A click on the question's D row chooses the demo's copy; the button's
+# release and a drag after it, over the map, draw nothing.
+mkdir "$work/clicked"
+mason "$work/clicked" idle:2 press:30,68 move:100,100 release:100,100 idle:2 esc
+[ "$last" = "end: normal" ] || fail "a click at the question: $last (the map was changed?)"
+cmp -s "$work/clicked/map.txt" "$demo/map.txt" || fail "a click at the question: not the demo's copy"
+
 # Escape at the question leaves without making anything.
 mkdir "$work/left"
 mason "$work/left" idle:2 esc

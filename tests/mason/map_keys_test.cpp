@@ -30,6 +30,20 @@ TEST(MapKeys, APickSaysWhichPenSlotItReplacedAndWithWhat) {
     EXPECT_EQ(s->pens[9], mason::cellAt(*s, 2, 0));
 }
 
+// Only a press on the map begins a stroke: a release, and moves with the
+// button held, after a press that another screen took draw nothing.
+TEST(MapKeys, AReleaseWithoutAPressOnTheMapDrawsNothing) {
+    auto s = stateWith({"#"});
+    s->pens[0] = mason_testing::legend.at('~');
+    using platform::PointerEvent;
+    mason::runPointer(*s, {PointerEvent::move, 0, platform::firstButton, 55, 55});
+    mason::runPointer(*s, {PointerEvent::release, platform::firstButton, 0, 95, 55});
+    EXPECT_EQ(s->world.map, s->savedMap);
+    mason::runPointer(*s, {PointerEvent::press, platform::firstButton, platform::firstButton, 15, 15});
+    mason::runPointer(*s, {PointerEvent::release, platform::firstButton, 0, 35, 15});
+    EXPECT_EQ(mason_testing::corner(*s, 4, 2), (std::vector<std::string>{"#...", ".~~~"}));
+}
+
 // N numbers the actors as fief does, column by column, the player's start
 // cell (1, 1) taking a number of its own; an actor added renumbers those
 // after it, and N again takes the numbers off.
