@@ -6,23 +6,6 @@
 
 namespace mason {
 
-namespace {
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
-}  // namespace
-
 void clipboardOf(std::string_view text, std::string& out) {
     out.clear();
     for (const char b : text) {
@@ -30,7 +13,7 @@ void clipboardOf(std::string_view text, std::string& out) {
         if (code == '\t' || code == '\r' || code == '\n' || code == 0)
             out += code == 0 ? ' ' : b;
         else
-            appendUtf8(out, platform::cp437ToUnicode[code]);
+            platform::appendUtf8(out, platform::cp437ToUnicode[code]);
     }
 }
 

@@ -273,6 +273,19 @@ int unicodeToCp437(char32_t c) {
     return -1;
 }
 
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
 char32_t nextCodePoint(std::string_view s, size_t& i) {
     const unsigned char lead = static_cast<unsigned char>(s[i++]);
     const int extra = lead < 0x80             ? 0

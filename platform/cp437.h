@@ -14,6 +14,10 @@ extern const char32_t cp437ToUnicode[256];
 // The code whose character is `c`, or -1 when the PC character set has none.
 int unicodeToCp437(char32_t c);
 
+// The character of the Basic Multilingual Plane `c` (every one the code page
+// shows) appended to `out` in UTF-8.
+void appendUtf8(std::string& out, char32_t c);
+
 // Decodes the UTF-8 sequence at s[i] and moves i past it; a malformed or cut
 // sequence gives U+FFFD and moves i past its first byte only.
 char32_t nextCodePoint(std::string_view s, size_t& i);

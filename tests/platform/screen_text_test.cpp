@@ -39,17 +39,7 @@ TEST(ScreenText, CharactersBecomeTheCodePagesBytesOrAsciiStandIns) {
 TEST(ScreenText, EachCodePageCharacterRoundTrips) {
     for (int code = 1; code < 256; ++code) {
         std::string utf8;
-        const char32_t c = platform::cp437ToUnicode[code];
-        if (c < 0x80) {
-            utf8 += char(c);
-        } else if (c < 0x800) {
-            utf8 += char(0xC0 | (c >> 6));
-            utf8 += char(0x80 | (c & 0x3F));
-        } else {
-            utf8 += char(0xE0 | (c >> 12));
-            utf8 += char(0x80 | ((c >> 6) & 0x3F));
-            utf8 += char(0x80 | (c & 0x3F));
-        }
+        platform::appendUtf8(utf8, platform::cp437ToUnicode[code]);
         EXPECT_EQ(platform::screenText(utf8), std::string(1, char(code))) << "code " << code;
     }
 }
