@@ -1,15 +1,19 @@
 // limner's start-up, in its order, and its entry point.
 #include "limner/limner.h"
 
+#include <cstdio>
+
 #include "limner/editor_screen.h"
 #include "limner/key_commands.h"
 #include "limner/sprite_files.h"
+#include "platform/file_identity.h"
 
 namespace limner {
 
 namespace {
 constexpr int textTop = 1, textBottom = 25;
 constexpr int saveFunctionKey = 1;
+constexpr char lockName[] = ".limner.lock";
 }  // namespace
 
 void startLimner(platform::Machine& m, LimnerState& s) {
@@ -39,7 +43,15 @@ void startLimner(platform::Machine& m, LimnerState& s) {
     drawFrameBox(m, e.frame, textColour);
 }
 
+// Beside the three files for the run: a second limner on them is told on
+// standard error, and its saves keep what the other saved (the machine keeps
+// a file changed on disk since it was read beside the new one).
 void runLimner(platform::Machine& m) {
+    const platform::FolderLock lock(lockName);
+    if (lock.sharedAtOpening())
+        std::fprintf(stderr,
+                     "limner: this folder is open in another limner too; a save keeps what that one saved "
+                     "beside its own\n");
     LimnerState s;
     startLimner(m, s);
     for (;;) {

@@ -60,7 +60,7 @@ void runMason(platform::Machine& m) {
     }
     if (!opening.note.empty()) std::fprintf(stderr, "mason: %s\n", opening.note.c_str());
     s.message.assign(opening.note);
-    const FolderLock lock;  // until the run ends, however it ends
+    const platform::FolderLock lock(masonLockName);  // until the run ends, however it ends
     if (lock.sharedAtOpening()) {
         std::fprintf(stderr, "mason: %s; F2 asks before it overwrites a file saved there\n", openElsewhere);
         s.message.assign(openElsewhere);

@@ -2,8 +2,12 @@
 // and one-byte records, and closing it.
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdio>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_system.h"
@@ -121,6 +125,7 @@ uint16_t Machine::loadMemoryImage(const Text& name, std::span<uint8_t> destinati
              name + ": the length field says " + bytesText(length) + " but the file holds " + std::to_string(bodyRead));
     }
     std::copy(body.begin(), body.end(), destination.begin());
+    noteFile(path, nullptr);
     return length;
 }
 
@@ -135,12 +140,7 @@ void Machine::saveMemoryImage(const Text& name, uint16_t offset, uint16_t length
     appendWord(bytes, length);
     const auto body = segment.area.subspan(offset - segment.areaOffset, length);
     bytes.insert(bytes.end(), body.begin(), body.end());
-    const std::string path = diskPath(name);
-    try {
-        writeWholeFile(path, bytes);
-    } catch (const WriteError& error) {
-        failWrite(error, name);
-    }
+    writeNoted(name, diskPath(name), bytes);
 }
 
 void Machine::openFile(const Text& name, int channel, int recordLength, int mode) {
@@ -166,6 +166,7 @@ void Machine::openFile(const Text& name, int channel, int recordLength, int mode
         }
     } else {
         file.fd = openForReading(name, path, mode == fileRandom);
+        noteFile(path, nullptr);
     }
     file.number = channel;
     file.mode = mode;
@@ -248,12 +249,59 @@ void Machine::closeAll() {
     // The channel is closed before the output is written: a failing write is
     // reported once, and the error report's discardAll finds nothing left to drop.
     forget(file);
-    if (!output) return;
+    if (output) writeNoted(name, path, bytes);
+}
+
+void Machine::noteFile(const std::string& path, const std::vector<uint8_t>* written) {
+    filesSeen[path] = written ? identityOf(path, *written) : identityOf(path);
+}
+
+// Two copies of a program on one folder (two limners): the later save keeps
+// what the earlier one saved beside its own, as NAME.other-N (the first N
+// free, and the same one for each later save of this run), and says where. Only a regular file is kept; anything else
+// is for the writer to refuse.
+void Machine::keepChangedElsewhere(const Text& name, const std::string& path) {
+    const auto seen = filesSeen.find(path);
+    if (seen == filesSeen.end() || unchangedSince(seen->second, path)) return;
+    std::string program = moduleName.substr(0, moduleName.find(' '));
+    std::transform(program.begin(), program.end(), program.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::vector<uint8_t> theirs;
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return;
+        const DescriptorCloser closer(fd);
+        struct stat info;
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return;
+        uint8_t buffer[65536];
+        ssize_t got;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0) theirs.insert(theirs.end(), buffer, buffer + got);
+        if (got < 0) return;
+    }
+    std::string& aside = keptAside[path];
+    struct stat info;
+    for (int n = 1; aside.empty() || lstat(aside.c_str(), &info) == 0; ++n) {
+        if (!aside.empty() && filesSeen.contains(aside)) break;  // this run's own, kept again
+        aside = path + ".other-" + std::to_string(n);
+    }
+    try {
+        writeWholeFile(aside, theirs);
+        noteFile(aside, &theirs);
+        std::fprintf(stderr, "%s: %s changed on disk since this run read it; that version is kept as %s\n",
+                     program.c_str(), name.c_str(), aside.c_str());
+    } catch (const WriteError& error) {
+        std::fprintf(stderr, "%s: %s changed on disk since this run read it, and that version could not be kept: %s\n",
+                     program.c_str(), name.c_str(), error.what());
+    }
+}
+
+void Machine::writeNoted(const Text& name, const std::string& path, const std::vector<uint8_t>& bytes) {
+    keepChangedElsewhere(name, path);
     try {
         writeWholeFile(path, bytes);
     } catch (const WriteError& error) {
         failWrite(error, name);
     }
+    noteFile(path, &bytes);
 }
 
 }  // namespace platform

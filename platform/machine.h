@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +16,7 @@
 #include <variant>
 
 #include "platform/error.h"
+#include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/key_queue.h"
@@ -259,6 +261,13 @@ private:
     void putCharacter(uint8_t code);
     void startPrinting(size_t length);  // a new line first if `length` would be split
 
+    // files.cpp: a file this run read or wrote, noted as it then was; one
+    // changed on disk by someone else since is kept beside (NAME.other-N)
+    // before a save replaces it.
+    void noteFile(const std::string& path, const std::vector<uint8_t>* written);
+    void keepChangedElsewhere(const Text& name, const std::string& path);
+    void writeNoted(const Text& name, const std::string& path, const std::vector<uint8_t>& bytes);
+
     // program_end.cpp: the stop and error reports, and their key wait.
     [[noreturn]] void report(const MachineError& error, int extraLineEnds, RunEnd::Kind kind);
     void awaitReportKey();
@@ -273,6 +282,8 @@ private:
     uint32_t randomState = 327680;  // 24 bits
     FileChannel file;
     MemorySegment segment;
+    std::map<std::string, FileIdentity> filesSeen;  // by path: as this run last read or wrote them
+    std::map<std::string, std::string> keptAside;   // by path: where another's version of it was kept
 
     bool modeSet = false;    // the 320 × 200 picture is shown
     bool hostEnded = false;  // the host ended the run while a report waited for its key

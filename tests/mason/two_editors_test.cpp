@@ -140,18 +140,18 @@ TEST(TwoEditors, TheSameBytesAreNoChange) {
 TEST(FolderLock, TellsASecondMasonAndGoesWithTheLast) {
     testing_support::ScratchDirectory dir;
     {
-        const mason::FolderLock first;
+        const platform::FolderLock first(mason::masonLockName);
         EXPECT_FALSE(first.sharedAtOpening());
         {
-            const mason::FolderLock second;
+            const platform::FolderLock second(mason::masonLockName);
             EXPECT_TRUE(second.sharedAtOpening());
         }
-        const mason::FolderLock third;
+        const platform::FolderLock third(mason::masonLockName);
         EXPECT_TRUE(third.sharedAtOpening());
     }
     EXPECT_FALSE(std::filesystem::exists(".mason.lock"));
     std::ofstream(".mason.lock") << "a mason that was killed";
-    const mason::FolderLock after;
+    const platform::FolderLock after(mason::masonLockName);
     EXPECT_FALSE(after.sharedAtOpening()) << "the lock file of a mason that is gone holds nothing";
 }
 

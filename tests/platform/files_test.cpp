@@ -117,6 +117,57 @@ TEST_F(FilesTest, SaveAndLoadRoundTrip) {
     EXPECT_EQ(loaded, table);
 }
 
+// Two copies of a program on one folder: a file changed on disk since this
+// run read or wrote it is kept beside before a save replaces it, whichever
+// way it is saved; a file only this run changed is simply replaced.
+TEST_F(FilesTest, AFileChangedElsewhereSinceItWasReadIsKeptBesideTheSave) {
+    struct Case {
+        const char* name;
+        std::function<void()> read, save;
+    };
+    Bytes table(16, 0x11);
+    m.setMemorySegment(0x2000, table, 54);
+    const Case cases[] = {
+        {"SPRITES.NEW", [&] { m.loadMemoryImage("SPRITES.NEW", table); },
+         [&] { m.saveMemoryImage("SPRITES.NEW", 54, 16); }},
+        {"PALETTE.NEW",
+         [&] {
+             std::vector<int16_t> numbers(1);
+             m.openFile("PALETTE.NEW", 1, -1, 1);
+             m.readTextNumbers(1, numbers);
+             m.closeAll();
+         },
+         [&] {
+             m.openFile("PALETTE.NEW", 1, -1, 2);
+             m.writeTextNumbers(1, std::vector<int16_t>{7});
+             m.closeAll();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(scratch.path())) fs::remove(entry.path());
+        write(c.name, std::string(c.name) == "SPRITES.NEW" ? image(0xFD, 0, 54, 16, std::string(16, 'a')) : "1\r\n");
+        c.read();
+        c.save();
+        const std::string ours = read(c.name);
+        c.save();
+        EXPECT_EQ(listing(), std::set<std::string>{c.name}) << "this run's own save is no change by another";
+        write(c.name, "another program's save");
+        testing::internal::CaptureStderr();
+        c.save();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read(c.name), ours);
+        const std::set<std::string> names = listing();
+        ASSERT_EQ(names.size(), 2u);
+        const std::string aside = *std::next(names.begin());  // the longer name sorts after the file's
+        EXPECT_EQ(aside, std::string(c.name) + ".other-1");
+        EXPECT_EQ(read(aside), "another program's save");
+        EXPECT_NE(said.find(std::string("test: ") + c.name + " changed on disk since this run read it"),
+                  std::string::npos)
+            << said;
+    }
+}
+
 // --- names
 
 TEST_F(FilesTest, MissingFilesAndDirectories) {
