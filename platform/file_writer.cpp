@@ -101,20 +101,6 @@ std::string temporaryName(const std::string& folder, const std::string& target) 
     return name;
 }
 
-// Writes all of `bytes` from the start of the file; the system error, or 0.
-int writeAll(int fd, std::span<const uint8_t> bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
-        if (n > 0)
-            done += size_t(n);
-        else if (n == 0)
-            return EIO;
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
 // Opens a file to be written in place, once it is known to be able to hold
 // `size` bytes (its space reserved); the descriptor.
 int openToFit(const std::string& target, size_t size) {
@@ -183,7 +169,7 @@ bool writeTemporary(Step& s, Temporaries& temporaries, bool journalled) {
             failed(errno);
         }
     }
-    int error = writeAll(fd, s.bytes);
+    int error = journal::writeAll(fd, s.bytes);
     if (error == 0 && fsync(fd) != 0) error = errno;
     if (error != 0) failed(error);
     close(fd);
@@ -228,6 +214,19 @@ bool saveOnce(std::vector<Step>& steps, const std::string& home) {
 
 }  // namespace
 
+int journal::writeAll(int fd, std::span<const uint8_t> bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, off_t(done));
+        if (n > 0)
+            done += size_t(n);
+        else if (n == 0)
+            return EIO;
+        else if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
 // The file's first byte changes only once the file can hold all the new ones.
 void journal::writeInPlace(const std::string& target, std::span<const uint8_t> bytes) {
     const int fd = openToFit(target, bytes.size());
@@ -236,7 +235,7 @@ void journal::writeInPlace(const std::string& target, std::span<const uint8_t> b
         throw WriteError(target, error, reasonFor(error) + afterwards);
     };
     constexpr char partly[] = " (the file was written in place and holds part of the new contents)";
-    if (const int error = writeAll(fd, bytes); error != 0) failed(error, partly);
+    if (const int error = journal::writeAll(fd, bytes); error != 0) failed(error, partly);
     if (ftruncate(fd, off_t(bytes.size())) != 0) failed(errno, partly);
     if (fsync(fd) != 0) failed(errno, "");
     if (close(fd) != 0) refuse(target, errno);

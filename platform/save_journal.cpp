@@ -35,17 +35,8 @@ int lockFile(int fd, int how) {
     return result;
 }
 
-int writeAll(int fd, const std::string& bytes, off_t at) {
-    for (size_t done = 0; done < bytes.size();) {
-        const ssize_t n = pwrite(fd, bytes.data() + done, bytes.size() - done, at + off_t(done));
-        if (n > 0)
-            done += size_t(n);
-        else if (n == 0)
-            return EIO;
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
+int writeText(int fd, const std::string& text) {
+    return writeAll(fd, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
 // The whole file, or nothing when it cannot be read or is larger than `limit`.
@@ -238,7 +229,7 @@ std::optional<Journal> Journal::begin(const std::string& folder, const std::vect
             close(fd);
             continue;
         }
-        if (writeAll(fd, contents, 0) != 0) return std::nullopt;
+        if (writeText(fd, contents) != 0) return std::nullopt;
         return made;
     }
     return std::nullopt;
@@ -254,7 +245,7 @@ Journal::~Journal() {
 
 int Journal::commit(const std::vector<Entry>& entries) {
     const std::string contents = text(entries, folderOf(path_)) + committed;
-    if (const int error = writeAll(fd_, contents, 0); error != 0) return error;
+    if (const int error = writeText(fd_, contents); error != 0) return error;
     if (fsync(fd_) != 0) return errno;
     syncFolder(folderOf(path_));
     return 0;

@@ -60,6 +60,10 @@ void syncFolder(const std::string& folder);
 // error.
 void recover(const std::string& folder);
 
+// Writes all of `bytes` from the start of the file; the system error, or 0
+// (file_writer.cpp).
+int writeAll(int fd, std::span<const uint8_t> bytes);
+
 // The writer's way into a file that is not replaced (file_writer.cpp).
 void writeInPlace(const std::string& target, std::span<const uint8_t> bytes);
 
