@@ -1133,6 +1133,28 @@ class MasonTest(OwnBrowserTest):
 
 
 class ListTest(PageTest):
+    def test_the_key_tables_give_the_keys_their_width_and_the_sentences_the_rest(self):
+        page = self.open()
+        page.wait_for("!document.getElementById('list').hidden", "the program list")
+        # Per table: its width, the key column's, and per key cell the lines its
+        # text takes and the keys it lists (broken only between two keys).
+        measure = ("[...document.querySelectorAll('#keys table')].map((t) => { const cells = "
+                   "[...t.querySelectorAll('td:first-child')]; const range = document.createRange(); "
+                   "return [t.caption.textContent.split(' ')[0], t.getBoundingClientRect().width, "
+                   "cells[0].getBoundingClientRect().width, cells.map((c) => { range.selectNodeContents(c); "
+                   "const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top))); "
+                   "return [c.textContent, tops.size, c.textContent.split(/, |; | \\/ /).length]; })]; })")
+        for width, height in [(1164, 873), (390, 844)]:
+            page.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                             "deviceScaleFactor": 1, "mobile": False})
+            page.wait_for(f"innerWidth === {width}", "the new width")
+            for caption, table, keys, cells in page.evaluate(measure):
+                with self.subTest(width=width, table=caption):
+                    # At most the width of "m and two digits 01–49", the longest key.
+                    self.assertLess(keys, 0.45 * table if width > 1000 else 0.6 * table)
+                    for text, lines, listed in cells:
+                        self.assertLessEqual(lines, listed, f"a key of \"{text}\" is broken across lines")
+
     def test_each_program_has_its_essential_keys_and_the_downloads_their_own_style(self):
         page = self.open()
         lines = page.evaluate("[...document.querySelectorAll('#programs > li')].map(li => "
