@@ -69,12 +69,20 @@ window.suiteFiles = (hooks) => {
     return byName;
   }
 
+  // Whether one of the sorted files is larger than the tools read (the notice
+  // says which), judged before any of them is read.
+  function tooLarge(files) {
+    const fault = [...files.values()].map((f) => window.worldZip.sizeFault(f)).find(Boolean);
+    if (fault) say(`${fault}; nothing was opened.`);
+    return Boolean(fault);
+  }
+
   // Files of the person's own (a fief world): all of them, read whole into
   // the program's folder for them, which is returned; null when they are not
   // the program's (the notice says why).
   async function openFiles(p, fileList) {
     const files = sortFiles(fileList, p.files, p.noun, true);
-    if (!files) return null;
+    if (!files || tooLarge(files)) return null;
     const bytes = await Promise.all(p.files.map(async (n) => new Uint8Array(await files.get(n).arrayBuffer())));
     const folder = openedFolder(p);
     if (fs().analyzePath(folder).exists)
@@ -197,7 +205,7 @@ window.suiteFiles = (hooks) => {
   // replacing the stored ones of the same names.
   async function upload(p, fileList) {
     const files = sortFiles(fileList, p.files, p.name, false);
-    if (!files) return;
+    if (!files || tooLarge(files)) return;
     if (!store.ready) {
       say(`The browser's storage for ${p.name} is not available.`);
       return;

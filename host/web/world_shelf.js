@@ -21,7 +21,7 @@ window.suiteWorldShelf = (hooks) => {
   const chosenFile = `${root}/.chosen`;
   // The files of a world's source and the five it is built into, and the
   // names a world may have (a folder's name everywhere), as the zips have them.
-  const { sourceNames, builtNames, nameFault, isPlay } = window.worldZip;
+  const { sourceNames, builtNames, nameFault, sizeFault, isPlay } = window.worldZip;
   const requiredSources = sourceNames.filter((n) => n !== 'raw.txt');
 
   const exists = (path) => fs.analyzePath(path).exists;
@@ -192,6 +192,11 @@ window.suiteWorldShelf = (hooks) => {
     async open(fileList, typed) {
       const files = [...fileList];
       if (files.length === 1 && /\.zip$/i.test(files[0].name)) {
+        const tooLarge = sizeFault(files[0], window.worldZip.maxZipBytes, 'a world\'s zip');
+        if (tooLarge) {
+          hooks.say(`${tooLarge}. Nothing was opened.`);
+          return;
+        }
         let world;
         try {
           world = await window.worldZip.unzipWorld(new Uint8Array(await files[0].arrayBuffer()));
@@ -213,6 +218,11 @@ window.suiteWorldShelf = (hooks) => {
         hooks.say(`A world is one zip, a source folder's ${requiredSources.join(', ')} (and raw.txt if any), or the five `
           + `world files ${builtNames.join(', ')}; ${named} ${missing.length > 0 && (isSource || isBuilt) ? `lacks ${missing.join(', ')}` : 'is neither'}. `
           + 'Nothing was opened.');
+        return;
+      }
+      const tooLarge = files.map((f) => sizeFault(f)).find(Boolean);
+      if (tooLarge) {
+        hooks.say(`${tooLarge}. Nothing was opened.`);
         return;
       }
       const name = newName(typed || freeName('opened world'));

@@ -37,6 +37,9 @@
   const maxFileBytes = 16 * mebibyte, maxWorldBytes = 48 * mebibyte;
   // A zip larger than this cannot hold a world within those limits.
   const maxZipBytes = 64 * mebibyte;
+  // The largest file the tools read whole (fief-world, mason, limner-files):
+  // a file picked on the page beyond it is refused before a byte is read.
+  const maxReadBytes = 64 * mebibyte;
   // How libzip compresses and marks each entry: made by Unix, to version
   // 6.3 of the zip format.
   const deflateSettings = { level: 9, memLevel: 9 };
@@ -108,6 +111,12 @@
   }
 
   const mebibytes = (bytes) => `${Math.floor(bytes / mebibyte)} MiB`;
+
+  // What is wrong with the size of a picked file (a File, or anything with a
+  // name and a size), before any of it is read: '' when nothing.
+  function sizeFault(file, limit = maxReadBytes, what = 'a file the programs read') {
+    return file.size > limit ? `${file.name} is ${file.size} bytes, more than the ${mebibytes(limit)} ${what} may have` : '';
+  }
 
   async function zipWorld(world) {
     const fault = nameFault(world.name);
@@ -310,6 +319,7 @@
   }
 
   window.worldZip = {
-    sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, Refusal, nameFault, isPlay, zipWorld, unzipWorld,
+    sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, maxReadBytes, Refusal, nameFault, sizeFault,
+    isPlay, zipWorld, unzipWorld,
   };
 })();

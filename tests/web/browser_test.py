@@ -416,13 +416,28 @@ class FiefTest(PageTest):
                          ["running", ""])
         self.assertEqual(differences(before, page.picture()), "")
 
-    def test_an_incomplete_world_is_refused_before_fief_starts(self):
-        page = self.open()
+    def test_an_incomplete_or_oversized_world_is_refused_before_fief_starts(self):
         demo = demo_world()
-        page.set_files("#fief-files", [os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")])
-        notice = page.wait_for("document.getElementById('notice').textContent", "the notice")
-        self.assertIn("missing: WORLD.INV, WORLD.SCR", notice)
-        self.assertEqual(page.evaluate("suitePage.state"), "list")
+        with tempfile.TemporaryDirectory() as work:
+            # A gigabyte of WORLD.TIL that takes no room on the disk: judged by
+            # its size, before the page reads any of it.
+            large = os.path.join(work, "large")
+            shutil.copytree(demo, large)
+            os.truncate(os.path.join(large, "WORLD.TIL"), 1 << 30)
+            cases = [
+                ([os.path.join(demo, n) for n in ("WORLD.PAL", "WORLD.TIL", "WORLD.000")],
+                 "missing: WORLD.INV, WORLD.SCR"),
+                ([os.path.join(large, n) for n in sorted(os.listdir(large))],
+                 "WORLD.TIL is 1073741824 bytes, more than the 64 MiB a file the programs read may have; "
+                 "nothing was opened"),
+            ]
+            for paths, said in cases:
+                with self.subTest(said=said):
+                    page = self.open()
+                    page.set_files("#fief-files", paths)
+                    notice = page.wait_for("document.getElementById('notice').textContent", "the notice")
+                    self.assertIn(said, notice)
+                    self.assertEqual(page.evaluate("suitePage.state"), "list")
 
     def test_a_broken_world_ends_in_the_error_report_and_a_key_returns_to_the_list(self):
         with tempfile.TemporaryDirectory() as work:
@@ -577,6 +592,13 @@ class LimnerTest(OwnBrowserTest):
             self.assertNotEqual(first_pixel(os.path.join(changed, "SPRITES.NEW")), 0, "the set to upload is the starter set")
             script = "down right text:1 space"
             page = self.open(clock=200, keys=script, idle=0)
+            # A set with a SPRITES.NEW larger than the tools read is refused before any of it is read.
+            large = os.path.join(work, "large")
+            shutil.copytree(changed, large)
+            os.truncate(os.path.join(large, "SPRITES.NEW"), 70_000_000)
+            page.set_files("#limner-files", [os.path.join(large, n) for n in sorted(os.listdir(large))])
+            self.assertIn("SPRITES.NEW is 70000000 bytes, more than the 64 MiB a file the programs read may have",
+                          page.wait_for("document.getElementById('notice').textContent", "the refusal"))
             page.set_files("#limner-files", [os.path.join(changed, n) for n in sorted(os.listdir(changed))])
             page.wait_for("document.getElementById('notice').textContent.includes('replaced')", "the upload")
             self.click_program(page, "limner")
@@ -941,6 +963,11 @@ class MasonTest(OwnBrowserTest):
             write_folder(os.path.join(work, "built"), built)
             with open(os.path.join(work, "bad.zip"), "wb") as f:
                 f.write(b"PK\x03\x04 not a zip at all")
+            # Files larger than the tools read, taking no room on the disk.
+            with open(os.path.join(work, "huge.zip"), "wb") as f:
+                f.truncate(1 << 30)
+            write_folder(os.path.join(work, "large"), sources)
+            os.truncate(os.path.join(work, "large", "tiles.png"), 70_000_000)
             opened = [
                 ("a zip, named as its folder", [zipped], "myworld 2", saved),
                 ("a source folder's files", [os.path.join(work, "source", n) for n in sources], "opened world", sources),
@@ -969,6 +996,11 @@ class MasonTest(OwnBrowserTest):
                  "lacks tiles.png"),
                 ("files of neither kind", [os.path.join(work, "source", "map.txt"), os.path.join(work, "built", "WORLD.PAL")],
                  "is neither"),
+                ("a zip of a gigabyte", [os.path.join(work, "huge.zip")],
+                 "huge.zip is 1073741824 bytes, more than the 64 MiB a world's zip may have. Nothing was opened."),
+                ("a tiles.png of 70 MB", [os.path.join(work, "large", n) for n in sources],
+                 "tiles.png is 70000000 bytes, more than the 64 MiB a file the programs read may have. "
+                 "Nothing was opened."),
             ]
             for what, paths, said in refused:
                 with self.subTest(what):
