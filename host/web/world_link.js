@@ -5,8 +5,9 @@
 // site that lets other sites' pages read it. Every failure says which file
 // and what is wrong.
 //
-//   await worldLink.load(address)  → { 'WORLD.PAL': Uint8Array, … } (the five built files),
-//     or throws an Error whose message names the file (its full address)
+//   await worldLink.load(address)  → { name, files: { 'WORLD.PAL': Uint8Array, … } }: the
+//     world's name (a zip's folder, or the folder's last name) and its files (a zip's all, a
+//     folder's five built ones), or throws an Error whose message names the file (its full address)
 
 (() => {
   // The largest file a world may hold (as in its zip), and the largest zip.
@@ -67,9 +68,7 @@
       } catch (error) {
         throw new Error(`${url}: ${error.message}`);
       }
-      const files = {};
-      for (const name of worldZip.builtNames) files[name] = world.files[name];
-      return files;
+      return world;
     }
 
     const folder = url.pathname.endsWith('/') ? url : new URL(`${url.pathname}/`, url);
@@ -79,7 +78,14 @@
     if (failed) throw failed.reason;  // the first file in the world's order that failed
     const files = {};
     names.forEach((name, i) => { files[name] = got[i].value; });
-    return files;
+    const last = folder.pathname.split('/').filter(Boolean).pop() ?? '';
+    let name = last;
+    try {
+      name = decodeURIComponent(last);
+    } catch {
+      // an escape that is none: the name as it stands
+    }
+    return { name, files };
   }
 
   window.worldLink = { load };

@@ -154,8 +154,19 @@ window.suiteWorldShelf = (hooks) => {
       else if (exists(chosenFile)) fs.unlink(chosenFile);
       await kept(`"${name}" deleted.`);
     },
-    edit() {
+    // mason on the chosen world, or on the world `name` (chosen then).
+    edit(name) {
+      if (name) choose(name);
       hooks.run('mason', chosenFolder());
+    },
+    // A world from elsewhere (the page's link) kept as a new world named after
+    // it (or "linked world" where its name cannot be a world's), and opened in
+    // mason; its name on the shelf.
+    async adopt(base, files, from) {
+      const name = freeName(nameFault(base) ? 'linked world' : base);
+      await keepNew(name, files, `"${name}" copied from ${from}.`);
+      shelf.edit();
+      return name;
     },
     // fief on the chosen world's five files, as mason's last save built them.
     play() {

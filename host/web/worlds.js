@@ -27,8 +27,9 @@ window.suiteWorlds = (hooks) => {
   }
 
   // fief on the world the link names, and above the list a button that plays
-  // it again (fief's own button plays the demo); for a world that cannot be
-  // loaded, the reason there instead.
+  // it again (fief's own button plays the demo) and one that copies it into
+  // mason's shelf and opens it there (the copy made once, opened again after);
+  // for a world that cannot be loaded, the reason there instead.
   async function playLinked(fief, address) {
     const told = document.getElementById('world-link');
     told.hidden = false;
@@ -43,14 +44,24 @@ window.suiteWorlds = (hooks) => {
       hooks.showList();
       return;
     }
-    for (const name of fief.files) files.putFile(linkedFolder, name, loaded[name]);
-    const again = document.createElement('button');
-    again.type = 'button';
-    again.id = 'play-linked';
-    again.textContent = 'play it again';
-    again.addEventListener('click', () => hooks.run(fief.name, linkedFolder));
+    for (const name of fief.files) files.putFile(linkedFolder, name, loaded.files[name]);
+    const button = (id, label, action) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.id = id;
+      b.textContent = label;
+      b.addEventListener('click', action);
+      return b;
+    };
+    let copy = null;
+    const edit = async () => {
+      const shelf = worldShelf();
+      if (copy && shelf.names().includes(copy)) shelf.edit(copy);
+      else copy = await shelf.adopt(loaded.name, loaded.files, address);
+    };
     told.textContent = `This page's link plays the world at ${address} in fief: `;
-    told.append(again);
+    told.append(button('play-linked', 'play it again', () => hooks.run(fief.name, linkedFolder)), ' ',
+      button('edit-linked', 'edit in mason', edit));
     hooks.run(fief.name, linkedFolder);
   }
 

@@ -7,8 +7,10 @@ before anything is served.
     world_link_test.py SITE_DIR NATIVE_BIN_DIR [unittest options]
 """
 
+import base64
 import functools
 import http.server
+import json
 import os
 import re
 import shutil
@@ -20,6 +22,7 @@ import threading
 import unittest
 import urllib.parse
 import urllib.request
+import zipfile
 
 import browser_test
 import devtools
@@ -181,6 +184,38 @@ class WorldLinkTest(unittest.TestCase):
         page.wait_for("suitePage.state === 'running'", "fief again")
         # On the linked world's files, not the site's demo.
         self.assertEqual(page.evaluate("Module.FS.cwd()"), "/linked/fief")
+
+    def test_edit_in_mason_copies_the_linked_world_into_the_browsers_worlds(self):
+        worlds = self.world_copies()
+        served = Served([worlds["zipped"], self.built])
+        self.addCleanup(served.close)
+        with zipfile.ZipFile(worlds["zipped"]) as z:
+            zipped = {i.filename.split("/", 1)[1]: z.read(i) for i in z.infolist() if not i.is_dir()}
+        built = {n: open(os.path.join(self.built, n), "rb").read() for n in BUILT}
+        stored = ("(() => { const dir = '/mason/' + NAME; const out = {}; const walk = (d, at) => { "
+                  "for (const n of Module.FS.readdir(d)) { if (n === '.' || n === '..') continue; "
+                  "const path = d + '/' + n; if (Module.FS.isDir(Module.FS.stat(path).mode)) walk(path, at + n + '/'); "
+                  "else out[at + n] = btoa(Array.from(Module.FS.readFile(path), (c) => String.fromCharCode(c)).join(''));"
+                  " } }; walk(dir, ''); return out; })()")
+        for world, files in [("zipped", zipped), ("demo built", built)]:
+            with self.subTest(world=world):
+                page = self.open(link_with(served.links()[world], clock=900))
+                page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "fief's first poll")
+                page.press("esc")
+                page.wait_for("document.getElementById('terminal').textContent.includes('STOP')", "the stop report")
+                page.type(" ")
+                page.wait_for("suitePage.state === 'list'", "the program list")
+                for _ in range(2):  # copied once, then opened again
+                    page.evaluate("document.getElementById('edit-linked').click()")
+                    page.wait_for("suitePage.state === 'running' && suitePage.program === 'mason' "
+                                  "&& suitePage.quietPolls > 0", "mason on the copy")
+                    cwd, names = page.evaluate("[Module.FS.cwd(), suitePage.worlds.names()]")
+                    self.assertEqual(cwd, f"/mason/{world}")
+                    self.assertEqual([n for n in names if n.startswith(world)], [world], "one copy")
+                    copy = page.evaluate(stored.replace("NAME", json.dumps(world)))
+                    self.assertEqual({n: base64.b64decode(copy[n]) for n in files if n in copy}, files)
+                    page.press("esc")
+                    page.wait_for("suitePage.state === 'list'", "the list after mason")
 
     def test_a_world_that_cannot_be_loaded_says_which_file_and_why(self):
         files = os.path.join(self.work, "other site")
