@@ -12,8 +12,6 @@
 
 namespace fief {
 
-using CellValues = std::array<int16_t, 4>;  // kind, tile, argA, argB
-
 // Movement carried into the next frame.
 enum MoveState : int16_t { none = 0, conveyorX = 1, conveyorY = 2, sliding = 3 };
 

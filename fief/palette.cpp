@@ -6,9 +6,6 @@ namespace fief {
 
 namespace {
 
-constexpr int firstCycled = 224;
-constexpr int groupSize = 8;
-constexpr int cycledColours = 32;
 constexpr int colourEntries = 256;
 constexpr int64_t cycleWaitSteps = 7001;    // 0 … 7000
 constexpr int fadeStep = 4, fadeFull = 64;  // levels 0, 4, … 64: 17 in all
@@ -19,14 +16,14 @@ int16_t component(const FiefState& s, int n, int c) { return s.worldPalette[n + 
 }  // namespace
 
 void cyclePalette(platform::Machine& m, FiefState& s) {
-    for (int base = firstCycled; base < firstCycled + cycledColours; base += groupSize) {
-        for (int j = 0; j < groupSize; ++j) {
+    for (int base = firstCycled; base < firstCycled + cycledColours; base += cycleGroup) {
+        for (int j = 0; j < cycleGroup; ++j) {
             m.dacWrite(platform::dacWriteIndexPort, uint8_t(base + j));
-            const int shown = base + (j + s.palettePhase) % groupSize;
+            const int shown = base + (j + s.palettePhase) % cycleGroup;
             for (int c = 0; c < 3; ++c) m.dacWrite(platform::dacDataPort, uint8_t(component(s, shown, c)));
         }
     }
-    s.palettePhase = int16_t((s.palettePhase + 1) % groupSize);
+    s.palettePhase = int16_t((s.palettePhase + 1) % cycleGroup);
 }
 
 void cyclePaletteAndWait(platform::Machine& m, FiefState& s) {

@@ -34,10 +34,18 @@ inline constexpr int memoryImageHeaderBytes = int(platform::memoryImageHeaderSiz
 inline constexpr int paletteWords = 768;
 inline constexpr int tileCount = 256;
 inline constexpr int cellPixels = 10;                                           // a tile is 10 × 10 pixels
+inline constexpr int pixelsPerTile = cellPixels * cellPixels;                   // 100
 inline constexpr int tileWords = platform::blockWords(cellPixels, cellPixels);  // 52 words, 104 bytes
 inline constexpr int itemWords = 256;
 inline constexpr int scriptCount = 256;
 inline constexpr int maxScriptLength = 32767;  // a longer length field reads as negative: an empty script
+
+// The last 32 palette entries, 224 … 255, rotate in four groups of eight, one
+// place every frame; entries below them are never cycled, so a colour meant to
+// stay put (the editors' own, a picture's nearest match) comes from 0 … 223.
+inline constexpr int firstCycled = 224;
+inline constexpr int cycleGroup = 8;
+inline constexpr int cycledColours = 256 - firstCycled;  // 32
 
 // --- the map: columns −1 … 32 and rows −1 … 20. The playfield is 0 … 31 by
 // 0 … 19; the ring around it is stored but never drawn.
@@ -49,6 +57,10 @@ inline constexpr int playfieldColumns = 32, playfieldRows = 20;
 
 // The four planes of the map, and the four values a mover carries.
 enum Plane : int { kindPlane = 0, tilePlane = 1, argAPlane = 2, argBPlane = 3 };
+
+// One map cell's values, a word from each plane: what a mover carries and
+// what a world source's legend names.
+using CellValues = std::array<int16_t, 4>;  // kind, tile, argA, argB
 
 inline constexpr bool insideMap(int x, int y) { return x >= -1 && x <= 32 && y >= -1 && y <= 20; }
 inline constexpr bool onPlayfield(int x, int y) {

@@ -53,7 +53,7 @@ void blankWorld(FiefState& s) {
     for (int n = 0; n < fief::tileCount; ++n) {
         auto* block = reinterpret_cast<uint8_t*>(&s.tileImages[fief::tileStart(n)]);
         block[0] = 80, block[1] = 0, block[2] = 10, block[3] = 0;  // 80 bits wide, 10 rows
-        for (int i = 0; i < 100; ++i) block[4 + i] = uint8_t(n);
+        for (int i = 0; i < fief::pixelsPerTile; ++i) block[4 + i] = uint8_t(n);
     }
 }
 

@@ -32,9 +32,9 @@ void restoreCell(MasonState& s, int x, int y, const Cell& value) {
 }
 
 void restoreTile(MasonState& s, int n, const uint8_t* pixels) {
-    std::copy_n(pixels, tilePixelCount, &s.world.tilePixels[size_t(n) * tilePixelCount]);
+    std::copy_n(pixels, fief::pixelsPerTile, &s.world.tilePixels[size_t(n) * fief::pixelsPerTile]);
     // A tile image is its two header words, then its pixels.
-    std::copy_n(pixels, tilePixelCount, platform::bytesOf(s.view.tileImages).data() + fief::tileStart(n) * 2 + 4);
+    std::copy_n(pixels, fief::pixelsPerTile, platform::bytesOf(s.view.tileImages).data() + fief::tileStart(n) * 2 + 4);
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < columns; ++x)
             if (cellAt(s, x, y)[1] == n || (x == startX && y == startY)) s.changedCells.set(cellIndex(x, y));
@@ -66,7 +66,7 @@ void restore(MasonState& s, const CellChange& c, const Cell& value, const uint8_
 
 TilePixels tilePixels(const MasonState& s, int n) {
     TilePixels t;
-    std::copy_n(&s.world.tilePixels[size_t(n) * tilePixelCount], tilePixelCount, t.begin());
+    std::copy_n(&s.world.tilePixels[size_t(n) * fief::pixelsPerTile], fief::pixelsPerTile, t.begin());
     return t;
 }
 

@@ -14,10 +14,9 @@ namespace mason {
 namespace {
 
 constexpr int cellPixels = fief::cellPixels;
-constexpr int blinkFrames = 8;
-constexpr int firstCycled = 224,
-              cycleGroup =
-                  8;  // the colours that cycle, in groups of 8  // the cursor shows for 8 frames, then hides for 8
+constexpr int blinkFrames = 8;  // the cursor shows for 8 frames, then hides for 8
+using fief::cycleGroup;
+using fief::firstCycled;
 
 void drawCell(platform::Machine& m, MasonState& s, int x, int y) {
     if (x != startX || y != startY) fief_source::setCell(s.view.worldMap, x, y, cellAt(s, x, y));
@@ -71,14 +70,14 @@ void setUpView(MasonState& s) {
             t[2 * h] = uint8_t(s.world.tileHeader[n][h]);
             t[2 * h + 1] = uint8_t(s.world.tileHeader[n][h] >> 8);
         }
-        std::copy_n(&s.world.tilePixels[size_t(n) * fief_source::pixelsPerTile], fief_source::pixelsPerTile, t + 4);
+        std::copy_n(&s.world.tilePixels[size_t(n) * fief::pixelsPerTile], fief::pixelsPerTile, t + 4);
     }
     fief::placePlayerAtStart(v);
     // The status bar and the cursor in the palette's brightest and darkest
     // colours that do not cycle.
     s.brightColour = 0;
     s.darkColour = 0;
-    for (int n = 1; n < 224; ++n) {
+    for (int n = 1; n < firstCycled; ++n) {
         if (brightness(s.world, n) > brightness(s.world, s.brightColour)) s.brightColour = uint8_t(n);
         if (brightness(s.world, n) < brightness(s.world, s.darkColour)) s.darkColour = uint8_t(n);
     }

@@ -21,7 +21,8 @@ namespace keys = platform::keys;
 constexpr int panelWidth = 160, gridSide = 16, swatch = 8;
 constexpr int gridTop = 16;  // text row 3
 constexpr int componentMax = 63;
-constexpr int firstCycled = 224, cycleGroup = 8;
+using fief::cycleGroup;
+using fief::firstCycled;
 
 struct PaletteEditor {
     int entry = 0;
@@ -152,7 +153,7 @@ void editPalette(platform::Machine& m, MasonState& s) {
     moveStatusBar(s);
     PaletteEditor p;
     const Cell cell = cellAt(s, s.cursorX, s.cursorY);
-    p.entry = s.world.tilePixels[size_t(uint8_t(cell[1])) * tilePixelCount];
+    p.entry = s.world.tilePixels[size_t(uint8_t(cell[1])) * fief::pixelsPerTile];
     // A pointer event that chooses nothing (a move without a button) draws nothing.
     for (bool redraw = true;;) {
         if (redraw) {

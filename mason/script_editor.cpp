@@ -48,7 +48,7 @@ constexpr char notPreviewable[] = "F3 shows the box of a showText or askChoice l
 // takes the world palette's nearest entries that do not cycle.
 uint8_t nearest(const MasonState& s, int red, int green, int blue) {
     int best = 1, bestDistance = INT32_MAX;
-    for (int n = 1; n < 224; ++n) {
+    for (int n = 1; n < fief::firstCycled; ++n) {
         const int dr = s.world.palette[n] - red, dg = s.world.palette[n + 256] - green,
                   db = s.world.palette[n + 512] - blue;
         if (const int d = dr * dr + dg * dg + db * db; d < bestDistance) {

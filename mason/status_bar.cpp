@@ -120,7 +120,7 @@ void composePenRow(const MasonState& s, platform::Text& out) {
 // Tile n shrunk to 8 × 8 (every tile pixel but one in five of each row and column).
 void drawSlotTile(platform::Machine& m, const MasonState& s, int slot, int top) {
     const int tile = uint8_t(s.pens[slot][1]);
-    const auto* pixels = &s.world.tilePixels[size_t(tile) * fief::cellPixels * fief::cellPixels];
+    const auto* pixels = &s.world.tilePixels[size_t(tile) * fief::pixelsPerTile];
     for (int y = 0; y < glyphPixels; ++y)
         for (int x = 0; x < glyphPixels; ++x)
             m.plotPoint(

@@ -35,7 +35,7 @@ TilePixels filledFrom(const TilePixels& t, int x, int y, uint8_t colour) {
     const uint8_t from = at(t, x, y);
     if (from == colour) return out;
     // Pixels are painted as they are pushed, so none is pushed twice.
-    std::array<int8_t, 2 * tilePixelCount> stack;
+    std::array<int8_t, 2 * fief::pixelsPerTile> stack;
     int top = 0;
     auto visit = [&](int px, int py) {
         if (px < 0 || py < 0 || px >= tileSide || py >= tileSide || at(out, px, py) != from) return;

@@ -14,8 +14,7 @@
 
 namespace mason {
 
-inline constexpr int tilePixelCount = fief::cellPixels * fief::cellPixels;
-using TilePixels = std::array<uint8_t, tilePixelCount>;
+using TilePixels = std::array<uint8_t, fief::pixelsPerTile>;
 
 // What a change is to. For a cell, x and y are its place; for a colour, the
 // values are {entry, red, green, blue}; for an item, {item, tile, 0, 0}; for

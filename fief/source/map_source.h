@@ -14,7 +14,7 @@ namespace fief_source {
 
 inline constexpr char mapSourceName[] = "map.txt";
 
-using Cell = std::array<int16_t, 4>;  // kind, tile, argA, argB
+using Cell = fief::CellValues;
 
 struct PlacedCell {
     int x = 0, y = 0;

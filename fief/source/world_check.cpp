@@ -21,9 +21,8 @@ namespace {
 
 constexpr int legendCapacity = 94;
 constexpr int playerX = fief::playerStartX, playerY = fief::playerStartY;
-// The colours the game draws with itself: its frames and text, and the four
-// ranges of eight that cycle every frame.
-constexpr int gameColour = 223, cyclingFirst = 224, cyclingGroup = 8;
+// The colour the game draws its frames and text with.
+constexpr int gameColour = 223;
 
 std::string cellName(int x, int y) { return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 bool inRange(int v, int low, int high) { return v >= low && v <= high; }
@@ -138,10 +137,10 @@ private:
             lost = "colour " + std::to_string(gameColour) +
                    " (the frames and text of the pause screen and the dialogue box)";
         std::string ranges;
-        for (int first = cyclingFirst; first < 256; first += cyclingGroup)
-            if (first + cyclingGroup > entries)
+        for (int first = fief::firstCycled; first < 256; first += fief::cycleGroup)
+            if (first + fief::cycleGroup > entries)
                 ranges += (ranges.empty() ? "" : ", ") + std::to_string(first) + "–" +
-                          std::to_string(first + cyclingGroup - 1);
+                          std::to_string(first + fief::cycleGroup - 1);
         lost += (lost.empty() ? "" : " and ") + std::string("the cycling colours ") + ranges +
                 " (moving water and lava, the pause screen's bars)";
         warn(tileSourceName, "",

@@ -23,10 +23,10 @@ using fief::itemWords;
 using fief::mapIndex;
 using fief::maxScriptLength;
 using fief::paletteWords;
+using fief::pixelsPerTile;
 using fief::scriptFileName;
 
-inline constexpr int pixelsPerTile = fief::cellPixels * fief::cellPixels;  // 100
-inline constexpr int tileBytes = 2 * fief::tileWords;                      // 104: width, height, pixels
+inline constexpr int tileBytes = 2 * fief::tileWords;  // 104: width, height, pixels
 inline constexpr std::array<size_t, 4> tableBytes = {2 * paletteWords, size_t(fief::tileCount) * tileBytes,
                                                      2 * itemWords, 2 * fief::mapWords};
 
