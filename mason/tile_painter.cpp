@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
 
@@ -71,16 +72,27 @@ void drawStrip(platform::Machine& m, const MasonState& s) {
         platform::boxKind);
 }
 
-// Each square in its outline, dark around a bright colour and bright around
-// a dark one, so that the grid shows on any tile, a blank one too.
+// The colour that does not cycle whose brightness is nearest to half the brightest's.
+uint8_t middleColour(const MasonState& s) {
+    const int half = brightness(s.world, s.brightColour) / 2;
+    int best = s.darkColour;
+    for (int n = 1; n < 224; ++n)
+        if (std::abs(brightness(s.world, n) - half) < std::abs(brightness(s.world, best) - half)) best = n;
+    return uint8_t(best);
+}
+
+// Each square in its outline, dark around a bright colour and of middle
+// brightness around a dark one, so that the grid shows on any tile, a blank
+// one too, and the cursor's bright ring stands out from it.
 void drawZoom(platform::Machine& m, const MasonState& s, const Painter& p) {
     const TilePixels t = tilePixels(s, p.tile);
+    const uint8_t middle = middleColour(s);
     for (int y = 0; y < tileSide; ++y)
         for (int x = 0; x < tileSide; ++x) {
             const int left = zoomLeft + zoomPixel * x, top = zoomTop + zoomPixel * y;
             const uint8_t colour = t[size_t(y * tileSide + x)];
-            const bool bright = brightness(s.world, colour) > brightness(s.world, s.brightColour) / 2;
-            box(m, left - 1, top - 1, left + zoomPixel - 1, top + zoomPixel - 1, bright ? s.darkColour : s.brightColour,
+            const bool bright = brightness(s.world, colour) > brightness(s.world, middle);
+            box(m, left - 1, top - 1, left + zoomPixel - 1, top + zoomPixel - 1, bright ? s.darkColour : middle,
                 platform::boxKind);
             box(m, left, top, left + zoomPixel - 2, top + zoomPixel - 2, colour, platform::filledBoxKind);
         }
