@@ -4,7 +4,7 @@
 
 #include <cstring>
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "platform/machine.h"
@@ -41,10 +41,55 @@ void repeatEach(const uint32_t* in, uint32_t* wide) {
 }
 
 #ifdef __SSE2__
+// The window as it opens (three window pixels a picture pixel) with AVX2's
+// wider stores where the processor has them: eight picture pixels make three
+// stores of eight.
+__attribute__((target("avx2"))) void repeatThreeWide(const uint32_t* in, uint32_t* wide) {
+    static_assert(platform::screenWidth % 8 == 0);
+    const __m256i first = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 2, 2);
+    const __m256i second = _mm256_setr_epi32(2, 3, 3, 3, 4, 4, 4, 5);
+    const __m256i third = _mm256_setr_epi32(5, 5, 6, 6, 6, 7, 7, 7);
+    for (int p = 0; p < platform::screenWidth; p += 8, wide += 24) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide), _mm256_permutevar8x32_epi32(v, first));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide + 8), _mm256_permutevar8x32_epi32(v, second));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide + 16), _mm256_permutevar8x32_epi32(v, third));
+    }
+}
+
+// Four pixels of a mixed with b, as mixRows does, in 16-bit lanes.
+__attribute__((target("avx2"))) inline __m256i mixFour(const uint32_t* a, const uint32_t* b, __m256i keep,
+                                                       __m256i take) {
+    const __m256i wa = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)));
+    const __m256i wb = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(wa, keep), _mm256_mullo_epi16(wb, take)), 8);
+}
+
+// Two picture rows mixed as mixRows does and spread three times across, in
+// one pass: eight pixels of each, their bytes mixed in 16-bit sums, packed
+// back (which leaves the pixels in the order 0 1 4 5 2 3 6 7) and spread.
+__attribute__((target("avx2"))) void mixRepeatThreeWide(const uint32_t* upper, const uint32_t* lower, int weight,
+                                                        uint32_t* wide) {
+    const __m256i keep = _mm256_set1_epi16(int16_t(256 - weight)), take = _mm256_set1_epi16(int16_t(weight));
+    const __m256i first = _mm256_setr_epi32(0, 0, 0, 1, 1, 1, 4, 4);
+    const __m256i second = _mm256_setr_epi32(4, 5, 5, 5, 2, 2, 2, 3);
+    const __m256i third = _mm256_setr_epi32(3, 3, 6, 6, 6, 7, 7, 7);
+    for (int p = 0; p < platform::screenWidth; p += 8, wide += 24) {
+        const __m256i v = _mm256_packus_epi16(mixFour(upper + p, lower + p, keep, take),
+                                              mixFour(upper + p + 4, lower + p + 4, keep, take));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide), _mm256_permutevar8x32_epi32(v, first));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide + 8), _mm256_permutevar8x32_epi32(v, second));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide + 16), _mm256_permutevar8x32_epi32(v, third));
+    }
+}
+
+const bool hasAvx2 = __builtin_cpu_supports("avx2");
+
 // The window's usual sizes, four picture pixels at a time: a b c d become
 // a a a b, b b c c, c d d d (three) or a a b b, c c d d (two).
 template <>
 void repeatEach<3>(const uint32_t* in, uint32_t* wide) {
+    if (hasAvx2) return repeatThreeWide(in, wide);
     static_assert(platform::screenWidth % 4 == 0);
     for (int p = 0; p < platform::screenWidth; p += 4, wide += 12) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
@@ -137,6 +182,12 @@ void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* o
             // With no mixed columns, the mix of two spread rows is the spread
             // of the two picture rows' mix: a third of the mixing.
             const uint32_t* in = picture + t.source * platform::screenWidth;
+#ifdef __SSE2__
+            if (repeat_ == 3 && hasAvx2) {
+                mixRepeatThreeWide(in, in + platform::screenWidth, t.nextWeight, row);
+                continue;
+            }
+#endif
             mixRows(in, in + platform::screenWidth, mixed_.data(), platform::screenWidth, t.nextWeight);
             spreadRow(mixed_.data(), row);
         } else {
