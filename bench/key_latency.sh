@@ -8,27 +8,13 @@
 # press, with "baseline-" in front for the older build.
 #
 #   bench/key_latency.sh BIN WORLD SOURCE TOOLS [BASELINE_BIN BASELINE_WORLD] [PRESSES]
-#     as bench/window_cpu.sh; PRESSES (default 120) a program
+#     as bench/window_cpu.sh (the baseline's two may be ""); PRESSES (default
+#     120) a program
 set -uo pipefail
-bin=$(cd "$1" && pwd)
-world=$2
-source=$3
-tools=$(cd "$4" && pwd)
-baseBin=${5:+$(cd "$5" && pwd)}
-baseWorld=${6:-}
 presses=${7:-120}
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_cost/window_bench.sh" key_latency "$@"
 [ -x "$tools/key_sender" ] || { echo "key_latency: no key_sender" >&2; exit 0; }
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "key_latency: Xvfb or xdotool is not installed; skipped" >&2
-  exit 0
-fi
-source "$here/../tests/e2e/lib/xvfb.sh"
-export SDL_VIDEODRIVER=x11
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-xvfb_start || { echo "key_latency: Xvfb did not start" >&2; exit 0; }
-trap cleanup EXIT
 
 # press PREFIX NAME DIR PROGRAM X Y: the presses into one program, watching
 # window pixel (X, Y), which the first Right and the Left after it change.
@@ -53,7 +39,7 @@ every() {
   mkdir -p "$dir/rove"
   [ -n "$w" ] && [ -d "$w" ] && cp -r "$w" "$dir/fief" && press "$prefix" fief "$dir/fief" "$b/fief" 42 55
   press "$prefix" rove "$dir/rove" "$b/rove" 260 325
-  [ -d "$source" ] && cp -r "$source" "$dir/mason" && press "$prefix" mason "$dir/mason" "$b/mason" 28 663
+  [ -d "$worldSource" ] && cp -r "$worldSource" "$dir/mason" && press "$prefix" mason "$dir/mason" "$b/mason" 28 663
   rm -rf "$dir"
 }
 

@@ -21,12 +21,6 @@
 # WINDOW_SPAN_SECONDS (default 8) each; programs that are not built are left
 # out, and nothing is measured when Xvfb is not installed.
 set -uo pipefail
-bin=$(cd "$1" && pwd)
-world=$2
-source=$3
-tools=$(cd "$4" && pwd)
-baseBin=${5:+$(cd "$5" && pwd)}
-baseWorld=${6:-}
 here="$(cd "$(dirname "$0")" && pwd)"
 settle=${WINDOW_SETTLE_SECONDS:-3}  # start-up and fades are over by then
 span=${WINDOW_SPAN_SECONDS:-8}      # times count in 10 ms ticks: 0.125 % of a core over 8 s
@@ -34,17 +28,7 @@ runs=${WINDOW_RUNS:-3}
 # The window rows fief's demo world sends in a frame with no keys, counted
 # once: 270 to 360 (its cycled water and lava, and the actors that move).
 floorRows=${WINDOW_FLOOR_ROWS:-320}
-
-if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
-  echo "window_cpu: Xvfb or xdotool is not installed; the window figures are skipped" >&2
-  exit 0
-fi
-source "$here/../tests/e2e/lib/xvfb.sh"
-export SDL_VIDEODRIVER=x11
-work=$(mktemp -d)
-cleanup() { xvfb_stop; rm -rf "$work"; }
-xvfb_start || { echo "window_cpu: Xvfb did not start; the window figures are skipped" >&2; exit 0; }
-trap cleanup EXIT
+source "$here/window_cost/window_bench.sh" window_cpu "$@"
 ticksPerSecond=$(getconf CLK_TCK)
 
 # User plus system time of PID in clock ticks (fields 14 and 15, counted
@@ -115,7 +99,7 @@ one() {
   dir=$(mktemp -d -p "$work")
   case $name in
     fief) [ -n "$w" ] && [ -d "$w" ] && cp -r "$w" "$dir/fief" && measure "$prefix" "$mode" fief "$dir/fief" "$b/fief" ;;
-    mason) [ -d "$source" ] && cp -r "$source" "$dir/mason" && measure "$prefix" "$mode" mason "$dir/mason" "$b/mason" ;;
+    mason) [ -d "$worldSource" ] && cp -r "$worldSource" "$dir/mason" && measure "$prefix" "$mode" mason "$dir/mason" "$b/mason" ;;
     limner)
       [ -x "$b/limner-files" ] && "$b/limner-files" new "$dir/limner" >/dev/null 2>&1
       measure "$prefix" "$mode" limner "$dir/limner" "$b/limner" ;;
