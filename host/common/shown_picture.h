@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/machine.h"
 
@@ -15,6 +16,12 @@ public:
     // The host shows m's picture and colours as they stand.
     bool matches(const platform::Machine& m) const {
         return known_ && m.picture() == screen_ && m.colourTable().rgb == colours_;
+    }
+    // The colours shown are m's, and row y of the picture shown is m's.
+    bool coloursMatch(const platform::Machine& m) const { return known_ && m.colourTable().rgb == colours_; }
+    bool rowMatches(const platform::Machine& m, int y) const {
+        const size_t at = size_t(y) * platform::screenWidth;
+        return known_ && std::memcmp(m.picture().data() + at, screen_.data() + at, platform::screenWidth) == 0;
     }
     // m's picture as it stands has been shown.
     void remember(const platform::Machine& m) {

@@ -366,7 +366,6 @@ void SdlHost::present() {
     if (!redrawDue_ && shown_.matches(m)) return;
     const DrawTarget target = drawTarget();
     if (!target.words) return;  // no pixels to draw into: the last picture stays, and redrawDue_ with it
-    shown_.remember(m);
     const bool whole = redrawDue_ || target.fresh || target.width != drawnWidth_ || target.height != drawnHeight_;
     redrawDue_ = false;
     drawnWidth_ = target.width;
@@ -375,13 +374,26 @@ void SdlHost::present() {
     scaler_.setSize(p.width, p.height);
     // Only the window rows showing a picture row whose colours changed are
     // scaled again; a cycled colour or a moved actor touches a few rows.
-    pictureToRgb(m, rgb_.data());
     PictureScaler::ChangedRows changed;
-    for (int y = 0; y < platform::screenHeight; ++y) {
-        const size_t at = size_t(y) * platform::screenWidth;
-        changed[y] = whole || std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
+    if (!whole && shown_.coloursMatch(m)) {
+        // Same colours (a walker moved, a cursor blinked): the changed rows
+        // are those whose colour numbers changed, and only they are converted.
+        const std::array<uint32_t, 256> table = rgbWords(m);
+        for (int y = 0; y < platform::screenHeight; ++y) {
+            changed[y] = !shown_.rowMatches(m, y);
+            if (!changed[y]) continue;
+            const size_t at = size_t(y) * platform::screenWidth;
+            for (size_t x = at; x < at + platform::screenWidth; ++x) shownRgb_[x] = table[m.picture()[x]];
+        }
+    } else {
+        pictureToRgb(m, rgb_.data());
+        for (int y = 0; y < platform::screenHeight; ++y) {
+            const size_t at = size_t(y) * platform::screenWidth;
+            changed[y] = whole || std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
+        }
+        std::swap(rgb_, shownRgb_);
     }
-    std::swap(rgb_, shownRgb_);
+    shown_.remember(m);
     int count = 0;
     for (const PictureScaler::RowSpan& rows : scaler_.rowsShowing(changed)) {
         uint32_t* out = target.words + size_t(p.y + rows.first) * target.pitchWords + p.x;

@@ -47,19 +47,26 @@ TEST_F(PictureFixture, ShownPictureMatchesOnlyWhatWasShown) {
     shown.remember(m);
     EXPECT_TRUE(shown.matches(m));
 
+    // What each change leaves matching: the colours, and each row but the one it touched (-1: all).
     struct Change {
         const char* what;
         void (*apply)(platform::Machine&);
+        bool coloursMatch;
+        int changedRow;
     };
     const Change changes[] = {
-        {"a pixel", [](platform::Machine& m) { MachineInternals::screen(m)[63999] = 1; }},
-        {"a colour no pixel shows", [](platform::Machine& m) { MachineInternals::colours(m).rgb[767] = 5; }},
+        {"a pixel", [](platform::Machine& m) { MachineInternals::screen(m)[63999] = 1; }, true, 199},
+        {"a pixel of the first row", [](platform::Machine& m) { MachineInternals::screen(m)[319] = 1; }, true, 0},
+        {"a colour no pixel shows", [](platform::Machine& m) { MachineInternals::colours(m).rgb[767] = 5; }, false, -1},
     };
     for (const Change& change : changes) {
         const platform::IndexedScreen screen = m.picture();
         const auto colours = m.colourTable().rgb;
         change.apply(m);
         EXPECT_FALSE(shown.matches(m)) << change.what;
+        EXPECT_EQ(shown.coloursMatch(m), change.coloursMatch) << change.what;
+        for (int y = 0; y < platform::screenHeight; ++y)
+            ASSERT_EQ(shown.rowMatches(m, y), y != change.changedRow) << change.what << ", row " << y;
         MachineInternals::screen(m) = screen;
         MachineInternals::colours(m).rgb = colours;
         EXPECT_TRUE(shown.matches(m)) << change.what << " undone: the picture is as shown again";
@@ -67,6 +74,8 @@ TEST_F(PictureFixture, ShownPictureMatchesOnlyWhatWasShown) {
 
     shown.forget();
     EXPECT_FALSE(shown.matches(m)) << "forgotten";
+    EXPECT_FALSE(shown.coloursMatch(m)) << "forgotten";
+    EXPECT_FALSE(shown.rowMatches(m, 0)) << "forgotten";
 }
 
 }  // namespace
