@@ -472,12 +472,6 @@ bool actorScriptEmpty(const WorldModel& world, const Cell& c) {
     return c[0] == fief::actor && inRange(c[2], 1, fief::scriptCount - 1) && world.scripts[size_t(c[2])].empty();
 }
 
-bool SourceCheck::hasErrors() const {
-    for (const Finding& f : findings)
-        if (f.error) return true;
-    return false;
-}
-
 SourceCheck checkSource(const SourceFiles& files) {
     SourceCheck result;
     SourceMap where;

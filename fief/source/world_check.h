@@ -39,7 +39,6 @@ bool actorScriptEmpty(const WorldModel& world, const Cell& c);
 struct SourceCheck {
     WorldModel world;
     std::vector<Finding> findings;
-    bool hasErrors() const;
 };
 SourceCheck checkSource(const SourceFiles& files);
 
