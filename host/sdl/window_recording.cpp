@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "host/sdl/command_line.h"
 #include "platform/file_writer.h"
 #include "platform/host_access.h"
 
@@ -51,23 +52,45 @@ void WindowRecording::runEnded() {
     recorder_.stop();
 }
 
+// The recording goes where the program records; where that cannot be
+// written (the installed demo world, another user's folder) into the user's
+// own folder of recordings, under the start folder's name, so that no run
+// recorded is lost.
 void WindowRecording::write() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string name = (subfolder_ / recordingFileName(program_, local)).string();
-    const std::string path = (folder_ / name).string();
-    const std::string script = recorder_.script(program_ + ", recorded in a window; replay: headless " + program_ +
-                                                " --dir " + folder_.string() + " --keys " + name);
-    std::error_code made;  // a folder that cannot be made fails the write, which says so
-    if (!subfolder_.empty()) std::filesystem::create_directories(folder_ / subfolder_, made);
+    const std::string file = recordingFileName(program_, local);
+    const std::filesystem::path name = subfolder_ / file;
+    const std::string replay = "recorded in a window; replay: headless " + program_ + " --dir " + folder_.string();
+    const std::string script = recorder_.script(program_ + ", " + replay + " --keys " + name.string());
+    const std::optional<platform::WriteError> refused = writeInto(folder_, subfolder_, file, script);
+    if (!refused) return;
+    const std::filesystem::path recordings = userDataFolder() / "recordings";
+    const std::filesystem::path own = recordings / folder_.filename();
+    const std::string ownScript = recorder_.script(program_ + ", " + replay + " --keys " + (own / file).string());
+    if (const auto alsoRefused = writeInto(recordings, folder_.filename(), file, ownScript))
+        std::fprintf(stderr, "%s: cannot write the recording %s: %s; nor %s: %s\n", program_.c_str(),
+                     refused->file.c_str(), refused->reason.c_str(), alsoRefused->file.c_str(),
+                     alsoRefused->reason.c_str());
+    else
+        std::fprintf(stderr, "%s: %s cannot be written (%s): the recording went to %s\n", program_.c_str(),
+                     refused->file.c_str(), refused->reason.c_str(), (own / file).c_str());
+}
+
+std::optional<platform::WriteError> WindowRecording::writeInto(const std::filesystem::path& base,
+                                                               const std::filesystem::path& subfolder,
+                                                               const std::string& file, const std::string& script) {
+    std::error_code made;  // a folder that cannot be made fails the write, which says why
+    if (!subfolder.empty()) std::filesystem::create_directories(base / subfolder, made);
+    const std::string path = (base / subfolder / file).string();
     try {
         platform::writeWholeFile(path, {reinterpret_cast<const uint8_t*>(script.data()), script.size()});
-        std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), path.c_str());
     } catch (const platform::WriteError& error) {
-        std::fprintf(stderr, "%s: cannot write the recording %s: %s\n", program_.c_str(), error.file.c_str(),
-                     error.reason.c_str());
+        return error;
     }
+    std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), path.c_str());
+    return std::nullopt;
 }
 
 }  // namespace host

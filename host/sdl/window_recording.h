@@ -1,14 +1,17 @@
 // Recording in the window (Ctrl+Alt+R on and off): the run as a key script for
 // the headless runner, written as NAME-YYYYMMDD-HHMMSS.keys into the folder
-// the program was started in (or a folder in it the program names), the
-// window's title saying while it records.
+// the program was started in (or a folder in it the program names), else,
+// where that cannot be written, into the user's own recordings folder; the
+// window's title says while it records.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/common/key_recorder.h"
+#include "platform/file_writer.h"
 #include "platform/machine.h"
 
 namespace host {
@@ -36,6 +39,11 @@ public:
 
 private:
     void write();
+    // Writes the recording into base/subfolder (the subfolder made when
+    // missing) and names it, or gives why it could not.
+    std::optional<platform::WriteError> writeInto(const std::filesystem::path& base,
+                                                  const std::filesystem::path& subfolder, const std::string& file,
+                                                  const std::string& script);
 
     KeyRecorder recorder_;
     std::filesystem::path folder_;     // where the program was started
