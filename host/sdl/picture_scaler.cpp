@@ -161,21 +161,17 @@ const uint32_t* PictureScaler::spreadRowOf(const uint32_t* picture, int pictureR
 
 void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords) {
     const int width = this->width();
-    // Window rows go down the picture rows in order, so the two spread rows a
-    // window row is made of are the last two spread: they stay in the
-    // nearest cache, and each window pixel is written once.
+    // Each window pixel is written once. At two or three window pixels a
+    // picture pixel (spread four or eight pixels a store) a row is spread
+    // straight from the picture; otherwise window rows go down the
+    // picture rows in order, so the two spread rows a window row is made of
+    // are the last two spread, which stay in the nearest cache.
     spreadFrom_ = {-1, -1};
-    const uint32_t* copied = nullptr;  // the window row last made a copy of a picture row's spread
-    int copiedSource = -1;
     for (int y = rows.first; y < rows.end; ++y) {
         const Tap& t = rows_[y];
         uint32_t* row = out + size_t(y - rows.first) * pitchWords;
-        if (t.nextWeight == 0 && copiedSource == t.source) {
-            std::memcpy(row, copied, width * sizeof(uint32_t));
-        } else if (t.nextWeight == 0 && repeat_ != 0) {
+        if (t.nextWeight == 0 && (repeat_ == 2 || repeat_ == 3)) {
             spreadRow(picture + t.source * platform::screenWidth, row);
-            copied = row;
-            copiedSource = t.source;
         } else if (t.nextWeight == 0) {
             std::memcpy(row, spreadRowOf(picture, t.source), width * sizeof(uint32_t));
         } else if (repeat_ != 0) {
