@@ -420,18 +420,21 @@ TEST(WorldPack, UnpacksToOpenBesideTheZipOrInTheUsersOwnFolder) {
     fs::permissions(locked.parent_path(), fs::perms::owner_all);
 }
 
-// The folder of an unpacked world is its author's to play in: recordings made
-// there since (in plays/) stay, and the world is still the zip's.
+// The folder of an unpacked world is its author's to play in and edit:
+// recordings made there since (fief's in plays/, mason's beside the files)
+// stay, and the world is still the zip's.
 TEST(WorldPack, RecordingsBesideAnUnpackedWorldStayAndKeepItReusable) {
     TempDir dir;
     const PackedWorld world = recordedWorld();
     const fs::path target = dir.path / "demo";
     EXPECT_EQ(writeUnpackedWorld(world, target), Unpacked::written);
     writeFileReplacing(target / "plays" / "fief-20270104-090000.keys", bytesOf("up\n"));
+    writeFileReplacing(target / "mason-20270104-091500.keys", bytesOf("F2\n"));  // mason's, in its window
     fs::remove(target / "plays" / "crates (2).keys");
     EXPECT_EQ(writeUnpackedWorld(world, target), Unpacked::reused);
     EXPECT_EQ(readPlays(target).size(), 3u) << "the author's recording stays, the zip's missing one comes back";
     EXPECT_EQ(readFile(target / "plays" / "crates (2).keys"), world.plays.at("crates (2).keys"));
+    EXPECT_EQ(readFile(target / "mason-20270104-091500.keys"), bytesOf("F2\n"));
 
     struct Case {
         const char* what;
@@ -446,6 +449,13 @@ TEST(WorldPack, RecordingsBesideAnUnpackedWorldStayAndKeepItReusable) {
          [](const fs::path& d) {
              fs::remove_all(d / "plays");
              writeFileReplacing(d / "plays", bytesOf("mine"));
+         }},
+        {"a file named almost as mason names its recordings",
+         [](const fs::path& d) { writeFileReplacing(d / "mason-2027010-0915000.keys", bytesOf("mine")); }},
+        {"a folder that is a mason recording's name",
+         [](const fs::path& d) {
+             fs::remove(d / "mason-20270104-091500.keys");
+             fs::create_directory(d / "mason-20270104-091500.keys");
          }},
     };
     for (const Case& c : cases) {
