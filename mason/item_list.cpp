@@ -96,8 +96,8 @@ void editItems(platform::Machine& m, MasonState& s) {
         chosen = std::clamp(chosen, firstItem, lastItem);
         if (key == keys::characterKey(keys::enter) || key == "t" || key == "T")
             if (const std::optional<int> tile = pickTile(m, s, s.world.items[chosen])) changeItemTile(s, chosen, *tile);
-        if (key == "u" || key == "U" || key == "\x1a") undoStep(s);
-        if (key == "y" || key == "Y" || key == "\x19") redoStep(s);
+        if (key == "u" || key == "U" || key == keys::characterKey(keys::ctrl('Z'))) undoStep(s);
+        if (key == "y" || key == "Y" || key == keys::characterKey(keys::ctrl('Y'))) redoStep(s);
         s.undo.closeStep();
     }
     redrawAll(m, s);

@@ -148,9 +148,9 @@ constexpr KeyCommand commands[] = {
     {-1, 'i', items, false},
     {-1, 's', scripts, false},
     {-1, 'u', undoCommand, false},
-    {-1, 26, undoCommand, false},  // Ctrl+Z
+    {-1, keys::ctrl('Z'), undoCommand, false},
     {-1, 'r', redoCommand, false},
-    {-1, 25, redoCommand, false},  // Ctrl+Y
+    {-1, keys::ctrl('Y'), redoCommand, false},
     {-1, 'l', listFindings, false},
     {-1, keys::tab, toggleStatusBar, false},
     {-1, 'w', toggleCycling, false},

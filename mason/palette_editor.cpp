@@ -134,8 +134,8 @@ bool runPaletteKey(platform::Machine& m, MasonState& s, PaletteEditor& p, const 
     if (scan == keys::cursorDown && p.entry < 256 - gridSide) p.entry += gridSide;
     for (const ComponentKey& k : componentKeys)
         if (c == k.key) adjust(s, p.entry, k.component, k.step);
-    if (c == 'u' || c == 26) undoStep(s);
-    if (c == 'y' || c == 25) redoStep(s);
+    if (c == 'u' || c == keys::ctrl('Z')) undoStep(s);
+    if (c == 'y' || c == keys::ctrl('Y')) redoStep(s);
     if (c == ' ') s.cycling = !s.cycling;
     if (c == keys::tab) p.panelRight = !p.panelRight;
     if (scan == keys::functionKeyScan(1)) showHelp(m, s);

@@ -451,20 +451,20 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
         case keys::backspace: say(s, t.backspace(), nullptr); break;
         case keys::enter: say(s, t.enter(), nullptr); break;
         case keys::tab: typeTab(s); break;
-        case 2:  // Ctrl+B
+        case keys::ctrl('B'):
             if (t.marked())
                 t.unmark();
             else
                 t.mark();
             break;
-        case 3: copyOut(m, s, t.copy()); break;           // Ctrl+C
-        case 24: copyOut(m, s, t.cut()); break;           // Ctrl+X
-        case 22: pasteIn(m, s); break;                    // Ctrl+V
-        case 26: say(s, t.undo(), nothingToUndo); break;  // Ctrl+Z
-        case 25: say(s, t.redo(), nothingToRedo); break;  // Ctrl+Y
-        case 6:                                           // Ctrl+F
-        case 7:                                           // Ctrl+G
-            if (!askAndFind(m, s, c == 6)) return KeyOutcome::windowClosed;
+        case keys::ctrl('C'): copyOut(m, s, t.copy()); break;
+        case keys::ctrl('X'): copyOut(m, s, t.cut()); break;
+        case keys::ctrl('V'): pasteIn(m, s); break;
+        case keys::ctrl('Z'): say(s, t.undo(), nothingToUndo); break;
+        case keys::ctrl('Y'): say(s, t.redo(), nothingToRedo); break;
+        case keys::ctrl('F'):
+        case keys::ctrl('G'):
+            if (!askAndFind(m, s, c == keys::ctrl('F'))) return KeyOutcome::windowClosed;
             break;
         default:
             if (c >= ' ' && c != 127) say(s, t.type(key), nullptr);

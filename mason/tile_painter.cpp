@@ -229,8 +229,8 @@ bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platfo
     if (is('t')) changeTile(s, p.tile, rotatedQuarter(t));
     if (key == keys::characterKey(keys::backspace)) changeTile(s, p.tile, TilePixels{});
     if (is('c')) copyOnto(m, s, p);
-    if (is('u') || key == "\x1a") undoStep(s);
-    if (is('r') || is('y') || key == "\x19") redoStep(s);
+    if (is('u') || key == keys::characterKey(keys::ctrl('Z'))) undoStep(s);
+    if (is('r') || is('y') || key == keys::characterKey(keys::ctrl('Y'))) redoStep(s);
     if (is('w')) s.cycling = !s.cycling;
     if (scan == keys::functionKeyScan(1)) showHelp(m, s);
     s.undo.closeStep();

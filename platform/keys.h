@@ -14,6 +14,10 @@ inline constexpr char tab = 9;
 inline constexpr char enter = 13;
 inline constexpr char escape = 27;
 
+// The character of Ctrl with a letter, as the keyboard gives it: the letter's
+// low five bits, so Ctrl+A (or Ctrl+a) is 1 and Ctrl+Z is 26.
+constexpr char ctrl(char letter) { return char(letter & 0x1F); }
+
 // Scan codes of the keys that have no character.
 enum ScanCode : uint8_t {
     home = 71,

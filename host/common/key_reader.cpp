@@ -34,7 +34,7 @@ platform::KeyString codeOf(const KeyPress& p) {
         case Key::backspace: return characterKey(backspace);
         case Key::tab: return characterKey(tab);
         case Key::keypadDigit: return characterKey(char('0' + p.number));
-        case Key::letter: return p.ctrl ? characterKey(char(1 + p.number)) : "";
+        case Key::letter: return p.ctrl ? characterKey(ctrl(char('A' + p.number))) : "";
         case Key::function:
         case Key::other: return "";
     }

@@ -56,6 +56,7 @@ struct Demo {
 };
 
 platform::KeyString chr(int c) { return keys::characterKey(char(c)); }
+platform::KeyString ctrl(char letter) { return keys::characterKey(keys::ctrl(letter)); }
 platform::KeyString scan(int code) { return keys::extendedKey(uint8_t(code)); }
 
 TEST(ScriptEditor, FromTheMapAtTheActorsScriptElseWhereItWasLeft) {
@@ -157,10 +158,10 @@ TEST(ScriptEditor, TheEditedTextIsWhatSavingBuildsAndUndoingItAllLeavesNothingUn
     EXPECT_EQ(std::string(file.begin(), file.end()), expected);
     EXPECT_EQ(d.s->source.at(fief_source::scriptSourceName), std::vector<uint8_t>(before.begin(), before.end()));
 
-    d.edit({chr(26), chr(26), chr(26), chr(26), chr(26), chr(26), chr(26)});  // Ctrl+Z: every step back
+    d.edit({ctrl('Z'), ctrl('Z'), ctrl('Z'), ctrl('Z'), ctrl('Z'), ctrl('Z'), ctrl('Z')});  // every step back
     EXPECT_EQ(mason::scriptsText(*d.s), before);
     EXPECT_TRUE(mason::unchanged(*d.s));
-    d.edit({chr(25)});  // Ctrl+Y
+    d.edit({ctrl('Y')});
     EXPECT_TRUE(mason::scriptsEdited(*d.s));
 }
 
@@ -188,11 +189,11 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     EXPECT_EQ(run(chr(keys::escape)), mason::KeyOutcome::leave);
     EXPECT_EQ(run(scan(keys::closeRequestScan)), mason::KeyOutcome::windowClosed);
     d.host.keys = {keys::characterKey('a'), scan(keys::closeRequestScan)};
-    EXPECT_EQ(run(chr(6)), mason::KeyOutcome::windowClosed);  // closed while Ctrl+F asks for the text
+    EXPECT_EQ(run(ctrl('F')), mason::KeyOutcome::windowClosed);  // closed while Ctrl+F asks for the text
     d.host.keys = {keys::characterKey('x'), keys::characterKey('y'), chr(keys::enter)};
-    EXPECT_EQ(run(chr(6)), mason::KeyOutcome::stay);
+    EXPECT_EQ(run(ctrl('F')), mason::KeyOutcome::stay);
     EXPECT_EQ(d.s->message, "not found");
-    EXPECT_EQ(run(chr(3)), mason::KeyOutcome::stay);  // Ctrl+C with no block
+    EXPECT_EQ(run(ctrl('C')), mason::KeyOutcome::stay);  // Ctrl+C with no block
     EXPECT_EQ(d.s->message, "no block: Ctrl+B marks one");
     run(scan(keys::functionKeyScan(3)));  // line 1 is a comment
     EXPECT_EQ(d.s->message, "F3 shows the box of a showText or askChoice line");
@@ -203,7 +204,7 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
 
 TEST(ScriptEditor, TheSearchTextAndItsCursorStayWithinTheStatusRow) {
     Demo d;
-    d.host.keys = {chr(6)};  // Ctrl+F, then more than the row holds
+    d.host.keys = {ctrl('F')};  // Ctrl+F, then more than the row holds
     for (int i = 0; i < mason::narrowColumns; ++i) d.host.keys.push_back(keys::characterKey('a'));
     EXPECT_THROW(mason::editScripts(d.m, *d.s, -1), platform::RunEnd);
     const std::string row = testing_support::narrowCells(
@@ -230,7 +231,7 @@ TEST(ScriptEditor, PasteTakesTheSystemsClipboardInTheTextsOwnBytes) {
     for (const auto& c : cases) {
         Demo d;
         d.host.clipboard = c.clipboard;
-        d.host.keys = {chr(22), chr(keys::escape)};
+        d.host.keys = {ctrl('V'), chr(keys::escape)};
         d.m.takeClipboard();
         const std::string before = demoScripts(*d.s);
         EXPECT_FALSE(mason::editScripts(d.m, *d.s, 0));
@@ -242,7 +243,7 @@ TEST(ScriptEditor, PasteTakesTheSystemsClipboardInTheTextsOwnBytes) {
         d.host.clipboard = c.clipboard;
         d.m.takeClipboard();
         d.edit({});
-        mason::runScriptKey(d.m, *d.s, chr(22));
+        mason::runScriptKey(d.m, *d.s, ctrl('V'));
         EXPECT_EQ(d.s->message, c.message) << c.clipboard;
     }
 }
@@ -258,12 +259,12 @@ TEST(ScriptEditor, CopyAndCutPutTheBlockOnTheSystemsClipboard) {
     t.moveTo({0, 0});
     t.mark();
     t.down();
-    mason::runScriptKey(d.m, *d.s, chr(3));
+    mason::runScriptKey(d.m, *d.s, ctrl('C'));
     EXPECT_EQ(d.host.clipboard, "\xC3\xA9\tok\n");
     t.moveTo({0, 1});
     t.mark();
     t.right();
-    mason::runScriptKey(d.m, *d.s, chr(24));
+    mason::runScriptKey(d.m, *d.s, ctrl('X'));
     EXPECT_EQ(d.host.clipboard, "\t");
     EXPECT_EQ(t.line(0), "\x82ok");
 }
@@ -283,10 +284,10 @@ TEST(ScriptEditor, ANewFindStartsWithTheLastTextSelected) {
     };
     for (const auto& c : cases) {
         Demo d;
-        d.host.keys = {chr(6)};
+        d.host.keys = {ctrl('F')};
         for (char ch : std::string("Hello")) d.host.keys.push_back(keys::characterKey(ch));
         d.host.keys.push_back(chr(keys::enter));
-        d.host.keys.push_back(chr(6));
+        d.host.keys.push_back(ctrl('F'));
         for (const platform::KeyString& k : c.second) d.host.keys.push_back(k);
         d.host.keys.push_back(chr(keys::escape));  // the prompt left
         d.host.keys.push_back(chr(keys::escape));  // the editor left
@@ -297,7 +298,7 @@ TEST(ScriptEditor, ANewFindStartsWithTheLastTextSelected) {
 
 TEST(ScriptEditor, TheRefusedLineIsMarkedAndTheCursorAndBlockShown) {
     Demo d;
-    d.editAndStay({scan(keys::cursorDown), scan(keys::cursorDown), keys::characterKey('q'), chr(2),
+    d.editAndStay({scan(keys::cursorDown), scan(keys::cursorDown), keys::characterKey('q'), ctrl('B'),
                    scan(keys::cursorRight), scan(keys::cursorRight)});
     const auto pixel = [&](int x, int y) { return d.m.picture()[y * platform::screenWidth + x]; };
     const int row2 = 2 * mason::narrowHeight;  // the third line's row
