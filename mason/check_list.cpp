@@ -21,8 +21,12 @@ namespace {
 namespace keys = platform::keys;
 
 constexpr int width = platform::textColumns;
-constexpr int fullRows = 4;
-constexpr int listRows = platform::textRows - 2 - fullRows;  // a title above; the chosen finding in full below
+constexpr int fullRows = 7;  // check's longest finding, its file and line before it
+constexpr int statusRows = 2;
+// A title above; the chosen finding in full below, then the status bar's rows
+// left blank, so that no text of the bar (or of the map under it) reads on
+// from the finding.
+constexpr int listRows = platform::textRows - 1 - fullRows - statusRows;
 constexpr char title[] = "What check finds (Enter: to its cell)";
 constexpr char nothingFound[] = "check finds nothing to report";
 constexpr char tooManyActors[] = "more than 19 actors: fief takes 19";
@@ -94,6 +98,7 @@ void showFindings(platform::Machine& m, MasonState& s) {
         for (int r = 0; r < fullRows; ++r)
             printRow(m, listRows + 2 + r, r < int(full.size()) ? full[size_t(r)] : "",
                      more && r + 1 == int(full.size()) ? moreMark : "");
+        for (int r = platform::textRows - statusRows + 1; r <= platform::textRows; ++r) printRow(m, r, "");
         const platform::KeyString key = waitKey(m, s);
         const int scan = keys::scanCodeOf(key);
         if (scan == keys::cursorUp && chosen > 0) {

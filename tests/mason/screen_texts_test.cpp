@@ -188,23 +188,34 @@ TEST(ScreenTexts, ListsWrapAtBlanks) {
     EXPECT_TRUE(continued) << "no help line goes on under its description's column";
 }
 
-// L's list with a finding longer than its row: the row cut at a blank and
-// marked, the finding whole in the rows below.
+// L's list with findings longer than their rows, check's longest among them
+// (a world with no exit): each row cut at a blank and marked, the chosen
+// finding whole in the rows below, and the status bar's two rows blank, so
+// that nothing reads on from it.
 TEST(ScreenTexts, TheCheckListShowsTheChosenFindingWhole) {
     Screens t;
     mason::MasonState& s = *t.s;
     for (int x = 0; x < 8; ++x) mason::changeCell(s, x, 3, {fief::actor, 6, 200, 1});  // scripts that do not exist
-    t.drawn([&] { mason::showFindings(t.m, s); });
-    const std::vector<std::string> listed = t.rows(2, 19);
-    const std::vector<std::string> full = t.rows(20, 23);
-    ASSERT_FALSE(listed[0].empty());
-    const std::string chosen = joined(full);
-    EXPECT_GT(chosen.size(), size_t(columns)) << "no finding long enough to show the wrapping: " << chosen;
-    const std::string first = listed[0].substr(1);  // after the choice's ">"
-    if (first.ends_with("..."))
-        EXPECT_TRUE(chosen.starts_with(first.substr(0, first.size() - 3))) << first << " | " << chosen;
-    else
-        EXPECT_EQ(first, chosen);
+    for (int x = 0; x < mason::columns; ++x)
+        for (int y = 0; y < mason::rows; ++y)
+            if (mason::cellAt(s, x, y)[0] == fief::portal) mason::changeCell(s, x, y, {fief::floor, 1, 0, 0});
+    s.cursorY = 2;  // the bar at the screen's foot
+    mason::redrawAll(t.m, s);
+    const auto down = keys::extendedKey(keys::cursorDown);
+    bool noExitShown = false;
+    for (size_t chosen = 0; chosen < 3; ++chosen) {
+        t.drawn([&] { mason::showFindings(t.m, s); }, std::vector<platform::KeyString>(chosen, down));
+        const std::vector<std::string> listed = t.rows(2, 16);
+        const std::string whole = joined(t.rows(17, 23));
+        ASSERT_TRUE(listed[chosen].starts_with(">")) << chosen;
+        std::string first = listed[chosen].substr(1);
+        if (first.ends_with("...")) first.resize(first.size() - 3);
+        EXPECT_TRUE(whole.starts_with(first)) << first << " | " << whole;
+        EXPECT_FALSE(whole.ends_with("...")) << "check's findings fit whole: " << whole;
+        EXPECT_EQ(t.rows(24, 25), (std::vector<std::string>{"", ""})) << "under: " << whole;
+        noExitShown = noExitShown || whole.ends_with("so it ends only in game over or Escape");
+    }
+    EXPECT_TRUE(noExitShown) << "the longest finding, whole";
 }
 
 // The cell form at each kind's largest values, the longest meanings and the
