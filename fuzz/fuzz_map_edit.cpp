@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "fief/source/findings.h"
+#include "fief/source/map_edit.h"
 #include "fief/source/map_source.h"
 #include "fuzz_parts.h"
 

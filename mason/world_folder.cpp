@@ -7,6 +7,7 @@
 #include <map>
 
 #include "fief/source/item_source.h"
+#include "fief/source/map_edit.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
 #include "fief/source/tile_sheet.h"

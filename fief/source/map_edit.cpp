@@ -1,10 +1,11 @@
 // Saving an edited map into the map.txt it came from: the author's lines stay
 // as written, and only the grid lines and the legend lines the edit needs change.
+#include "fief/source/map_edit.h"
+
 #include <map>
 #include <optional>
 
 #include "fief/source/findings.h"
-#include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
 
 namespace fief_source {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fief/source/findings.h"
+#include "fief/source/map_edit.h"
 #include "fief/source/map_source.h"
 #include "fief/source/source_text.h"
 
