@@ -33,9 +33,14 @@ for f in map.txt scripts.txt; do cmp -s "$work/new/$f" "$empty/$f" || fail "the 
 for f in tiles.png items.txt; do cmp -s "$work/new/$f" "$demo/$f" || fail "the new world's $f is not the demo's"; done
 run check "$work/new"
 [ "$rc" -eq 0 ] && [[ "$out" == *"0 errors, 0 warnings"* ]] || fail "check on the empty world: $rc: $out $err"
+# The greeter's way out: answered 1, the world ends at the box's close, and
+# fief has nothing to say to the author about the script.
+printf 'right right right\nchr:49\nspace\nidle:5\n' >"$work/way-out.keys"
+run test "$work/new" "$work/way-out.keys" --out "$work/way-out"
+[ "$rc" -eq 0 ] && [ -z "$err" ] || fail "the greeter's way out: $rc: $out $err"
 shown_text asked "no script 2 yet: add it? Y adds, N not" || fail "S did not offer to add script 2"
 expect_editor_row editor 0 "script 2  # speaks when"
-expect_editor_row editor 20 "L32 C1 * script 2 | assembles"
+expect_editor_row editor 20 "L34 C1 * script 2 | assembles"
 shown_text talk "Hello!" || fail "F5: the actor did not talk when bumped into"
 
 # --empty and --demo answer beforehand (the window then finds no display,
