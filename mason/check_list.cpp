@@ -43,11 +43,9 @@ struct Listed {
 std::vector<Listed> findings(MasonState& s) {
     const EditedSource edited = editedSource(s);
     if (!edited.refusal.empty()) return {{platform::screenText(edited.refusal)}};
-    fief_source::SourceMap where;
-    const fief_source::WorldModel world = fief_source::parseSource(edited.files, &where);
     std::vector<Listed> out;
     s.checkErrors = 0;
-    for (const fief_source::Finding& f : fief_source::checkWorld(world, &where)) {
+    for (const fief_source::Finding& f : fief_source::checkSource(edited.files).findings) {
         s.checkErrors += f.error;
         Listed l{platform::screenText(fief_source::formatFinding(f))};
         if (f.cell && onPlayfield(f.cell->x, f.cell->y)) {

@@ -34,7 +34,9 @@ const char* nameOf(int item) { return item == 1 ? "health" : item == 2 ? "ammo" 
 void drawList(platform::Machine& m, MasonState& s, const ItemUses& uses, int chosen) {
     m.clearScreen();
     m.setTextColour(s.brightColour);
-    print(m, 1, 1, platform::textColumns, "items: M map, S scripts, ! no picture");
+    // While scripts.txt does not assemble, S counts the lines that do.
+    print(m, 1, 1, platform::textColumns,
+          s.scriptsAssemble ? "items: M map, S scripts, ! no picture" : "M map, S lines that assemble, ! no tile");
     char text[64];
     const int tile = s.world.items[chosen];
     std::snprintf(text, sizeof text, "item %d%s%s: tile %d%s%s", chosen, chosen <= 2 ? " " : "", nameOf(chosen), tile,

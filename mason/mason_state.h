@@ -51,6 +51,9 @@ struct MasonState {
     Cell floorCell{fief::floor, 0, 0, 0};  // what cut and delete leave: the world's commonest floor
     int checkErrors = 0;                   // check's errors as last counted: at the opening, F2, F5 and L
     FolderIdentities sourceOnDisk;         // the source files as this mason last read or wrote them
+    // false while scripts.txt does not assemble: world.scripts then holds
+    // only the lines the assembler took
+    bool scriptsAssemble = true;
 
     // --- what fief's drawing reads: the tiles, the palette, and the map with
     // the player on its start cell, as fief first shows it

@@ -127,7 +127,13 @@ void playTest(platform::Machine& m, MasonState& s, bool atCursor) {
     }
     // fief loads any world the build makes, errors or not: what check finds
     // is where the game would end with an error report, which the play shows.
+    // A script text that does not assemble builds nothing to play.
     s.checkErrors = checkErrorsOf(edited);
+    if (!edited.scriptFaults.empty()) {
+        const fief_source::Finding& first = edited.scriptFaults.front();
+        s.message.assign(notPlayed).append(first.place).append(": ").append(first.message);
+        return;
+    }
     std::string why;
     const std::optional<platform::RunOutcome> outcome = playInScratch(
         m, edited.world,

@@ -106,12 +106,12 @@ void checkScriptText(std::string_view text, const MasonState& s, int script, Scr
     where.scriptStart.fill(0);
     fief_source::FileErrors errors(fief_source::scriptSourceName, out.findings);
     fief_source::parseScripts(text, world.scripts, &where, errors);
-    const bool assembles = out.findings.empty();
-    if (assembles)
+    out.assembles = out.findings.empty();
+    if (out.assembles)
         for (Finding& f : fief_source::checkWorld(world, &where))
             if (lineOf(f) >= -1) out.findings.push_back(std::move(f));
 
-    const Section section = assembles && script >= 0 ? sectionOf(text, script) : Section{};
+    const Section section = out.assembles && script >= 0 ? sectionOf(text, script) : Section{};
     for (const Finding& f : out.findings) {
         const int line = lineOf(f);
         if (f.error) {

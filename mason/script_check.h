@@ -22,6 +22,7 @@ struct ScriptCheck {
     // per line of the text (0-based): true where the assembler refused the
     // line, or where check finds an error that keeps the world from being built
     std::vector<bool> refused;
+    bool assembles = true;    // the assembler refused no line
     int firstErrorLine = -1;  // -1: the text assembles and check finds no error in it
     std::string firstError;   // its message as check prints it, without the place
     int errorCount = 0;

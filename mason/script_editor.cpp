@@ -527,11 +527,13 @@ bool editScripts(platform::Machine& m, MasonState& s, int line) {
         if (in.pointer) runScriptPointer(s, *in.pointer);
     }
     ed.dragging = false;
-    // The model takes the scripts of a text that assembles, so that the item
-    // list and the check list see them; the check's own copy is made again at
-    // the editor's next opening.
-    if (ed.check.errorCount == 0 && ed.check.world) {
+    // The model takes the scripts of the text as it stands (of a text that
+    // does not assemble, the lines that do), so that the item list and the
+    // map's notes see them; the check's own copy is made again at the
+    // editor's next opening.
+    if (ed.check.world) {
         std::swap(s.world.scripts, ed.check.world->scripts);
+        s.scriptsAssemble = ed.check.assembles;
         ed.checkedScript = -2;
     }
     s.message.clear();

@@ -42,6 +42,10 @@ constexpr char rawValueEdited[] = "raw.txt sets a tile, colour or item that was 
 
 std::string textOf(const fief_source::Bytes& b) { return {b.begin(), b.end()}; }
 
+// A fault of scripts.txt is the author's to mend in the script editor; any
+// other reading fault leaves a source the editor cannot hold.
+bool inScripts(const fief_source::Finding& f) { return fief_source::fileOf(f) == fief_source::scriptSourceName; }
+
 // The folder's source, or the one it is to get when it has none (`note` then
 // says which); a made source is written only once it opens without errors.
 SourceFiles sourceOfFolder(NewWorld made, std::string& note) {
@@ -133,7 +137,6 @@ std::string makeNewWorld(NewWorld made) {
 
 Opening openWorld(MasonState& s, NewWorld made) {
     Opening o;
-    fief_source::SourceMap where;
     try {
         s.source = sourceOfFolder(made, o.note);
     } catch (const fief_source::FileError& e) {
@@ -141,11 +144,13 @@ Opening openWorld(MasonState& s, NewWorld made) {
         return o;
     }
     std::vector<fief_source::Finding> faults;
-    s.world = fief_source::parseSource(s.source, &where, faults);
-    for (const fief_source::Finding& f : faults) o.errors.push_back(fief_source::formatFinding(f));
+    s.world = fief_source::parseSource(s.source, nullptr, faults);
+    for (const fief_source::Finding& f : faults)
+        if (!inScripts(f)) o.errors.push_back(fief_source::formatFinding(f));
     if (!o.errors.empty()) return o;
+    s.scriptsAssemble = faults.empty();
     s.checkErrors = 0;
-    for (const fief_source::Finding& f : fief_source::checkWorld(s.world, &where)) {
+    for (const fief_source::Finding& f : fief_source::checkSource(s.source).findings) {
         o.findings.push_back(fief_source::formatFinding(f));
         s.checkErrors += f.error;
     }
@@ -171,6 +176,7 @@ std::string reloadWorld(MasonState& s) {
     s.source = std::move(fresh.source);
     s.world = std::move(fresh.world);
     s.checkErrors = fresh.checkErrors;
+    s.scriptsAssemble = fresh.scriptsAssemble;
     s.sourceOnDisk = std::move(fresh.sourceOnDisk);
     keepAsSaved(s);
     setUpView(s);
@@ -180,7 +186,7 @@ std::string reloadWorld(MasonState& s) {
 }
 
 EditedSource editedSource(const MasonState& s) {
-    EditedSource out{s.source, {}, {}};
+    EditedSource out{s.source, {}, {}, {}};
     const std::string before = textOf(s.source.at(fief_source::mapSourceName));
     // The grid as map.txt writes it, with the cells the editor changed: cells
     // that raw.txt sets keep the grid's own value where they were not edited.
@@ -206,12 +212,14 @@ EditedSource editedSource(const MasonState& s) {
         const std::string_view scripts = scriptsText(s);
         out.files[fief_source::scriptSourceName].assign(scripts.begin(), scripts.end());
     }
-    try {
-        out.world = fief_source::parseSource(out.files);
-    } catch (const fief_source::SourceError& e) {
-        out.refusal = e.what();
-        return out;
-    }
+    std::vector<fief_source::Finding> read;
+    out.world = fief_source::parseSource(out.files, nullptr, read);
+    for (fief_source::Finding& f : read)
+        if (inScripts(f))
+            out.scriptFaults.push_back(std::move(f));
+        else if (out.refusal.empty())
+            out.refusal = f.place + ": " + f.message;
+    if (!out.refusal.empty()) return out;
     if (out.world.map != s.world.map)
         out.refusal = rawCellEdited;
     else if (out.world.tilePixels != s.world.tilePixels || out.world.palette != s.world.palette ||
@@ -264,6 +272,7 @@ Saving saveWorld(MasonState& s, bool overwrite) {
     s.source = std::move(edited.files);
     s.sourceOnDisk = sourceIdentities(s.source);
     s.world.scripts = edited.world.scripts;  // as the script editor left them
+    s.scriptsAssemble = edited.scriptFaults.empty();
     s.checkErrors = errors;
     keepAsSaved(s);
     return {true, errors ? savedSourceOnly + errorsListed(errors) : savedAll, {}};

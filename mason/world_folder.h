@@ -36,17 +36,23 @@ std::string makeNewWorld(NewWorld made);
 // A folder without source gets one (a dump of the five world files it holds,
 // else the new world `made`), then its source is read and checked; when it
 // reads, the world is in s, s.checkErrors counts check's errors and the
-// screen's tables are set up.
+// screen's tables are set up. A scripts.txt that does not assemble still
+// opens: its faults are among the findings, the text is kept as it is for
+// the script editor, and the world's scripts hold the lines that assemble.
 Opening openWorld(MasonState& s, NewWorld made = NewWorld::demo);
 
 // The source as the editor holds it: the files as opened, map.txt changed
 // only where the map was edited, and the world they build; `refusal` says why
 // when the map cannot be written so (the legend is full, raw.txt fixes an
-// edited cell), and the rest is then not to be used.
+// edited cell), and the rest is then not to be used. A scripts.txt that does
+// not assemble is no refusal (the text is the author's to mend): its faults
+// are in `scriptFaults`, the world's scripts hold the lines that assemble,
+// and such a world is saved as source only and not played.
 struct EditedSource {
     fief_source::SourceFiles files;
     fief_source::WorldModel world;
     std::string refusal;
+    std::vector<fief_source::Finding> scriptFaults;
 };
 EditedSource editedSource(const MasonState& s);
 

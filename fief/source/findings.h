@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fief/source/source_text.h"
@@ -29,6 +30,9 @@ struct Finding {
 };
 
 std::string formatFinding(const Finding& f);
+
+// The file a finding is placed in: its place without the line.
+inline std::string_view fileOf(const Finding& f) { return std::string_view(f.place).substr(0, f.place.find(':')); }
 
 // The errors of one source file, gathered while it is read: a reader hands
 // each line to line(), which records the line's fault, so the reading goes on

@@ -476,11 +476,11 @@ SourceCheck checkSource(const SourceFiles& files) {
     SourceCheck result;
     SourceMap where;
     result.world = parseSource(files, &where, result.findings);
-    std::set<std::string> faulty;
-    for (const Finding& f : result.findings) faulty.insert(f.place.substr(0, f.place.find(':')));
+    std::set<std::string, std::less<>> faulty;
+    for (const Finding& f : result.findings) faulty.insert(std::string(fileOf(f)));
     if (faulty.count(mapSourceName)) return result;
     for (Finding& f : checkWorld(result.world, &where))
-        if (!faulty.count(f.place.substr(0, f.place.find(':')))) result.findings.push_back(std::move(f));
+        if (!faulty.count(fileOf(f))) result.findings.push_back(std::move(f));
     // In the order of the files and their lines, as an author goes through them.
     auto order = [](const Finding& f) {
         const size_t colon = f.place.find(':');

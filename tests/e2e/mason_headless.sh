@@ -2,7 +2,8 @@
 # mason through the headless runner: a small world made from a new folder and
 # saved, compared byte for byte with the expected one; the demo world opened and
 # saved unchanged; a play-test into the exit and back; the question on Escape;
-# sources with errors opened, unreadable ones refused; a folder of world files dumped to source first;
+# sources with errors opened (a scripts.txt that does not assemble too),
+# unreadable ones refused; a folder of world files dumped to source first;
 # pointer strokes on the map and in the tile painter.
 source "$(dirname "$0")/lib/headless_test.sh" "$1"
 expected="$here/mason/expected_world"
@@ -123,6 +124,32 @@ said=$(echo "$("$bin/screen_text" "$work/shots/ring_saved.raw" 24 1 40) $("$bin/
 case "$said" in "saved the source; world files not written: 1 error, L lists it "*) ;;
   *) fail "ring error: F2 did not say what it saved: $said" ;; esac
 no_world_files "$work/ring" || fail "ring error: world files were written"
+
+# --- a scripts.txt with a typo (a hand edit) opens, its error listed and
+# counted; F2 saves the source only; mended in the script editor (found and
+# typed over), F2 writes the world files
+mkdir "$work/typo" && cp -r "$demo"/* "$work/typo/"
+typo=$(grep -n -m1 'goToLabel resting' "$demo/scripts.txt" | cut -d: -f1)
+sed -i "${typo}s/goToLabel resting/goToLable resting/" "$work/typo/scripts.txt"
+cp "$work/typo/scripts.txt" "$work/typo.txt"
+keys enter idle:2 shot:typo_opened f2 idle:2 shot:typo_saved f5 idle:2 shot:typo_unplayed \
+  text:s chr:6 text:goToLable enter text:goToLabel f2 idle:2 esc idle:2 shot:typo_mended esc
+mason "$work/typo" "$work/keys"
+[ "$rc" -eq 0 ] && [ "$last" = "end: normal" ] || fail "typo: not opened: status $rc, $last: $err"
+case "$err" in *"scripts.txt:$typo: error: unknown operation \"goToLable\""*) ;;
+  *) fail "typo: the assembler's error not listed with its line: $err" ;; esac
+bar=$("$bin/screen_text" "$work/shots/typo_opened.raw" 24 1 40)
+[ "${bar: -8}" = " 1 error" ] || fail "typo: the status bar does not count it: $bar"
+said=$(echo "$("$bin/screen_text" "$work/shots/typo_saved.raw" 24 1 40) $("$bin/screen_text" "$work/shots/typo_saved.raw" 25 1 40)" | tr -s ' ')
+case "$said" in "saved the source; world files not written: 1 error, L lists it "*) ;;
+  *) fail "typo: F2 did not say what it saved: $said" ;; esac
+said=$("$bin/screen_text" "$work/shots/typo_unplayed.raw" 24 1 40)
+case "$said" in "not played: scripts.txt:$typo: unknown"*) ;; *) fail "typo: F5 says: $said" ;; esac
+bar=$("$bin/screen_text" "$work/shots/typo_mended.raw" 24 1 40)
+[ "${bar: -7}" = "F1 help" ] || fail "typo: mended, the status bar still counts errors: $bar"
+same_files "$work/typo" "$demo" $sources || fail "typo: the mended source is not the demo's"
+"$bin/fief-world" build "$work/typo" "$work/typo_built" >/dev/null || fail "typo: the mended source does not build"
+same_files "$work/typo" "$work/typo_built" $built || fail "typo: F2 did not write the world files of the mend"
 
 # --- sources mason cannot read are not opened: status 1, file and line, nothing written
 mkdir "$work/legend" && cp -r "$demo"/* "$work/legend/"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # mason's script editor through the headless runner: a text found and typed
-# over, an error typed, marked, refused by F5 and F2 and undone, the
-# pointer's click and drag, an actor's script opened from the map; saved,
-# scripts.txt differs from the demo's only in the edited lines, byte for
-# byte, and builds. The runner's clipboard pasted in and a block copied out.
+# over, an error typed, marked, refused by F5, saved by F2 as source only and
+# undone, the pointer's click and drag, an actor's script opened from the
+# map; saved, scripts.txt differs from the demo's only in the edited lines,
+# byte for byte, and builds. The runner's clipboard pasted in and a block copied out.
 set -u
 source "$(dirname "$0")/lib/mason.sh" "$1"
 pixel() { od -An -tu1 -j $(($3 * 320 + $2)) -N1 "$work/shots/$1.raw" | tr -d ' '; }  # SHOT X Y
@@ -17,8 +17,8 @@ safe=$(line_of "Safe travels") carter=$(line_of "^script 10 ")
 # On the player's start cell (no actor) S opens the text at its first line.
 # "Safe" is found (on the last row but one once the view follows the cursor)
 # and typed over; on the next line an unknown word is typed: the line is
-# marked, the status line names it, F5 refuses to play and F2 to save;
-# undone, it assembles.
+# marked, the status line names it, F5 refuses to play, F2 saves the text
+# but no world files; undone, it assembles.
 mason "$work/w" "text:s idle:1 shot:opened chr:6 text:Safe enter text:Good down home text:zz space idle:1 shot:error" \
   "f5 idle:1 shot:refused f4 idle:1 shot:whole esc f2 idle:1 shot:unsaved chr:26 idle:1 shot:mended esc" \
   "up right right right right right right right right text:s idle:1 shot:carter" \
@@ -37,7 +37,7 @@ expect_editor_row refused 21 "not played: line $((safe + 1)): "
 whole=$(for row in 2 3 5 6; do "$bin/screen_text" "$work/shots/whole.raw" "$row" 1 40; done | sed 's/ *$//' | paste -sd '|')
 [ "$whole" = "L$((safe + 1)) C4 * script 1 | line $((safe + 1)): unknown|operation \"zz\"|not played: line $((safe + 1)): unknown operation|\"zz\"" ] ||
   fail "F4 shows: $whole"
-expect_editor_row unsaved 21 "not saved: scripts.txt:$((safe + 1)): "
+expect_editor_row unsaved 21 "saved the source; world files not written: 1"
 expect_editor_row mended 18 '    showText "you asked. Good travels."'
 expect_editor_row mended 19 "    goToLabel resting"
 expect_editor_row mended 20 "L$((safe + 1)) C1 * script 1 | assembles"

@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "fief/source/world_check.h"
 #include "fief/source/world_source.h"
 #include "mason/editing.h"
+#include "mason/modal_screens.h"
 #include "mason/narrow_text.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
+#include "support/file_contents.h"
 #include "support/narrow_cells.h"
 #include "support/scratch_directory.h"
 #include "support/test_host.h"
@@ -165,7 +168,7 @@ TEST(ScriptEditor, TheEditedTextIsWhatSavingBuildsAndUndoingItAllLeavesNothingUn
     EXPECT_TRUE(mason::scriptsEdited(*d.s));
 }
 
-TEST(ScriptEditor, LeftWithATextThatAssemblesItsScriptsAreTheWorldsFromThen) {
+TEST(ScriptEditor, LeftItsScriptsAreTheWorldsFromThenAsFarAsTheyAssemble) {
     Demo d;
     const std::string text = demoScripts(*d.s);
     const fief_source::Bytes before = d.s->world.scripts[3];
@@ -178,7 +181,17 @@ TEST(ScriptEditor, LeftWithATextThatAssemblesItsScriptsAreTheWorldsFromThen) {
     EXPECT_TRUE(std::equal(before.begin(), before.end(), edited.end() - std::ptrdiff_t(before.size())));
     d.edit({});  // opened and left again without a change: the same scripts
     EXPECT_EQ(d.s->world.scripts[3], edited);
-    d.edit({keys::characterKey('?')});  // a text that does not assemble leaves them as they were
+    EXPECT_TRUE(d.s->scriptsAssemble);
+    // A text that does not assemble gives the lines that do: the line made
+    // "?…" is left out of script 3, whose stepUp stays.
+    d.edit({keys::characterKey('?')});
+    EXPECT_FALSE(d.s->scriptsAssemble);
+    const fief_source::Bytes partial = d.s->world.scripts[3];
+    ASSERT_FALSE(partial.empty());
+    EXPECT_LT(partial.size(), edited.size());
+    EXPECT_EQ(partial.front(), edited.front());
+    d.edit({chr(keys::backspace)});  // mended
+    EXPECT_TRUE(d.s->scriptsAssemble);
     EXPECT_EQ(d.s->world.scripts[3], edited);
 }
 
@@ -200,6 +213,31 @@ TEST(ScriptEditor, TheKeysThatLeaveRefuseOrAsk) {
     d.edit({keys::characterKey('q')});  // "q# The demo…": a word outside any script
     run(scan(keys::functionKeyScan(5)));
     EXPECT_TRUE(d.s->message.starts_with("not played: line 1: ")) << d.s->message;
+}
+
+// A text that does not assemble is the author's work all the same: F2 in
+// the editor saves it as typed and writes no world files, saying so, and
+// once it is mended F2 writes them; Y at the leaving question saves it too.
+TEST(ScriptEditor, F2SavesATextThatDoesNotAssembleAndWritesNoWorldFiles) {
+    Demo d;
+    const std::string text = demoScripts(*d.s);
+    const platform::KeyString f2 = scan(keys::functionKeyScan(2));
+    d.editAndStay({keys::characterKey('q'), f2});  // "q# The demo…": a word outside any script
+    EXPECT_EQ(d.s->message, "saved the source; world files not written: 1 error, L lists it");
+    EXPECT_EQ(testing_support::contentsOf("scripts.txt"), "q" + text);
+    EXPECT_FALSE(std::filesystem::exists("WORLD.SCR"));
+    EXPECT_EQ(d.s->checkErrors, 1);
+
+    d.edit({chr(keys::backspace), f2});
+    EXPECT_EQ(testing_support::contentsOf("scripts.txt"), text);
+    EXPECT_TRUE(std::filesystem::exists("WORLD.SCR"));
+    EXPECT_EQ(d.s->checkErrors, 0);
+
+    d.edit({keys::characterKey('q')});
+    d.host.keys = {"y"};
+    EXPECT_TRUE(mason::askToLeave(d.m, *d.s));
+    EXPECT_EQ(testing_support::contentsOf("scripts.txt"), "q" + text);
+    EXPECT_TRUE(mason::unchanged(*d.s));
 }
 
 TEST(ScriptEditor, TheSearchTextAndItsCursorStayWithinTheStatusRow) {

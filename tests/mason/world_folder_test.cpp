@@ -9,13 +9,17 @@
 #include <memory>
 #include <string>
 
+#include "mason/check_list.h"
 #include "mason/editing.h"
+#include "mason/item_list.h"
 #include "mason/modal_screens.h"
 #include "mason/play_test.h"
+#include "mason/script_editor.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 #include "support/file_contents.h"
 #include "support/scratch_directory.h"
+#include "support/screen_cells.h"
 #include "support/test_host.h"
 
 namespace {
@@ -109,6 +113,77 @@ TEST(OpenWorld, RefusesOnlyWhatItCannotRead) {
     EXPECT_EQ(o.errors.front().rfind("map.txt:8: ", 0), 0u) << o.errors.front();
 }
 
+struct ScratchHost : testing_support::TestHost {
+    std::string folder;
+    std::string scratchFolder() override { return folder; }
+};
+
+// A hand edit that leaves scripts.txt not assembling keeps nothing shut: the
+// world opens with the assembler's error among its findings and counted, the
+// text is the script editor's byte for byte, the item list says its S marks
+// are of the lines that assemble, L lists the error, F2 saves the source and
+// no world files, and F5 says why it does not play.
+TEST(OpenWorld, OpensAScriptTextThatDoesNotAssemble) {
+    struct Case {
+        const char* name;
+        const char* line47;  // the demo's "    goToLabel resting" as mistyped
+        const char* error;
+    } cases[] = {
+        {"an unknown operation", "    goToLable resting", "unknown operation \"goToLable\""},
+        {"an operand too many", "    goToLabel resting 2", "goToLabel takes 1 operand, not 2"},
+        {"an undefined name", "    goToLabel restin", "\"restin\" is not defined"},
+    };
+    for (const Case& c : cases) {
+        DemoFolder d;
+        std::string scripts = testing_support::contentsOf("scripts.txt");
+        const size_t at = scripts.find("    goToLabel resting\n");
+        ASSERT_NE(at, std::string::npos);
+        scripts.replace(at, 21, c.line47);
+        testing_support::writeFile("scripts.txt", scripts);
+        const std::string placed = std::string("scripts.txt:47: error: ") + c.error;
+
+        const mason::Opening o = d.reopen();
+        ASSERT_TRUE(o.errors.empty()) << c.name << ": " << o.errors.front();
+        EXPECT_NE(std::find(o.findings.begin(), o.findings.end(), placed), o.findings.end()) << c.name;
+        const int errors = d.s->checkErrors;
+        EXPECT_GE(errors, 1) << c.name;
+        EXPECT_FALSE(d.s->scriptsAssemble) << c.name;
+        EXPECT_EQ(mason::scriptsText(*d.s), scripts) << c.name;
+        EXPECT_FALSE(d.s->world.scripts[1].empty()) << c.name << ": the lines that assemble are the world's";
+
+        std::filesystem::create_directory("scratch");
+        ScratchHost host;
+        host.folder = (d.dir.path() / "scratch").string();
+        platform::Machine m{host, "MASON   "};
+        m.setScreenMode(platform::graphicsMode);
+        host.idleAllowed = 0;  // each screen is left as it waits for a key
+        EXPECT_THROW(mason::editItems(m, *d.s), platform::RunEnd);
+        EXPECT_EQ(testing_support::screenCells(m.picture().data(), 1, 1, 39), "M map, S lines that assemble, ! no tile")
+            << c.name;
+        d.s->checkErrors = 0;
+        EXPECT_THROW(mason::showFindings(m, *d.s), platform::RunEnd);
+        EXPECT_EQ(d.s->checkErrors, errors) << c.name;
+        bool listed = false;
+        for (int row = 2; row < 20; ++row)
+            listed |= testing_support::screenCells(m.picture().data(), row, 2, 22) == placed.substr(0, 22);
+        EXPECT_TRUE(listed) << c.name << ": L does not list " << placed;
+
+        mason::playTest(m, *d.s, false);
+        EXPECT_EQ(d.s->message, std::string("not played: scripts.txt:47: ") + c.error) << c.name;
+        EXPECT_TRUE(std::filesystem::is_empty("scratch")) << c.name;
+
+        mason::changeCell(*d.s, 20, 10, d.s->floorCell);  // so that F2 has map.txt to write
+        const mason::Saving saved = mason::saveWorld(*d.s);
+        EXPECT_TRUE(saved.sourceSaved) << c.name << ": " << saved.message;
+        EXPECT_EQ(saved.message, "saved the source; world files not written: " + mason::errorsListed(errors)) << c.name;
+        EXPECT_TRUE(mason::unchanged(*d.s)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("WORLD.000")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists("WORLD.SCR")) << c.name;
+        EXPECT_EQ(testing_support::contentsOf("scripts.txt"), scripts) << c.name;
+        EXPECT_EQ(d.s->checkErrors, errors) << c.name;
+    }
+}
+
 // Y at the leaving question leaves once the source is saved, errors or not:
 // nothing of the author's is lost.
 TEST(SaveWorld, LeavingWithErrorsSavesTheSourceAndLeaves) {
@@ -141,11 +216,6 @@ TEST(StatusBar, ShowsTheErrorCountWhileThereAreErrors) {
         EXPECT_EQ(row.substr(row.size() - c.end.size()), c.end) << c.errors;
     }
 }
-
-struct ScratchHost : testing_support::TestHost {
-    std::string folder;
-    std::string scratchFolder() override { return folder; }
-};
 
 // F5 plays a world check finds errors in (fief loads whatever the build
 // makes; the errors are where its game would end with a report) and counts
