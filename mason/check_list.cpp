@@ -45,7 +45,7 @@ std::vector<Listed> findings(MasonState& s) {
     if (!edited.refusal.empty()) return {{platform::screenText(edited.refusal)}};
     std::vector<Listed> out;
     s.checkErrors = 0;
-    for (const fief_source::Finding& f : fief_source::checkSource(edited.files).findings) {
+    for (const fief_source::Finding& f : findingsOf(edited.files)) {
         s.checkErrors += f.error;
         Listed l{platform::screenText(fief_source::formatFinding(f))};
         if (f.cell && onPlayfield(f.cell->x, f.cell->y)) {

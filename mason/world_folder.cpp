@@ -150,7 +150,7 @@ Opening openWorld(MasonState& s, NewWorld made) {
     if (!o.errors.empty()) return o;
     s.scriptsAssemble = faults.empty();
     s.checkErrors = 0;
-    for (const fief_source::Finding& f : fief_source::checkSource(s.source).findings) {
+    for (const fief_source::Finding& f : findingsOf(s.source)) {
         o.findings.push_back(fief_source::formatFinding(f));
         s.checkErrors += f.error;
     }
@@ -228,8 +228,14 @@ EditedSource editedSource(const MasonState& s) {
     return out;
 }
 
+std::vector<fief_source::Finding> findingsOf(const fief_source::SourceFiles& files) {
+    std::vector<fief_source::Finding> findings = fief_source::checkSource(files).findings;
+    std::stable_partition(findings.begin(), findings.end(), [](const auto& f) { return f.error; });
+    return findings;
+}
+
 int checkErrorsOf(const EditedSource& edited) {
-    const std::vector<fief_source::Finding> findings = fief_source::checkSource(edited.files).findings;
+    const std::vector<fief_source::Finding> findings = findingsOf(edited.files);
     return int(std::count_if(findings.begin(), findings.end(), [](const auto& f) { return f.error; }));
 }
 

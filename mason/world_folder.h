@@ -56,6 +56,11 @@ struct EditedSource {
 };
 EditedSource editedSource(const MasonState& s);
 
+// What check finds in a source, as fief-world check lists it (the faults of
+// its files among them), the errors first: those keep the world files from
+// being written.
+std::vector<fief_source::Finding> findingsOf(const fief_source::SourceFiles& files);
+
 // check's errors in the world the source builds to.
 int checkErrorsOf(const EditedSource& edited);
 
