@@ -71,8 +71,10 @@ void askChoiceInBox(Box& box, Operation& st) {
         box.waitReached = true;
         return;
     }
+    box.m.noteChoiceAsked(true);
     platform::KeyString key = waitForKey(box);
     while (!isChoiceDigit(key)) key = waitForKey(box);
+    box.m.noteChoiceAsked(false);
     itemCounter(box.s, st.operand[0]) = int16_t(key[0] - '0');
     clearTextArea(box);
 }

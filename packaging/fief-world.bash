@@ -3,7 +3,7 @@
 _fief_world() {
     local cur prev words cword
     _init_completion || return
-    local commands="build dump check render ops palette test pack unpack --help --version"
+    local commands="build dump check render ops palette test pack unpack site --help --version"
     if [ "$cword" -eq 1 ]; then
         COMPREPLY=($(compgen -W "$commands" -- "$cur"))
         return
@@ -11,7 +11,7 @@ _fief_world() {
     case "$prev" in
     --scale) return ;;
     --expect) COMPREPLY=($(compgen -W "exit gameover stop" -- "$cur")); return ;;
-    --out) _filedir -d; return ;;
+    --out | --site) _filedir -d; return ;;
     esac
     local at=$((cword - 1))
     case "${words[1]}:$at" in
@@ -27,7 +27,9 @@ _fief_world() {
         fi
         ;;
     pack:1) _filedir -d ;;
-    pack:2 | unpack:1) _filedir zip ;;
+    pack:2 | unpack:1 | site:2) _filedir zip ;;
+    site:1) _filedir -d; _filedir zip ;;
+    site:3) COMPREPLY=($(compgen -W "--site" -- "$cur")) ;;
     esac
 }
 complete -F _fief_world fief-world

@@ -22,6 +22,7 @@ struct HostAccess {
     // (the program asks first) rather than end the run.
     static bool takesCloseRequests(const Machine& m) { return m.closeRequestsTaken; }
     static bool holdsUnsavedWork(const Machine& m) { return m.unsavedWork; }
+    static bool asksChoice(const Machine& m) { return m.choiceAsked; }
     // Whether the running program reads the pointer (Machine::takePointer):
     // a host sends the others no pointer events at all.
     static bool takesPointer(const Machine& m) { return m.pointerTaken; }

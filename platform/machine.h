@@ -207,6 +207,10 @@ public:
     // before the browser leaves it). It stays as told while a program runs
     // inside it: that work is still unsaved.
     void noteUnsavedWork(bool unsaved) { unsavedWork = unsaved; }
+    // A program whose next key answers a question from a set of digits says
+    // so while it waits, for a host whose on-screen keys show digits only
+    // then (the page's touch controls).
+    void noteChoiceAsked(bool asked) { choiceAsked = asked; }
     // A program that reads the pointer asks for it once; for any other the
     // host's pointer events are dropped, so it sees none. A program run inside
     // it does not see them either.
@@ -289,6 +293,7 @@ private:
     bool hostEnded = false;  // the host ended the run while a report waited for its key
     bool closeRequestsTaken = false;
     bool unsavedWork = false;
+    bool choiceAsked = false;
     bool pointerTaken = false;
     bool clipboardTaken = false;
     PointerRing pointer;

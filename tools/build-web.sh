@@ -19,7 +19,7 @@ export EMSDK_PYTHON=/usr/bin/python3
 # (fief's demo world, limner's starter set). A tree that ./test has not set up
 # gets a native build without the tests, as ./run makes it.
 source "$here/tools/launch.sh"
-targets=(make_glyphs)
+targets=(make_glyphs icons)
 for program in $(launch_programs); do
   [ "$(launch_field "$program" page)" = off ] && continue
   read -r -a needs <<<"$(launch_field "$program" needs)"

@@ -21,6 +21,7 @@
 #include "fief/source/world_dirs.h"
 #include "fief/source/world_pack.h"
 #include "fief/source/world_render.h"
+#include "fief/source/world_site.h"
 #include "fief/source/world_source.h"
 #include "host/common/key_script.h"
 #include "host/common/standard_options.h"
@@ -50,6 +51,9 @@ constexpr char usageText[] =
     "                                             (by default NAME.world.zip here, NAME the world's)\n"
     "       fief-world unpack IN.zip [DIR]        a packed world into DIR, by default beside the zip\n"
     "                                             in a folder of the world's name (printed)\n"
+    "       fief-world site WORLD_DIR|SRC_DIR|ZIP OUT.zip [--site DIR]\n"
+    "                                             the world as a site for a static game host: its\n"
+    "                                             index.html plays it (DIR: the built web page)\n"
     "       fief-world --help | --version\n";
 
 int usage(const std::string& why) {
@@ -137,10 +141,18 @@ int render(const fs::path& worldDir, const fs::path& png, int scale) {
     return clean;
 }
 
-// The zip holds the source, the five files built from it and the recordings
-// of plays/; a folder holding only the five files gives its source by dump.
-// Nothing is written over a file that holds other bytes.
-int pack(const fs::path& dir, const fs::path& out) {
+// A folder's world: its source, the five files built from it and the
+// recordings of plays/; for a folder holding only the five files, those and
+// their source by dump; a zip as packed (`zips`). Nothing when the source
+// has errors (reported, and `out` named as not written).
+std::optional<PackedWorld> worldOf(const fs::path& dir, const fs::path& out, bool zips) {
+    if (zips && dir.extension() == ".zip" && fs::is_regular_file(dir)) {
+        try {
+            return unzipWorld(readFile(dir));
+        } catch (const PackError& e) {
+            throw FileError(dir.string() + ": " + e.what());
+        }
+    }
     PackedWorld world;
     world.name = worldNameOf(dir);
     world.source = readSourceFiles(dir);
@@ -149,7 +161,7 @@ int pack(const fs::path& dir, const fs::path& out) {
         SourceCheck checked = checkSource(world.source);
         if (report(std::cerr, dir, std::move(checked.findings), false)) {
             std::cerr << "fief-world: " << out.string() << ": nothing written\n";
-            return failed;
+            return std::nullopt;
         }
         world.built = encodeWorld(checked.world);
     } else if (isWorldDirectory(dir)) {
@@ -158,18 +170,72 @@ int pack(const fs::path& dir, const fs::path& out) {
     } else {
         throw FileError(dir.string() + ": holds neither a world source nor a world's files");
     }
+    return world;
+}
+
+// Nothing is written over a file that holds other bytes.
+void writeNew(const fs::path& out, const Bytes& zip, std::string_view command) {
+    std::error_code ec;
+    if (fs::exists(out, ec) || fs::is_symlink(out, ec)) {
+        if (fs::is_regular_file(out, ec) && readFile(out) == zip) return;
+        throw FileError(out.string() + ": already exists; " + std::string(command) + " writes no file over another");
+    }
+    writeFileReplacing(out, zip);
+}
+
+int pack(const fs::path& dir, const fs::path& out) {
+    const std::optional<PackedWorld> world = worldOf(dir, out, false);
+    if (!world) return failed;
     Bytes zip;
     try {
-        zip = zipWorld(world);
+        zip = zipWorld(*world);
     } catch (const PackError& e) {
         throw FileError(dir.string() + ": " + e.what());
     }
-    std::error_code ec;
-    if (fs::exists(out, ec) || fs::is_symlink(out, ec)) {
-        if (fs::is_regular_file(out, ec) && readFile(out) == zip) return clean;
-        throw FileError(out.string() + ": already exists; pack writes no file over another");
+    writeNew(out, zip, "pack");
+    return clean;
+}
+
+// The built web page the site is made of: the one named, or the one
+// installed with this program (PREFIX/share/fief-suite/site beside
+// PREFIX/bin), or the one tools/build-web.sh builds in this source tree.
+std::optional<fs::path> webPage(const std::optional<fs::path>& named, std::vector<fs::path>& looked) {
+    std::vector<fs::path> places;
+    if (named) {
+        places.push_back(*named);
+    } else {
+        std::error_code ec;
+        const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        if (!ec) places.push_back(self.parent_path().parent_path() / SUITE_INSTALLED_SITE);
+        places.push_back(SUITE_BUILT_SITE);
     }
-    writeFileReplacing(out, zip);
+    for (const fs::path& place : places) {
+        looked.push_back(place);
+        std::error_code ec;
+        if (fs::is_regular_file(place / playerPageName, ec)) return place;
+    }
+    return std::nullopt;
+}
+
+int site(const fs::path& dir, const fs::path& out, const std::optional<fs::path>& named) {
+    std::vector<fs::path> looked;
+    const std::optional<fs::path> page = webPage(named, looked);
+    if (!page) {
+        std::string places;
+        for (const fs::path& place : looked) places += (places.empty() ? "" : ", ") + place.string();
+        std::cerr << "fief-world: no built web page with " << playerPageName << " in " << places
+                  << ": build it with tools/build-web.sh, or name one with --site DIR\n";
+        return failed;
+    }
+    const std::optional<PackedWorld> world = worldOf(dir, out, true);
+    if (!world) return failed;
+    Bytes zip;
+    try {
+        zip = zipSite(*world, *page);
+    } catch (const PackError& e) {
+        throw FileError(dir.string() + ": " + e.what());
+    }
+    writeNew(out, zip, "site");
     return clean;
 }
 
@@ -327,6 +393,8 @@ int main(int argc, char** argv) {
         if (command == "palette" && operands == 3) return palette(first, argv[3], argv[4]);
         if (command == "pack" && operands == 2) return pack(first, argv[3]);
         if (command == "pack" && operands == 1) return packNamed(first);
+        if (command == "site" && (operands == 2 || (operands == 4 && std::string_view(argv[4]) == "--site")))
+            return site(first, argv[3], operands == 4 ? std::optional<fs::path>(argv[5]) : std::nullopt);
         if (command == "unpack" && (operands == 1 || operands == 2)) return unpack(first, operands == 2 ? argv[3] : "");
         if (command == "test") {
             std::string why;
@@ -356,7 +424,8 @@ int main(int argc, char** argv) {
         return failed;
     }
     return usage(command == "build" || command == "dump" || command == "check" || command == "render" ||
-                         command == "ops" || command == "palette" || command == "pack" || command == "unpack"
+                         command == "ops" || command == "palette" || command == "pack" || command == "unpack" ||
+                         command == "site"
                      ? std::string(command) + ": wrong number of operands"
                      : "unknown subcommand \"" + std::string(command) + "\"");
 }

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int width = 320, height = 200, colours = 256;
-constexpr int sizes[] = {16, 32, 48, 64, 128, 256};
+constexpr int sizes[] = {16, 32, 48, 64, 128, 192, 256, 512};
 
 int fail(const std::string& why) {
     std::fprintf(stderr, "make_icons: %s\n", why.c_str());

@@ -39,15 +39,25 @@ NamedFiles filesOf(const PackedWorld& world) {
     NamedFiles files;
     for (const char* name : sourceFileNames)
         if (auto it = world.source.find(name); it != world.source.end()) files.push_back({name, &it->second});
-    for (std::string_view name : fief::worldFileNames) {
-        const Bytes* bytes = &world.built.scripts;
-        for (int f = 0; f < 4; ++f)
-            if (name == imageFileNames[f]) bytes = &world.built.images[f];
-        files.push_back({std::string(name), bytes});
-    }
+    for (const auto& file : builtFilesOf(world.built)) files.push_back(file);
     for (const auto& [name, bytes] : world.plays) files.push_back({playPath(name), &bytes});
     return files;
 }
+
+}  // namespace
+
+NamedFiles builtFilesOf(const WorldFiles& built) {
+    NamedFiles files;
+    for (std::string_view name : fief::worldFileNames) {
+        const Bytes* bytes = &built.scripts;
+        for (int f = 0; f < 4; ++f)
+            if (name == imageFileNames[f]) bytes = &built.images[f];
+        files.push_back({std::string(name), bytes});
+    }
+    return files;
+}
+
+namespace {
 
 bool isWorldFile(std::string_view name) {
     return std::find(sourceFileNames.begin(), sourceFileNames.end(), name) != sourceFileNames.end() ||
@@ -203,7 +213,12 @@ Bytes zipWorld(const PackedWorld& world) {
                         std::to_string(maxPlays));
     for (const auto& [name, bytes] : world.plays)
         if (const std::string fault = playNameFault(name); !fault.empty()) throw PackError(fault);
+    NamedFiles entries;
+    for (const auto& [name, bytes] : filesOf(world)) entries.push_back({world.name + "/" + name, bytes});
+    return zipFiles(entries);
+}
 
+Bytes zipFiles(const NamedFiles& entries) {
     ErrorHolder error;
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error.error);
     if (!buffer) throw PackError("cannot make a zip: " + error.text());
@@ -212,8 +227,7 @@ Bytes zipWorld(const PackedWorld& world) {
     Archive archive(zip_open_from_source(buffer, ZIP_TRUNCATE, &error.error));
     if (!archive) throw PackError("cannot make a zip: " + error.text());
 
-    for (const auto& [name, bytes] : filesOf(world)) {
-        const std::string entry = world.name + "/" + name;
+    for (const auto& [entry, bytes] : entries) {
         zip_source_t* contents = zip_source_buffer(archive.get(), bytes->data(), bytes->size(), 0);
         const zip_int64_t index = contents ? zip_file_add(archive.get(), entry.c_str(), contents, 0) : -1;
         if (index < 0) {

@@ -60,6 +60,14 @@ std::map<std::string, Bytes> readPlays(const std::filesystem::path& dir);
 // the zip's bytes.
 Bytes zipWorld(const PackedWorld& world);
 
+// The five built files by name, in the order the engine loads them.
+NamedFiles builtFilesOf(const WorldFiles& built);
+
+// A zip of these entries (paths inside it) in this order, as zipWorld makes
+// its own: deflated at level 9, dated noon on 1 January 1980, plain files
+// of mode 644, so that the same entries always give the same bytes.
+Bytes zipFiles(const NamedFiles& entries);
+
 // Reads a zip made by zipWorld or any other zip tool: one folder of a valid
 // name holding exactly the world's files (raw.txt optional, a directory
 // entry for the folder allowed) and any recordings in its plays/ folder,

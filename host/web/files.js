@@ -217,7 +217,7 @@ window.suiteFiles = (hooks) => {
   }
 
   return {
-    storedFolder, putFile, siteFiles, storedSet, openFiles, offerDownload, download, upload,
+    storedFolder, putFile, fetchBytes, siteFiles, storedSet, openFiles, offerDownload, download, upload,
     mount: (folders) => store.mount(folders),
     persistNow: () => store.persistNow(),
     get ready() { return store.ready; },

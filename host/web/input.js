@@ -1,7 +1,7 @@
 'use strict';
 // What the person does to a running program: keys, the mouse over the
 // picture and the game pad, queued as the machine's host (web_host.cpp)
-// takes them.
+// takes them; the touch controls (touch.js) queue theirs here too.
 //
 // window.suiteInput(hooks) makes it once; hooks: running() (whether a
 // program runs and takes them), screen (screen.js: fullscreen, the view, the
@@ -61,6 +61,9 @@ window.suiteInput = (hooks) => {
       if (!e.repeat) screen.toggleSquarePixels();
       return;
     }
+    // A system keyboard's key that only its text tells (the touch controls'
+    // text field takes that text).
+    if (e.target.id === 'touch-typing' && (e.key === 'Unidentified' || e.keyCode === 229)) return;
     e.preventDefault();
     if (e.isComposing) return;
     const event = { code: e.code, key: e.key, ctrl: e.ctrlKey, alt: e.altKey, repeat: e.repeat };
@@ -77,19 +80,27 @@ window.suiteInput = (hooks) => {
     if (hooks.running() && !reserved(e)) e.preventDefault();
   }
 
-  // kind: 0 move, 1 press, 2 release; button 1 the main one, 2 the other.
-  // Waiting moves merge, as in the machine's own queue.
-  function onMouse(e, kind) {
+  // kind: 0 move, 1 press, 2 release; button 1 the main one, 2 the other;
+  // the point in CSS pixels of the viewport. Waiting moves merge, as in the
+  // machine's own queue.
+  function pushPointer(kind, button, clientX, clientY) {
     if (!hooks.running() || !screen.showing) return;
-    const button = kind === 0 ? 0 : e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
-    if (kind !== 0 && button === 0) return;
-    if (kind === 1 && e.target.closest('button')) return;  // the bar's own buttons
     const ratio = window.devicePixelRatio || 1;
-    const event = { kind, button, x: e.clientX * ratio, y: e.clientY * ratio, rect: screen.viewRect() };
+    const event = { kind, button, x: clientX * ratio, y: clientY * ratio, rect: screen.viewRect() };
     const last = pointerQueue[pointerQueue.length - 1];
     if (kind === 0 && last && last.kind === 0) pointerQueue[pointerQueue.length - 1] = event;
     else if (pointerQueue.length < pageQueueSize) pointerQueue.push(event);
     hooks.wake();
+  }
+
+  function onMouse(e, kind) {
+    // What the browser makes of a touch for pages without touch handling:
+    // the touch controls have handled the touch itself.
+    if (e.sourceCapabilities?.firesTouchEvents) return;
+    const button = kind === 0 ? 0 : e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
+    if (kind !== 0 && button === 0) return;
+    if (kind === 1 && e.target.closest('button')) return;  // the bar's own buttons
+    pushPointer(kind, button, e.clientX, e.clientY);
   }
 
   // The first connected pad of the standard layout: its pressed buttons as
@@ -116,6 +127,7 @@ window.suiteInput = (hooks) => {
 
   return {
     pushKey,
+    pushPointer,
     readPad,
     pointerQueue,
     get keysWaiting() { return keyQueue.length; },

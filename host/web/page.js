@@ -1,7 +1,8 @@
 'use strict';
 // The page around the suite: it starts a program from the list (or from its
 // address) and runs it on the pieces the page loads before it: the screen
-// (screen.js), the person's keys, mouse and pad (input.js), the programs'
+// (screen.js), the person's keys, mouse and pad (input.js), the touch
+// controls (touch.js), the programs'
 // files (files.js), the worlds beyond the demo (worlds.js) and the list
 // (program_list.js). The test settings in the address:
 //   ?run=NAME      start NAME at once
@@ -30,14 +31,7 @@
   const shelved = programs.filter((p) => p.page === 'shelf');
 
   const params = new URLSearchParams(location.search);
-  const settings = {
-    run: params.get('run'),
-    world: params.get('world'),
-    clock: params.has('clock') ? Number(params.get('clock')) : NaN,
-    keys: params.has('keys') ? params.get('keys') : null,
-    idle: params.has('idle') ? Number.parseInt(params.get('idle'), 10) : 1000,
-    quiet: params.has('quiet'),
-  };
+  const settings = { run: params.get('run'), world: params.get('world'), ...window.suiteSettings(location.search) };
 
   const $ = (id) => document.getElementById(id);
 
@@ -54,6 +48,7 @@
     running: () => page.state === 'running',
     wake: () => page.wake?.(),
   });
+  const touch = window.suiteTouch({ screen, input, running: () => page.state === 'running' });
   const files = window.suiteFiles({
     get module() { return window.Module; },
     say,
@@ -72,97 +67,27 @@
   });
   const list = window.suiteProgramList({ programs, files, worlds, run, showing: () => page.state === 'list' });
 
-  const page = {
-    state: 'loading',         // loading, list, running, ended
-    lastEnd: '',              // the end line of the last run
-    stores: 0,                // writes of limner's set to the browser's storage
-    shots: {},                // shot:NAME of a key script: RGBA bytes
-    quietPolls: 0,            // polls that found every typed key taken and the picture shown
-    pictures: 0,              // presentations so far
-    timings: {},              // ms since navigation: ready, firstPicture
-    program: '',              // the program of the last run
-    folder: undefined,        // the folder it was given to run in, if any
-    unsaved: false,           // a program on a stored set (limner) took keys since it last saved, or
-                              // one that says so itself (mason) holds unsaved changes
-
+  const page = window.suiteHostPage({
+    screen, input, touch,
     countsQuietPolls: settings.quiet,
-    wake: null,               // ends the machine's sleep early: a key came
-
-    showPicture(rgba, rects) {
-      if (++this.pictures === 1) this.timings.firstPicture = performance.now();
-      screen.showPicture(rgba, rects);
-    },
-    // The machine's sleep: 1 when a key event ended it early, else 0. A pad
-    // sends no events: while one is connected the machine looks at it every
-    // display frame.
-    sleep(ms) {
-      if (input.readPad()) ms = Math.min(ms, 16);
-      return new Promise((resolve) => {
-        const timer = setTimeout(() => {
-          this.wake = null;
-          resolve(0);
-        }, ms);
-        this.wake = () => {
-          clearTimeout(timer);
-          this.wake = null;
-          resolve(1);
-        };
-      });
-    },
-    screenModeSet: () => screen.screenModeSet(),
-    shot(name, rgba) { this.shots[name] = rgba; },
-    // Ctrl+Alt+R: the mark while a recording is made, and the recording as a download.
-    recordings: {},           // for the tests: the recordings offered, by name
-    recording(on) { document.body.classList.toggle('recording', on); },
-    offerRecording(name, text) {
-      this.recordings[name] = text;
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-    },
-    readPad: () => input.readPad(),
-    pointerQueue: input.pointerQueue,
-    takePointerEvent: () => input.takePointerEvent(),
-    clipboardText: () => input.clipboardText(),
-    writeClipboard: (text) => input.writeClipboard(text),
-    keyWanted(shown) {
-      if (shown && input.keysWaiting === 0) ++this.quietPolls;
-    },
-    // The program holds changes it has not saved (mason tells; limner's are its keys).
-    unsavedWork(on) { this.unsaved = on; },
-    takeKeyEvent() {
-      const e = input.takeKeyEvent();
-      if (e && programNamed(this.program)?.page === 'stored') this.unsaved = true;
-      return e;
-    },
-    nextKeyEvent: () => input.nextKeyEvent(),
-    writeText: (text) => screen.writeText(text),
-
-    // For the tests: the view's pixels, and the view drawn whole anew.
-    view: () => screen.viewPixels(),
-    redraw: () => screen.draw(),
-    // For the tests: the shown picture (RGBA) or a shot, in base64.
-    picture: () => screen.picturePixels(),
-    shotPicture(name) { return this.shots[name] ? screen.base64(this.shots[name]) : null; },
-    // For the tests: mason's shelf of worlds (worlds.done), once made.
-    get worlds() { return worlds.made; },
-  };
+    keysUnsave: (name) => programNamed(name)?.page === 'stored',
+  });
+  // For the tests: mason's shelf of worlds (worlds.done), once made.
+  Object.defineProperty(page, 'worlds', { get: () => worlds.made });
 
   // The list again, out of fullscreen, with the last program's button focused.
   function showList() {
     page.state = 'list';
     page.unsaved = false;
     screen.hide();
+    touch.stop();
     list.show(page.program, page.folder);
   }
 
   function showScreen(name) {
     list.hide();
     screen.start();
+    touch.start(name);
     document.title = name;
     if (document.activeElement) document.activeElement.blur();
   }

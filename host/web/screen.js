@@ -71,12 +71,21 @@ window.suiteScreen = () => {
     return [Math.max(1, w), Math.max(1, h)];
   }
 
+  // The part of the screen the picture may take, [x, y, w, h] in CSS pixels
+  // (the rest holds the touch controls): the whole screen unless the layout
+  // set by setRoom() says otherwise.
+  let room = null;
+
   // The whole picture, placed for the window as it is now.
   function draw() {
     if (!hasPicture || screenEl.hidden) return;
     const ratio = window.devicePixelRatio || 1;
-    const roomWidth = Math.max(1, Math.floor(screenEl.clientWidth * ratio));
-    const roomHeight = Math.max(1, Math.floor(screenEl.clientHeight * ratio));
+    const screenWidth = Math.max(1, Math.floor(screenEl.clientWidth * ratio));
+    const screenHeight = Math.max(1, Math.floor(screenEl.clientHeight * ratio));
+    const given = room?.(screenEl.clientWidth, screenEl.clientHeight);
+    const [roomX, roomY] = given ? [Math.floor(given[0] * ratio), Math.floor(given[1] * ratio)] : [0, 0];
+    const roomWidth = given ? Math.max(1, Math.floor(given[2] * ratio)) : screenWidth;
+    const roomHeight = given ? Math.max(1, Math.floor(given[3] * ratio)) : screenHeight;
     const [w, h] = place(roomWidth, roomHeight);
     const across = Math.ceil(w / width), down = Math.ceil(h / height);
     if (enlarged.width !== across * width || enlarged.height !== down * height) {
@@ -90,10 +99,10 @@ window.suiteScreen = () => {
       view.style.height = `${h / ratio}px`;
     }
     // Placed on whole device pixels, so that the browser draws it as it is.
-    const left = Math.floor((roomWidth - w) / 2), top = Math.floor((roomHeight - h) / 2);
+    const left = roomX + Math.floor((roomWidth - w) / 2), top = roomY + Math.floor((roomHeight - h) / 2);
     view.style.left = `${left / ratio}px`;
     view.style.top = `${top / ratio}px`;
-    placeBar((roomWidth - left - w) / ratio, (roomHeight - top - h) / ratio);
+    placeBar((screenWidth - left - w) / ratio, (screenHeight - top - h) / ratio);
     drawRects([[0, 0, width, height]]);
   }
 
@@ -183,6 +192,12 @@ window.suiteScreen = () => {
     draw,
     toggleFullscreen,
     get hasPicture() { return hasPicture; },
+    // `layout(width, height)`: the room [x, y, w, h] the picture may take on
+    // a screen of that size in CSS pixels, or null for all of it.
+    setRoom(layout) {
+      room = layout;
+      draw();
+    },
     // Whether the picture is on the screen (not the text panel).
     get showing() { return hasPicture && !view.hidden; },
     // The picture's rectangle [x, y, w, h] in device pixels of the page's viewport.

@@ -116,6 +116,8 @@ EM_JS(bool, pageReadPad, (uint32_t * buttons, int* x, int* y), {
 });
 // Whether the program holds work it has not saved (the page asks before it is left).
 EM_JS(void, pageUnsavedWork, (bool unsaved), { Module.suitePage.unsavedWork(unsaved); });
+// Whether the program waits for a digit that answers a question (the touch controls show digits).
+EM_JS(void, pageChoiceAsked, (bool asked), { Module.suitePage.choiceAsked(asked); });
 EM_JS(double, pageTimeOfDay, (), {
     const d = new Date();
     return (((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 + Math.floor(d.getMilliseconds() / 10)) /
@@ -148,6 +150,10 @@ void WebHost::keyWanted(platform::Machine& m) {
     if (const bool unsaved = platform::HostAccess::holdsUnsavedWork(m); unsaved != unsavedTold_) {
         unsavedTold_ = unsaved;
         pageUnsavedWork(unsaved);
+    }
+    if (const bool asked = platform::HostAccess::asksChoice(m); asked != choiceTold_) {
+        choiceTold_ = asked;
+        pageChoiceAsked(asked);
     }
     if (!settings_.script) {
         if (countQuietPolls_) pageKeyWanted(changes_.changed(m).empty());

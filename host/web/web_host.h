@@ -67,6 +67,7 @@ private:
     PointerFollower pointer_;
 
     bool unsavedTold_ = false;   // what the page was last told of the program's unsaved work
+    bool choiceTold_ = false;    // and of a question waiting for its digit
     bool pollWasEmpty_ = false;  // the step that follows is an empty poll's
     // Empty polls run ahead of real time: the real time the first of them
     // began, the machine time they took, whether any changed the picture.

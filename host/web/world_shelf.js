@@ -13,7 +13,8 @@
 // window.suiteWorldShelf(hooks) makes the shelf; hooks: fs (the module's
 // FS), say(text), run(program, folder), persist() (the storage takes the
 // folders whole; resolves once it has or has refused), kept() (whether the
-// browser keeps them at all), offer(name, bytes) (a download).
+// browser keeps them at all), offer(name, bytes) (a download), siteFile(path)
+// (a file of the page's own site, its bytes).
 
 window.suiteWorldShelf = (hooks) => {
   const root = '/mason';
@@ -196,6 +197,23 @@ window.suiteWorldShelf = (hooks) => {
         hooks.say(`"${name}" cannot be packed: ${error.message}.`);
       }
     },
+    // The chosen world as a site for a static game host, NAME-site.zip: the
+    // page that plays it at once, made of this page's own files, as
+    // `fief-world site` makes it.
+    async downloadSite() {
+      const name = chosen(), files = name ? worldFiles(name) : {};
+      const missing = builtNames.filter((n) => !files[n]);
+      if (!name || missing.length > 0) {
+        hooks.say(`${name ? `"${name}"` : 'No world'} has no world files yet (${missing.join(', ')}): `
+          + 'open it in mason and save it (F2) first.');
+        return;
+      }
+      try {
+        hooks.offer(`${name}-site.zip`, await window.worldZip.zipSite({ name, files }, hooks.siteFile));
+      } catch (error) {
+        hooks.say(`"${name}" cannot be made a site: ${error.message}.`);
+      }
+    },
     // Files from the disk as a new world: a zip (named as its folder, or as
     // typed), a source folder's (tiles.png, map.txt, items.txt, scripts.txt,
     // raw.txt if any) or the five world files (named as typed or after the
@@ -292,7 +310,8 @@ window.suiteWorldShelf = (hooks) => {
   element.append('Worlds kept in this browser: ', select, ' ',
     button('Edit in mason', () => shelf.edit(), 'edit'), ' ',
     button('Play in fief', () => shelf.play(), 'play'), ' ',
-    button('Download as one zip', () => shelf.download(), 'download'), ' · ', nameField, ' ',
+    button('Download as one zip', () => shelf.download(), 'download'), ' ',
+    button('for a game site', () => shelf.downloadSite(), 'download-site'), ' · ', nameField, ' ',
     button('New', () => shelf.make(typed()), 'new'), ' ',
     button('Rename', () => shelf.rename(typed()), 'rename'), ' ',
     button('Duplicate', () => shelf.duplicate(typed()), 'duplicate'), ' ',
@@ -310,7 +329,7 @@ window.suiteWorldShelf = (hooks) => {
     const all = names(), current = chosen();
     select.replaceChildren(...all.map((n) => new Option(n, n, false, n === current)));
     if (all.length === 0) select.append(new Option('(none yet: mason makes "myworld")', '', true, true));
-    for (const id of ['play', 'download', 'rename', 'duplicate', 'delete'])
+    for (const id of ['play', 'download', 'download-site', 'rename', 'duplicate', 'delete'])
       element.querySelector(`[data-world="${id}"]`).disabled = all.length === 0;
   }
 

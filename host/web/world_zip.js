@@ -22,6 +22,7 @@
 // is, with the headers libzip writes.
 //
 //   await worldZip.zipWorld({ name, files: { 'map.txt': Uint8Array, …, 'plays/NAME.keys': … } })  → Uint8Array
+//   await worldZip.zipSite({ name, files }, siteFile)  → Uint8Array, the world as a site
 //   await worldZip.unzipWorld(Uint8Array)  → { name, files }, or throws a worldZip.Refusal
 //     saying what is wrong (an entry's name first, where it is one entry's fault)
 
@@ -128,20 +129,49 @@
     if (plays.length > maxPlays) throw new Refusal(`holds ${plays.length} recordings; a world has at most ${maxPlays}`);
     for (const name of [...requiredSources, ...builtNames])
       if (!(name in files)) throw new Refusal(`the world has no ${name}`);
+    return zipFiles([...worldFiles, ...plays].filter((name) => name in files)
+      .map((name) => [`${world.name}/${name}`, files[name]]));
+  }
 
+  // A zip of the entries [path, bytes] in their order, as the tool's zipFiles
+  // makes it: the same entries give the same bytes.
+  async function zipFiles(entries) {
     const writer = new zip.ZipWriter(new zip.Uint8ArrayWriter(), {
       keepOrder: true, dataDescriptor: false, extendedTimestamp: false, msDosCompatible: false,
       lastModDate: fixedDate(), externalFileAttributes: fileAttributes, versionMadeBy: madeBy,
     });
-    for (const name of [...worldFiles, ...plays]) {
-      if (!(name in files)) continue;
-      const bytes = files[name];
-      await writer.add(`${world.name}/${name}`, new zip.Uint8ArrayReader(pako.deflateRaw(bytes, deflateSettings)), {
+    for (const [path, bytes] of entries) {
+      await writer.add(path, new zip.Uint8ArrayReader(pako.deflateRaw(bytes, deflateSettings)), {
         passThrough: true, compressionMethod: 8, level: deflateSettings.level,
         crc32: crc32(bytes), uncompressedSize: bytes.length,
       });
     }
     return writer.close();
+  }
+
+  // The world as a site for a static game host, as `fief-world site` makes
+  // it (fief/source/world_site.*): index.html, the page of one world
+  // (play.html) with the world's name in it, the files it loads as
+  // player-files.txt lists them, then the five built files in world/.
+  // `siteFile(path)` gives a file of the built page's site.
+  async function zipSite(world, siteFile) {
+    const fault = nameFault(world.name);
+    if (fault) throw new Refusal(fault);
+    for (const name of builtNames)
+      if (!(name in world.files)) throw new Refusal(`the world has no ${name}`);
+    const text = (bytes) => new TextDecoder().decode(bytes);
+    const index = new TextEncoder().encode(text(await siteFile('play.html')).replaceAll('@WORLD_NAME@', world.name));
+    const listed = text(await siteFile('player-files.txt')).split('\n').filter((line) => line !== '');
+    const entries = [['index.html', index]];
+    for (const path of listed) entries.push([path, await siteFile(path)]);
+    for (const name of builtNames) entries.push([`world/${name}`, world.files[name]]);
+    // What the service worker keeps, keyed by the hash of every entry's path and bytes.
+    let crc = 0;
+    for (const [path, bytes] of entries) crc = crc32(bytes, crc32(new Uint8Array([0]), crc32(new TextEncoder().encode(path), crc)));
+    const kept = entries.map(([path]) => `"${path}"`).join(',\n  ');
+    const build = crc.toString(16).padStart(8, '0');
+    entries.push(['offline.json', new TextEncoder().encode(`{"build": "${build}", "files": [\n  ${kept}\n]}\n`)]);
+    return zipFiles(entries);
   }
 
   // The zip's checksum of an entry's bytes (CRC-32, reflected, as zlib's).
@@ -150,8 +180,9 @@
     for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
     return c >>> 0;
   });
-  function crc32(bytes) {
-    let c = 0xffffffff;
+  // `crc`: the checksum so far, carried on over `bytes`.
+  function crc32(bytes, crc = 0) {
+    let c = (crc ^ 0xffffffff) >>> 0;
     for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
     return (c ^ 0xffffffff) >>> 0;
   }
@@ -320,6 +351,6 @@
 
   window.worldZip = {
     sourceNames, builtNames, maxFileBytes, maxWorldBytes, maxZipBytes, maxReadBytes, Refusal, nameFault, sizeFault,
-    isPlay, zipWorld, unzipWorld,
+    isPlay, zipWorld, zipSite, unzipWorld,
   };
 })();

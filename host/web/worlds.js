@@ -22,6 +22,7 @@ window.suiteWorlds = (hooks) => {
       persist: () => files.persistNow(),
       kept: () => files.kept,
       offer: files.offerDownload,
+      siteFile: files.fetchBytes,
     });
     return shelf;
   }

@@ -140,14 +140,18 @@ class Browser:
             finally:
                 self.socket.settimeout(WAIT_TIMEOUT)
 
-    def open(self, url, first=None):
+    def open(self, url, first=None, device=None):
         """A new tab on `url`, once its program list is there; `first`: a
-        script run in every page of the tab before the page's own."""
+        script run in every page of the tab before the page's own; `device`:
+        (width, height) of a phone's or a tablet's screen, emulated with its
+        touch screen."""
         target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
         page = Page(self, session)
         page.call("Page.enable")
         page.call("Runtime.enable")
+        if device:
+            page.emulate(*device)
         if first:
             page.call("Page.addScriptToEvaluateOnNewDocument", {"source": first})
         page.call("Page.navigate", {"url": url})
@@ -202,6 +206,33 @@ class Page:
 
     def wait_event(self, method, timeout=WAIT_TIMEOUT):
         return self.browser.wait_event(method, self.session, timeout)
+
+    def emulate(self, width, height):
+        """A phone's or a tablet's screen of width × height CSS pixels, touched, not clicked."""
+        self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 1,
+                                                         "mobile": True})
+        self.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+
+    def touch(self, *points, hold=0.0):
+        """Fingers down at `points` (CSS pixels), held `hold` seconds, then lifted."""
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [
+            {"x": x, "y": y, "id": i} for i, (x, y) in enumerate(points)]})
+        if hold:
+            time.sleep(hold)
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def swipe(self, path, step=0.02):
+        """One finger down at the first point of `path`, moved through the others, lifted."""
+        self.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": path[0][0], "y": path[0][1]}]})
+        for x, y in path[1:]:
+            time.sleep(step)
+            self.call("Input.dispatchTouchEvent", {"type": "touchMove", "touchPoints": [{"x": x, "y": y}]})
+        self.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def screenshot(self, path):
+        """The tab as it is shown, as a PNG file."""
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(self.call("Page.captureScreenshot", {"format": "png"})["data"]))
 
     def press(self, name, ctrl=False, alt=False):
         """A named key (as in key scripts) down and up, with Ctrl and/or Alt held."""
