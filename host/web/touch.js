@@ -50,8 +50,8 @@ window.suiteTouch = (hooks) => {
       rows: [
         [['plot', ' ', 'plot (space)'], ['+', '+', 'store, next frame (+)'], ['t', 't', 'Continual or Triggered (t)'],
           ['g', 'g', 'animate (g)']],
-        [['PgUp', 'PageUp', 'previous page'], ['PgDn', 'PageDown', 'next page'], ['Home', 'Home', 'first page'],
-          ['End', 'End', 'last page']],
+        [['⇞', 'PageUp', 'previous page (Page Up)'], ['⇟', 'PageDown', 'next page (Page Down)'],
+          ['⇱', 'Home', 'first page (Home)'], ['⇲', 'End', 'last page (End)']],
         [['8', '8', 'colour menu up (8)'], ['2', '2', 'colour menu down (2)'], ['4', '4', 'other column (4)'],
           ['6', '6', 'other column (6)']],
         [['q', 'q', 'red −10'], ['w', 'w', 'red −1'], ['e', 'e', 'red +1'], ['r', 'r', 'red +10']],
@@ -188,7 +188,7 @@ window.suiteTouch = (hooks) => {
       keyboard.setAttribute('aria-label', 'the keyboard');
       // Focused from the touch's own click: a phone opens its keyboard only then.
       keyboard.addEventListener('click', () => typing.focus());
-      keysPanel.querySelector('.touch-row').append(keyboard);
+      [...keysPanel.querySelectorAll('.touch-row')][panel.rows.length - 1].append(keyboard);
       keysPanel.append(typing);
     }
   }

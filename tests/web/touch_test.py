@@ -231,11 +231,12 @@ class MasonByTouchTest(browser_test.PageTest):
 class LayoutTest(unittest.TestCase):
     def test_the_controls_lie_beside_or_below_the_picture(self):
         shots = os.environ.get("SHOTS_DIR")
-        for device in (PORTRAIT, LANDSCAPE, TABLET):
-            with self.subTest(device=device):
+        # fief's keys, and limner's, the largest panel.
+        for device, program in [(d, p) for d in (PORTRAIT, LANDSCAPE, TABLET) for p in ("fief", "limner")]:
+            with self.subTest(device=device, program=program):
                 width, height = device
-                page = open_on(self, device, run="fief", clock=900)
-                page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "fief's first poll")
+                page = open_on(self, device, run=program, clock=900)
+                page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", f"{program}'s first poll")
                 picture = rect_of(page, "#view")
                 # As large as the screen allows at 4 : 3 beside the controls.
                 if height > width:
@@ -268,7 +269,7 @@ class LayoutTest(unittest.TestCase):
                 # The screenshot shows each control where the page says it is, the picture in its place.
                 data = devtools.base64.b64decode(page.call("Page.captureScreenshot", {"format": "png"})["data"])
                 if shots:
-                    with open(os.path.join(shots, f"fief-{width}x{height}.png"), "wb") as f:
+                    with open(os.path.join(shots, f"{program}-{width}x{height}.png"), "wb") as f:
                         f.write(data)
                 shot_width, shot_height, rows = png_rgba(data)
                 self.assertEqual((shot_width, shot_height), device)
