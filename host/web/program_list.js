@@ -28,9 +28,10 @@ window.suiteProgramList = (hooks) => {
     if (folder) hooks.run(p.name, folder);
   }
 
-  function opener(p) {
+  // A label `text` and a picker of the program's files, which `take` gets.
+  function picker(p, text, take) {
     const label = document.createElement('label');
-    label.textContent = `Open ${p.noun} (its files ${p.files.join(', ')} together, or drop them on this page): `;
+    label.textContent = text;
     const input = document.createElement('input');
     input.type = 'file';
     input.multiple = true;
@@ -38,11 +39,14 @@ window.suiteProgramList = (hooks) => {
     input.addEventListener('change', () => {
       const picked = [...input.files];
       input.value = '';
-      openFiles(p, picked);
+      take(picked);
     });
     label.append(input);
     return label;
   }
+
+  const opener = (p) => picker(p, `Open ${p.noun} (its files ${p.files.join(', ')} together, or drop them on this page): `,
+    (picked) => openFiles(p, picked));
 
   function storedShelf(p) {
     const shelf = document.createElement('div');
@@ -57,19 +61,7 @@ window.suiteProgramList = (hooks) => {
       button.addEventListener('click', () => files.download(p, name));
       shelf.append(button, ' ');
     }
-    const label = document.createElement('label');
-    label.textContent = ' Upload: ';
-    const input = document.createElement('input');
-    input.type = 'file';
-    input.multiple = true;
-    input.id = `${p.name}-files`;
-    input.addEventListener('change', () => {
-      const picked = [...input.files];
-      input.value = '';
-      files.upload(p, picked);
-    });
-    label.append(input);
-    shelf.append(label);
+    shelf.append(picker(p, ' Upload: ', (picked) => files.upload(p, picked)));
     return shelf;
   }
 

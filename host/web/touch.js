@@ -233,12 +233,13 @@ window.suiteTouch = (hooks) => {
     activate();
     if (gesture || !hooks.running()) return;
     view.setPointerCapture?.(e.pointerId);
-    const g = { id: e.pointerId, x: e.clientX, y: e.clientY, drawing: false, picked: false };
-    g.timer = setTimeout(() => {
+    const g = { id: e.pointerId, x: e.clientX, y: e.clientY, at: e.timeStamp, drawing: false, picked: false };
+    g.pick = () => {
       g.picked = true;
       input.pushPointer(1, 2, g.x, g.y);
       input.pushPointer(2, 2, g.x, g.y);
-    }, longPressMs);
+    };
+    g.timer = setTimeout(g.pick, longPressMs);
     gesture = g;
   });
   view.addEventListener('pointermove', (e) => {
@@ -256,8 +257,12 @@ window.suiteTouch = (hooks) => {
     if (!g || e.pointerId !== g.id) return;
     gesture = null;
     clearTimeout(g.timer);
-    if (g.picked) return;
-    if (!g.drawing && cancelled) return;
+    if (g.picked || (!g.drawing && cancelled)) return;
+    // Held long enough, on a page too busy to have run the timer yet.
+    if (!g.drawing && e.timeStamp - g.at >= longPressMs) {
+      g.pick();
+      return;
+    }
     if (!g.drawing) input.pushPointer(1, 1, g.x, g.y);
     input.pushPointer(2, 1, e.clientX, e.clientY);
   };

@@ -699,9 +699,10 @@ def png_file(width, height, colour_type, rows, palette=None, interlace=0, depth=
             + png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
 
 
-def png_palette_and_indices(data):
-    """A palette PNG of 8 bits a pixel without interlacing, as mason writes
-    tiles.png: its colour map and its rows of indices."""
+def png_rows(data, colour_types):
+    """A PNG of 8 bits a sample without interlacing, of one of `colour_types`
+    (3 palette, 2 RGB, 6 RGBA): its colour type, its colour map (or None) and
+    its rows, unfiltered."""
     assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
     at, palette, stream = 8, None, b""
     while at < len(data):
@@ -710,18 +711,21 @@ def png_palette_and_indices(data):
         if kind == b"IHDR":
             width, height, depth, colour, _, _, interlace = (int.from_bytes(body[0:4], "big"),
                                                              int.from_bytes(body[4:8], "big"), *body[8:13])
-            assert (depth, colour, interlace) == (8, 3, 0), f"depth {depth}, colour type {colour}, interlace {interlace}"
+            assert depth == 8 and colour in colour_types and interlace == 0, \
+                f"depth {depth}, colour type {colour}, interlace {interlace}"
         elif kind == b"PLTE":
             palette = body
         elif kind == b"IDAT":
             stream += body
         at += 12 + length
-    raw, rows, previous = zlib.decompress(stream), [], bytes(width)
+    size = {3: 1, 2: 3, 6: 4}[colour]
+    stride = width * size + 1
+    raw, rows, previous = zlib.decompress(stream), [], bytes(width * size)
     for y in range(height):
-        kind, line = raw[y * (width + 1)], bytearray(raw[y * (width + 1) + 1:(y + 1) * (width + 1)])
-        for x in range(width):
-            left, up = line[x - 1] if x else 0, previous[x]
-            corner = previous[x - 1] if x else 0
+        kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
+        for x in range(len(line)):
+            left, up = line[x - size] if x >= size else 0, previous[x]
+            corner = previous[x - size] if x >= size else 0
             if kind == 1:
                 line[x] = (line[x] + left) & 255
             elif kind == 2:
@@ -734,6 +738,13 @@ def png_palette_and_indices(data):
                 line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
         rows.append(bytes(line))
         previous = line
+    return colour, palette, rows
+
+
+def png_palette_and_indices(data):
+    """A palette PNG of 8 bits a pixel without interlacing, as mason writes
+    tiles.png: its colour map and its rows of indices."""
+    _, palette, rows = png_rows(data, (3,))
     return palette, b"".join(rows)
 
 

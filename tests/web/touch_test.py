@@ -15,7 +15,6 @@ import subprocess
 import sys
 import tempfile
 import unittest
-import zlib
 
 import browser_test
 import devtools
@@ -93,40 +92,11 @@ def play_by_touch(page, script):
 
 
 def png_rgba(data):
-    """A screenshot's PNG (8 bits a sample, RGB or RGBA, not interlaced) as (width, height, RGBA rows)."""
-    at, stream = 8, b""
-    while at < len(data):
-        length = int.from_bytes(data[at:at + 4], "big")
-        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            width, height = int.from_bytes(body[0:4], "big"), int.from_bytes(body[4:8], "big")
-            depth, colour, interlace = body[8], body[9], body[12]
-            assert depth == 8 and colour in (2, 6) and not interlace, f"depth {depth}, colour type {colour}"
-        elif kind == b"IDAT":
-            stream += body
-        at += 12 + length
-    size = 4 if colour == 6 else 3
-    raw, rows, previous = zlib.decompress(stream), [], bytes(width * size)
-    stride = width * size + 1
-    for y in range(height):
-        kind, line = raw[y * stride], bytearray(raw[y * stride + 1:(y + 1) * stride])
-        for x in range(len(line)):
-            left = line[x - size] if x >= size else 0
-            up, corner = previous[x], previous[x - size] if x >= size else 0
-            if kind == 1:
-                line[x] = (line[x] + left) & 255
-            elif kind == 2:
-                line[x] = (line[x] + up) & 255
-            elif kind == 3:
-                line[x] = (line[x] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append(bytes(line) if size == 4 else b"".join(bytes(line[i:i + 3]) + b"\xff"
-                                                            for i in range(0, len(line), 3)))
-        previous = line
-    return width, height, rows
+    """A screenshot's PNG as its rows of RGBA pixels."""
+    colour, _, rows = browser_test.png_rows(data, (2, 6))
+    if colour == 6:
+        return rows
+    return [b"".join(row[i:i + 3] + b"\xff" for i in range(0, len(row), 3)) for row in rows]
 
 
 def overlaps(a, b):
@@ -271,8 +241,8 @@ class LayoutTest(unittest.TestCase):
                 if shots:
                     with open(os.path.join(shots, f"{program}-{width}x{height}.png"), "wb") as f:
                         f.write(data)
-                shot_width, shot_height, rows = png_rgba(data)
-                self.assertEqual((shot_width, shot_height), device)
+                rows = png_rgba(data)
+                self.assertEqual((len(rows[0]) // 4, len(rows)), device)
 
                 def pixel(x, y):
                     return rows[int(y)][4 * int(x):4 * int(x) + 3]
