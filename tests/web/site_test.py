@@ -109,11 +109,14 @@ class SiteTest(unittest.TestCase):
         page = self.open(url, clock=900, device=(390, 844))
         page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "fief's first poll")
         self.assertEqual(page.evaluate("document.getElementById('touch').hidden"), False)
-        escape = page.evaluate("(() => { const r = document.querySelector('#touch [data-key=\"Escape\"]')"
-                               ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
-        page.touch(escape)
-        # fief's report waits for a key: any of the controls.
-        devtools.wait_until(lambda: page.evaluate("suitePage.state") == "ended" or page.touch(escape), "fief to leave")
+        def centre(key):
+            return page.evaluate(f"(() => {{ const r = document.querySelector('#touch [data-key=\"{key}\"]')"
+                                 ".getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+
+        down = centre("ArrowDown")
+        page.touch(centre("Escape"))
+        # fief's report waits for a key: the d-pad's, whose place is empty on the page after the end.
+        devtools.wait_until(lambda: page.evaluate("suitePage.state") == "ended" or page.touch(down), "fief to leave")
         again = page.evaluate("(() => { const b = document.getElementById('play-again'); const r = "
                               "b.getBoundingClientRect(); return [!b.hidden, document.activeElement === b, "
                               "r.left + r.width / 2, r.top + r.height / 2]; })()")
