@@ -189,7 +189,7 @@ constexpr KeyHelp helpTable[] = {
     {"W", "palette cycling off and on"},
     {"N", "actor numbers (sendSignal's) on, off"},
     {"F1", "this help"},
-    {"F2", "save source and world files"},
+    {"F2", "save the source, and the world files when check finds no error"},
     {"F5", "play the world in fief"},
     {"F6", "play from the cursor"},
     {"Esc", "leave (asks if unsaved)"},
