@@ -80,12 +80,16 @@ window.suiteWorldShelf = (hooks) => {
     if (hooks.kept()) hooks.say(what);
   }
 
+  // A file's name in a zip (its case on the disk may differ), or undefined for none of the world's.
+  const knownName = (file) =>
+    sourceNames.find((n) => n === file.toLowerCase()) ?? builtNames.find((n) => n === file.toUpperCase());
+
   // The chosen world's files by their names in a zip (their case on the disk
   // may differ), its recordings as plays/NAME.keys.
   function worldFiles(name) {
     const files = {};
     for (const file of entries(folderOf(name))) {
-      const known = sourceNames.find((n) => n === file.toLowerCase()) ?? builtNames.find((n) => n === file.toUpperCase());
+      const known = knownName(file);
       if (known) files[known] = fs.readFile(`${folderOf(name)}/${file}`);
     }
     for (const file of entries(`${folderOf(name)}/plays`))
@@ -93,12 +97,27 @@ window.suiteWorldShelf = (hooks) => {
     return files;
   }
 
+  // A source file of the world changed after the oldest of its world files
+  // (as fief itself judges it), or '' when none did.
+  function newerSource(name) {
+    const times = {};
+    for (const file of entries(folderOf(name))) {
+      const known = knownName(file);
+      if (known) times[known] = fs.stat(`${folderOf(name)}/${file}`).mtime.getTime();
+    }
+    const oldest = Math.min(...builtNames.map((n) => times[n]));
+    return sourceNames.find((n) => times[n] > oldest) ?? '';
+  }
+
   // Writes a world's files (by their names in a zip) as the new world `name`, and chooses it.
-  async function keepNew(name, files, what) {
+  // `times` (a copy's) gives files their times of change, so that world files
+  // older than their source stay so.
+  async function keepNew(name, files, what, times = {}) {
     fs.mkdirTree(folderOf(name));
     for (const [file, bytes] of Object.entries(files)) {
       if (file.includes('/')) fs.mkdirTree(`${folderOf(name)}/${file.slice(0, file.lastIndexOf('/'))}`);
       fs.writeFile(`${folderOf(name)}/${file}`, bytes);
+      if (times[file] !== undefined) fs.utime(`${folderOf(name)}/${file}`, times[file], times[file]);
     }
     choose(name);
     await kept(what);
@@ -135,16 +154,18 @@ window.suiteWorldShelf = (hooks) => {
     async duplicate(typed) {
       const from = chosen(), name = from && newName(typed || freeName(`${from} copy`));
       if (!name) return;
-      const files = {};
+      const files = {}, times = {};
       const copy = (folder, prefix) => {
         for (const file of entries(folder)) {
           const path = `${folder}/${file}`;
-          if (!fs.isDir(fs.stat(path).mode)) files[`${prefix}${file}`] = fs.readFile(path);
-          else if (prefix === '' && file === 'plays') copy(path, 'plays/');
+          if (!fs.isDir(fs.stat(path).mode)) {
+            files[`${prefix}${file}`] = fs.readFile(path);
+            times[`${prefix}${file}`] = fs.stat(path).mtime.getTime();
+          } else if (prefix === '' && file === 'plays') copy(path, 'plays/');
         }
       };
       copy(folderOf(from), '');
-      await keepNew(name, files, `"${from}" copied as "${name}".`);
+      await keepNew(name, files, `"${from}" copied as "${name}".`, times);
     },
     async remove() {
       const name = chosen();
@@ -169,13 +190,23 @@ window.suiteWorldShelf = (hooks) => {
       shelf.edit();
       return name;
     },
-    // fief on the chosen world's five files, as mason's last save built them.
+    // fief on the chosen world's five files, as mason's last save built them;
+    // when the source changed since (a save with check errors writes only the
+    // source), asked first whether to play the older world.
     play() {
       const name = chosen(), files = name ? worldFiles(name) : {};
       const missing = builtNames.filter((n) => !files[n]);
       if (!name || missing.length > 0) {
         hooks.say(`${name ? `"${name}"` : 'No world'} has no world files yet (${missing.join(', ')}): `
           + 'save it in mason first (F2).');
+        return;
+      }
+      const newer = newerSource(name);
+      const mend = 'mend what L lists in mason and save (F2), which builds them again';
+      if (newer && !window.confirm(`The world files of "${name}" are older than its source (${newer} changed `
+        + `since they were built): fief would play the world as it was before. To play what the source says, ${mend}.\n\n`
+        + 'Play the older world files anyway?')) {
+        hooks.say(`"${name}" was not played: its world files are older than its source; ${mend}.`);
         return;
       }
       hooks.run('fief', folderOf(name));

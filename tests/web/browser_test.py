@@ -1036,6 +1036,46 @@ class MasonTest(OwnBrowserTest):
         self.assertEqual(sorted(self.stored_files(page, "opened world 2")),
                          sorted(["items.txt", "map.txt", "scripts.txt", "tiles.png", *built]))
 
+    def test_world_files_older_than_their_source_are_played_only_when_asked(self):
+        """After a save that wrote only the source (mason's F2 with check
+        errors), "Play in fief" says that the world files are older and plays
+        them only when told to; a copy keeps them older; fresh ones play at once."""
+        self.edited_and_left()
+        page = self.listed()
+        page.evaluate("window.asked = []; window.answer = false; "
+                      "window.confirm = (text) => { asked.push(text); return answer; }")
+
+        def play(name):
+            page.evaluate(f"{{ const s = document.getElementById('mason-worlds'); s.value = {name!r}; "
+                          "s.dispatchEvent(new Event('change')); }")
+            page.evaluate("document.querySelector('[data-world=\"play\"]').click()")
+            if page.evaluate("suitePage.state") == "list":
+                return False
+            page.wait_for("suitePage.state === 'running' && suitePage.quietPolls > 0", "fief's first poll")
+            self.assertEqual(page.evaluate("suitePage.program"), "fief")
+            page.press("esc")
+            self.settle(page)
+            page.type(" ")
+            page.wait_for("suitePage.state === 'list'", "fief to leave")
+            return True
+
+        self.assertTrue(play("myworld"))
+        self.assertEqual(page.evaluate("asked"), [], "world files as new as their source")
+        page.evaluate("{ const f = '/mason/myworld/map.txt'; Module.FS.writeFile(f, Module.FS.readFile(f)); "
+                      "const t = Module.FS.stat(f).mtime.getTime() + 1000; Module.FS.utime(f, t, t); }")
+        self.shelf_action(page, "duplicate", "the copy")
+        for name in ["myworld", "the copy"]:
+            with self.subTest(name):
+                page.evaluate("asked.length = 0")
+                self.assertFalse(play(name))
+                self.assertEqual(len(page.evaluate("asked")), 1)
+                self.assertIn(f'The world files of "{name}" are older than its source (map.txt changed',
+                              page.evaluate("asked[0]"))
+                self.assertIn(f'"{name}" was not played: its world files are older than its source',
+                              self.notice(page))
+        page.evaluate("window.answer = true")
+        self.assertTrue(play("myworld"), "played when told to")
+
     def test_a_worlds_recordings_stay_with_it_on_the_page(self):
         """A zip's plays/ opened on the page are kept in the world's folder,
         go with a copy, come back in its download as fief-world packs them,
