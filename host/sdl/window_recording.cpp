@@ -65,7 +65,10 @@ void WindowRecording::write() {
     const std::string replay = "recorded in a window; replay: headless " + program_ + " --dir " + folder_.string();
     const std::string script = recorder_.script(program_ + ", " + replay + " --keys " + name.string());
     const std::optional<platform::WriteError> refused = writeInto(folder_, subfolder_, file, script);
-    if (!refused) return;
+    if (!refused) {
+        std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), (folder_ / name).c_str());
+        return;
+    }
     const std::filesystem::path recordings = userDataFolder() / "recordings";
     const std::filesystem::path own = recordings / folder_.filename();
     const std::string ownScript = recorder_.script(program_ + ", " + replay + " --keys " + (own / file).string());
@@ -74,8 +77,8 @@ void WindowRecording::write() {
                      refused->file.c_str(), refused->reason.c_str(), alsoRefused->file.c_str(),
                      alsoRefused->reason.c_str());
     else
-        std::fprintf(stderr, "%s: %s cannot be written (%s): the recording went to %s\n", program_.c_str(),
-                     refused->file.c_str(), refused->reason.c_str(), (own / file).c_str());
+        std::fprintf(stderr, "%s: recording written to %s (%s cannot be written: %s)\n", program_.c_str(),
+                     (own / file).c_str(), refused->file.c_str(), refused->reason.c_str());
 }
 
 std::optional<platform::WriteError> WindowRecording::writeInto(const std::filesystem::path& base,
@@ -89,7 +92,6 @@ std::optional<platform::WriteError> WindowRecording::writeInto(const std::filesy
     } catch (const platform::WriteError& error) {
         return error;
     }
-    std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), path.c_str());
     return std::nullopt;
 }
 

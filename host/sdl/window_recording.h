@@ -40,7 +40,7 @@ public:
 private:
     void write();
     // Writes the recording into base/subfolder (the subfolder made when
-    // missing) and names it, or gives why it could not.
+    // missing), or gives why it could not.
     std::optional<platform::WriteError> writeInto(const std::filesystem::path& base,
                                                   const std::filesystem::path& subfolder, const std::string& file,
                                                   const std::string& script);

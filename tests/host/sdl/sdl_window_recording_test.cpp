@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -131,7 +132,10 @@ TEST(WindowRecording, AWorldThatCannotTakeItSendsItToTheUsersOwnFolder) {
         const std::vector<fs::path> kept = filesIn(own / c.world);
         ASSERT_EQ(kept.size(), 1u) << c.world << ": " << said;
         EXPECT_TRUE(kept[0].filename().string().starts_with("fief-")) << kept[0];
-        EXPECT_NE(said.find("the recording went to " + kept[0].string()), std::string::npos) << said;
+        EXPECT_EQ(said.rfind("fief: recording written to " + kept[0].string() + " (" + (world / "plays").string(), 0),
+                  0u)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(text(kept[0]).find("--keys " + kept[0].string()), std::string::npos)
             << "its replay line names where it is";
         EXPECT_NO_THROW(host::parseKeyScript(text(kept[0]), kept[0].string()));
