@@ -355,12 +355,15 @@ bool isPlainFile(const fs::path& path) {
 }
 
 // mason edits a world in its own folder, so its window recordings
-// (mason-YYYYMMDD-HHMMSS.keys) land there: its author's tests of the editor,
-// neither the world's plays nor another's files.
-bool isEditorRecording(const fs::path& path) {
+// (mason-YYYYMMDD-HHMMSS.keys) land there, its author's tests of the editor,
+// and its lock file, which one that was killed leaves behind: neither the
+// world's files nor another's.
+bool isEditorsOwn(const fs::path& path) {
     const std::string name = path.filename().string();
     const std::string_view shape = "mason-00000000-000000.keys";
-    if (name.size() != shape.size() || !isPlainFile(path)) return false;
+    if (!isPlainFile(path)) return false;
+    if (name == ".mason.lock") return true;
+    if (name.size() != shape.size()) return false;
     for (size_t i = 0; i < shape.size(); ++i)
         if (shape[i] == '0' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != shape[i]) return false;
     return true;
@@ -369,13 +372,13 @@ bool isEditorRecording(const fs::path& path) {
 // Why the folder, which holds something, is not this world's; empty when it
 // is: the world's files with their bytes, and besides them only a plays
 // folder of recordings, those the zip holds too with the zip's bytes, and
-// mason's recordings. The zip's recordings the folder lacks are added to
+// mason's own files. The zip's recordings the folder lacks are added to
 // `lacking`.
 std::string notThisWorld(const PackedWorld& world, const fs::path& dir, NamedFiles& lacking) {
     std::error_code ec;
     std::set<std::string> there;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec))
-        if (!isEditorRecording(entry.path())) there.insert(entry.path().filename());
+        if (!isEditorsOwn(entry.path())) there.insert(entry.path().filename());
     if (ec) throw FileError(dir.string() + ": cannot be read: " + ec.message());
     for (const auto& [name, bytes] : filesOf(world)) {
         if (name.starts_with(playPath(""))) continue;

@@ -80,7 +80,7 @@ enum class Unpacked { written, reused };
 // Writes the world's files into `dir`, made when it is missing. A folder
 // that exists must be empty (written) or hold exactly these files with these
 // bytes and nothing else but recordings in plays/ and mason's window
-// recordings beside the files (reused: only the world's recordings it lacks
+// recordings and lock file beside the files (reused: only the world's recordings it lacks
 // are written, and its own stay); anything else is
 // refused and nothing is touched. The files are written together, so a
 // failure leaves none of them.

@@ -422,7 +422,7 @@ TEST(WorldPack, UnpacksToOpenBesideTheZipOrInTheUsersOwnFolder) {
 
 // The folder of an unpacked world is its author's to play in and edit:
 // recordings made there since (fief's in plays/, mason's beside the files)
-// stay, and the world is still the zip's.
+// and mason's lock stay, and the world is still the zip's.
 TEST(WorldPack, RecordingsBesideAnUnpackedWorldStayAndKeepItReusable) {
     TempDir dir;
     const PackedWorld world = recordedWorld();
@@ -430,6 +430,7 @@ TEST(WorldPack, RecordingsBesideAnUnpackedWorldStayAndKeepItReusable) {
     EXPECT_EQ(writeUnpackedWorld(world, target), Unpacked::written);
     writeFileReplacing(target / "plays" / "fief-20270104-090000.keys", bytesOf("up\n"));
     writeFileReplacing(target / "mason-20270104-091500.keys", bytesOf("F2\n"));  // mason's, in its window
+    writeFileReplacing(target / ".mason.lock", bytesOf(""));                     // left by a mason that was killed
     fs::remove(target / "plays" / "crates (2).keys");
     EXPECT_EQ(writeUnpackedWorld(world, target), Unpacked::reused);
     EXPECT_EQ(readPlays(target).size(), 3u) << "the author's recording stays, the zip's missing one comes back";
@@ -452,6 +453,7 @@ TEST(WorldPack, RecordingsBesideAnUnpackedWorldStayAndKeepItReusable) {
          }},
         {"a file named almost as mason names its recordings",
          [](const fs::path& d) { writeFileReplacing(d / "mason-2027010-0915000.keys", bytesOf("mine")); }},
+        {"a lock of another name", [](const fs::path& d) { writeFileReplacing(d / ".limner.lock", bytesOf("")); }},
         {"a folder that is a mason recording's name",
          [](const fs::path& d) {
              fs::remove(d / "mason-20270104-091500.keys");
