@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the programs cost in a real window under Xvfb once they have settled:
-# the share of one core the program used over a span (its user and system
-# time in /proc/PID/stat), the X server's share meanwhile, the program's
+# the share of one core the program used over a span (the time its threads
+# ran, from /proc/PID/task/*/schedstat), the X server's share meanwhile, the program's
 # wake-ups a second (voluntary context switches of all its threads), and its
 # largest resident set (VmHWM). Each program with no keys, with a cursor key
 # every 100 ms (key_sender steady), and mason also with a pointer drag; and
@@ -23,23 +23,16 @@
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 settle=${WINDOW_SETTLE_SECONDS:-3}  # start-up and fades are over by then
-span=${WINDOW_SPAN_SECONDS:-8}      # times count in 10 ms ticks: 0.125 % of a core over 8 s
+span=${WINDOW_SPAN_SECONDS:-8}
 runs=${WINDOW_RUNS:-3}
 # The window rows fief's demo world sends in a frame with no keys, counted
 # once: 270 to 360 (its cycled water and lava, and the actors that move).
 floorRows=${WINDOW_FLOOR_ROWS:-320}
 source "$here/window_cost/window_bench.sh" window_cpu "$@"
-ticksPerSecond=$(getconf CLK_TCK)
 
-# User plus system time of PID in clock ticks (fields 14 and 15, counted
-# after the command name, which is in parentheses).
-cpu_ticks() {
-  local stat
-  stat=$(<"/proc/$1/stat") || return 1
-  stat=${stat##*) }
-  read -r -a fields <<<"$stat"
-  echo $(( fields[11] + fields[12] ))
-}
+# Time PID's threads have run, in nanoseconds (the scheduler's own count,
+# finer than the 10 ms ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { if (NR) printf "%d\n", n }'; }
 
 # Voluntary context switches of all of PID's threads: each is a sleep the
 # process woke from.
@@ -72,9 +65,9 @@ measure() {
     keys) "$tools/key_sender" steady "$wid" "$span" Right Left & driver=$! ;;
     drag) "$tools/key_sender" drag "$wid" "$span" 100 100 800 500 & driver=$! ;;
   esac
-  t0=$(cpu_ticks "$XVFB_PID"); x0=$(cpu_ticks "$XVFB_SERVER_PID"); w0=$(wakeups "$XVFB_PID"); s0=$(date +%s.%N)
+  t0=$(cpu_ns "$XVFB_PID"); x0=$(cpu_ns "$XVFB_SERVER_PID"); w0=$(wakeups "$XVFB_PID"); s0=$(date +%s.%N)
   sleep "$span"
-  t1=$(cpu_ticks "$XVFB_PID"); x1=$(cpu_ticks "$XVFB_SERVER_PID"); w1=$(wakeups "$XVFB_PID"); s1=$(date +%s.%N)
+  t1=$(cpu_ns "$XVFB_PID"); x1=$(cpu_ns "$XVFB_SERVER_PID"); w1=$(wakeups "$XVFB_PID"); s1=$(date +%s.%N)
   kib=$(awk '$1 == "VmHWM:" { print $2 }' "/proc/$XVFB_PID/status" 2>/dev/null)
   [ -n "$driver" ] && wait "$driver" 2>/dev/null
   stop "$XVFB_PID"
@@ -84,9 +77,9 @@ measure() {
   fi
   # The X server's time too: what the program hands it to show is copied there.
   awk -v p="$prefix" -v m="$mode" -v n="$name" -v d=$((t1 - t0)) -v x=$((x1 - x0)) -v w=$((w1 - w0)) \
-      -v hz="$ticksPerSecond" -v s0="$s0" -v s1="$s1" -v kib="${kib:-0}" \
+      -v s0="$s0" -v s1="$s1" -v kib="${kib:-0}" \
     'BEGIN { s = s1 - s0
-             printf "%scpu %s %s %.2f %.2f %.1f\n", p, m, n, 100 * d / hz / s, 100 * x / hz / s, w / s
+             printf "%scpu %s %s %.3f %.3f %.1f\n", p, m, n, 100 * d / 1e9 / s, 100 * x / 1e9 / s, w / s
              if (kib > 0 && m == "idle") printf "%swindowmemory %s %d\n", p, n, kib }'
 }
 
