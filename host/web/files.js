@@ -183,13 +183,7 @@ window.suiteFiles = (hooks) => {
 
   // `bytes` as a download of the file `name`.
   function offerDownload(name, bytes) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-    link.download = name;
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    window.suiteOfferDownload(name, bytes);
   }
 
   function download(p, name) {

@@ -20,6 +20,17 @@ window.suiteSettings = (search) => {
   };
 };
 
+// `data` (bytes or text) offered as a download of the file `name`.
+window.suiteOfferDownload = (name, data, type = 'application/octet-stream') => {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([data], { type }));
+  link.download = name;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+};
+
 window.suiteHostPage = (hooks) => {
   const { screen, input, touch } = hooks;
   const page = {
@@ -66,13 +77,7 @@ window.suiteHostPage = (hooks) => {
     recording(on) { document.body.classList.toggle('recording', on); },
     offerRecording(name, text) {
       this.recordings[name] = text;
-      const link = document.createElement('a');
-      link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-      link.download = name;
-      document.body.appendChild(link);
-      link.click();
-      link.remove();
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      window.suiteOfferDownload(name, text, 'text/plain');
     },
     readPad: () => input.readPad(),
     pointerQueue: input.pointerQueue,
