@@ -116,7 +116,16 @@ class SiteTest(unittest.TestCase):
         down = centre("ArrowDown")
         page.touch(centre("Escape"))
         # fief's report waits for a key: the d-pad's, whose place is empty on the page after the end.
-        devtools.wait_until(lambda: page.evaluate("suitePage.state") == "ended" or page.touch(down), "fief to leave")
+        # A tap is given time to end the run before the next: one landing on that empty place
+        # once the page has focused "play again" would take the focus away again.
+        def tap_ends_run():
+            page.touch(down)
+            try:
+                page.wait_for("suitePage.state === 'ended'", "fief to end", timeout=1.5)
+                return True
+            except devtools.Timeout:
+                return False
+        devtools.wait_until(tap_ends_run, "fief to leave")
         again = page.evaluate("(() => { const b = document.getElementById('play-again'); const r = "
                               "b.getBoundingClientRect(); return [!b.hidden, document.activeElement === b, "
                               "r.left + r.width / 2, r.top + r.height / 2]; })()")
