@@ -15,8 +15,8 @@
 #include "fief/source/source_text.h"
 #include "fief/world_fixture.h"
 #include "mason/mason_state.h"
-#include "mason/script_check.h"
-#include "mason/script_syntax.h"
+#include "mason/script/script_check.h"
+#include "mason/script/script_syntax.h"
 #include "mason/world_folder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "mason/text_buffer.h"
+#include "mason/script/text_buffer.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "fief/source/source_text.h"
 #include "mason/mason_state.h"
-#include "mason/script_check.h"
-#include "mason/script_syntax.h"
+#include "mason/script/script_check.h"
+#include "mason/script/script_syntax.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "mason/mason_state.h"
 
-#include "mason/script_editor.h"
+#include "mason/script/script_editor.h"
 
 namespace mason {
 

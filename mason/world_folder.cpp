@@ -15,7 +15,7 @@
 #include "fief/source/world_dirs.h"
 #include "mason/map_view.h"
 #include "mason/new_world.h"
-#include "mason/script_editor.h"
+#include "mason/script/script_editor.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
 

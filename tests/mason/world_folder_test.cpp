@@ -14,7 +14,7 @@
 #include "mason/item_list.h"
 #include "mason/modal_screens.h"
 #include "mason/play_test.h"
-#include "mason/script_editor.h"
+#include "mason/script/script_editor.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 #include "support/file_contents.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "mason/narrow_glyphs.h"
+#include "mason/script/narrow_glyphs.h"
 #include "platform/machine.h"
 
 namespace testing_support {

@@ -1,6 +1,6 @@
 // The script editor's screen on the demo world: opened from the map, its
 // keys and pointer, what it draws, and the edited text as save and play use it.
-#include "mason/script_editor.h"
+#include "mason/script/script_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "fief/source/world_source.h"
 #include "mason/editing.h"
 #include "mason/modal_screens.h"
-#include "mason/narrow_text.h"
+#include "mason/script/narrow_text.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
 #include "support/file_contents.h"

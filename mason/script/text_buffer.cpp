@@ -1,7 +1,7 @@
 // The text is one flat array changed in place with memmove: script files are
 // a few kilobytes, where that costs a microsecond or two an edit
 // (bench/text_buffer_bench).
-#include "mason/text_buffer.h"
+#include "mason/script/text_buffer.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // A line is read as the assembler reads it: its first word says what the
 // words after it are.
-#include "mason/script_syntax.h"
+#include "mason/script/script_syntax.h"
 
 #include <algorithm>
 

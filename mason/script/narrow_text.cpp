@@ -1,4 +1,4 @@
-#include "mason/narrow_text.h"
+#include "mason/script/narrow_text.h"
 
 namespace mason {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "mason/narrow_glyphs.h"
+#include "mason/script/narrow_glyphs.h"
 #include "platform/machine.h"
 
 namespace mason {

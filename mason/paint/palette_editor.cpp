@@ -1,6 +1,6 @@
 // The component keys are limner's: Q W E R take red down 10, down 1, up 1,
 // up 10, A S D F green, Z X C V blue. Each key is one command and one undo step.
-#include "mason/palette_editor.h"
+#include "mason/paint/palette_editor.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // The colours of a scripts line: each case a line and its paint, one letter a
 // byte (. plain, m mnemonic, n number, N name, t text, l label, # comment,
 // ! bad), against names a small text defines.
-#include "mason/script_syntax.h"
+#include "mason/script/script_syntax.h"
 
 #include <gtest/gtest.h>
 

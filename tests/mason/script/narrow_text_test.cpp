@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "mason/narrow_text.h"
+#include "mason/script/narrow_text.h"
 #include "support/test_host.h"
 
 namespace {

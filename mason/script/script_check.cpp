@@ -1,6 +1,6 @@
 // The world source library's assembler and check, run as fief-world check
 // runs them, on the editor's world with the text in place of scripts.txt.
-#include "mason/script_check.h"
+#include "mason/script/script_check.h"
 
 #include <algorithm>
 #include <cstdlib>

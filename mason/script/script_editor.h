@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "mason/mason_state.h"
-#include "mason/script_check.h"
-#include "mason/script_syntax.h"
-#include "mason/text_buffer.h"
+#include "mason/script/script_check.h"
+#include "mason/script/script_syntax.h"
+#include "mason/script/text_buffer.h"
 #include "platform/machine.h"
 #include "platform/pointer.h"
 

@@ -2,14 +2,14 @@
 // first error, the warnings of the script being edited only, the map as the
 // editor holds it, and runs that reuse their tables without carrying anything
 // over; where each script's section stands.
-#include "mason/script_check.h"
+#include "mason/script/script_check.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "mason_fixture.h"
+#include "mason/mason_fixture.h"
 
 namespace {
 

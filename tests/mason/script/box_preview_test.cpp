@@ -1,6 +1,6 @@
 // The box preview: fief's own box over the map, from the line's operation to
 // its first key wait, one key to close it, and nothing of the editor changed.
-#include "mason/box_preview.h"
+#include "mason/script/box_preview.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "fief/script_fixture.h"
 #include "mason/mason.h"
-#include "mason_fixture.h"
+#include "mason/mason_fixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Each key is one command and one undo step; the screen is drawn again after
 // each, which a 10 × 10 tile makes cheap. Nothing here allocates.
-#include "mason/tile_painter.h"
+#include "mason/paint/tile_painter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,9 +13,9 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/paint/tile_ops.h"
 #include "mason/pointer_commands.h"
 #include "mason/text_wrap.h"
-#include "mason/tile_ops.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 

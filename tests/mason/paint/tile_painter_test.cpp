@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "fief/world.h"
-#include "mason/tile_ops.h"
+#include "mason/mason_fixture.h"
+#include "mason/paint/tile_ops.h"
 #include "mason/world_folder.h"
-#include "mason_fixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mason/tile_ops.h"
+#include "mason/paint/tile_ops.h"
 
 namespace mason {
 

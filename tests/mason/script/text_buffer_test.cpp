@@ -1,6 +1,6 @@
 // The script editor's text: kept byte for byte, its moves, edits, block,
 // search and undo, and its fixed capacities.
-#include "mason/text_buffer.h"
+#include "mason/script/text_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "mason/script_clipboard.h"
+#include "mason/script/script_clipboard.h"
 
 #include <cstdio>
 

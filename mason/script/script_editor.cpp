@@ -2,18 +2,18 @@
 // of 6 × 9 pixels); the assembler runs once for each change of the text, and
 // again when the cursor goes over into another script, whose warnings the
 // status line then shows.
-#include "mason/script_editor.h"
+#include "mason/script/script_editor.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "mason/box_preview.h"
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
-#include "mason/narrow_text.h"
 #include "mason/play_test.h"
-#include "mason/script_clipboard.h"
+#include "mason/script/box_preview.h"
+#include "mason/script/narrow_text.h"
+#include "mason/script/script_clipboard.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"

@@ -1,7 +1,7 @@
 // The preview runs the box on a copy of fief's tables as a new game has
 // them, with the actor that runs the script standing where the map puts it:
 // what the box's operations do (cells, counters, signals) happens to the copy.
-#include "mason/box_preview.h"
+#include "mason/script/box_preview.h"
 
 #include <algorithm>
 #include <memory>
@@ -12,7 +12,7 @@
 #include "fief/source/script_source.h"
 #include "fief/source/source_text.h"
 #include "fief/world.h"
-#include "mason/script_check.h"
+#include "mason/script/script_check.h"
 
 namespace mason {
 
