@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "fief/world.h"
+#include "mason/world_view.h"
 
 namespace mason {
 
@@ -25,40 +26,13 @@ void floorBlock(MasonState& s, const Block& b) {
     s.undo.closeStep();
 }
 
-// Sets a cell back or forth in history without recording it again.
-void restoreCell(MasonState& s, int x, int y, const Cell& value) {
-    fief_source::setCell(s.world.map, x, y, value);
-    s.changedCells.set(cellIndex(x, y));
-}
-
-void restoreTile(MasonState& s, int n, const uint8_t* pixels) {
-    std::copy_n(pixels, fief::pixelsPerTile, &s.world.tilePixels[size_t(n) * fief::pixelsPerTile]);
-    // A tile image is its two header words, then its pixels.
-    std::copy_n(pixels, fief::pixelsPerTile, platform::bytesOf(s.view.tileImages).data() + fief::tileStart(n) * 2 + 4);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < columns; ++x)
-            if (cellAt(s, x, y)[1] == n || (x == startX && y == startY)) s.changedCells.set(cellIndex(x, y));
-}
-
-void restoreColour(MasonState& s, const Cell& value) {
-    for (int c = 0; c < 3; ++c) {
-        s.world.palette[value[0] + 256 * c] = value[1 + c];
-        s.view.worldPalette[value[0] + 256 * c] = value[1 + c];
-    }
-    s.changedColours.set(size_t(value[0]));
-}
-
-void restoreItem(MasonState& s, const Cell& value) {
-    s.world.items[value[0]] = value[1];
-    s.view.itemTable[value[0]] = value[1];
-}
-
+// Sets a value back or forth in history without recording it again.
 void restore(MasonState& s, const CellChange& c, const Cell& value, const uint8_t* pixels) {
     switch (c.target) {
-        case ChangeTarget::cell: return restoreCell(s, c.x, c.y, value);
-        case ChangeTarget::colour: return restoreColour(s, value);
-        case ChangeTarget::item: return restoreItem(s, value);
-        case ChangeTarget::tile: return restoreTile(s, value[0], pixels);
+        case ChangeTarget::cell: return writeCell(s, c.x, c.y, value);
+        case ChangeTarget::colour: return writeColour(s, value[0], value[1], value[2], value[3]);
+        case ChangeTarget::item: return writeItemTile(s, value[0], value[1]);
+        case ChangeTarget::tile: return writeTile(s, value[0], pixels);
     }
 }
 
@@ -74,7 +48,7 @@ void changeTile(MasonState& s, int n, const TilePixels& pixels) {
     const TilePixels before = tilePixels(s, n);
     if (before == pixels) return;
     s.undo.recordTile(n, before, pixels);
-    restoreTile(s, n, pixels.data());
+    writeTile(s, n, pixels.data());
 }
 
 void changeColour(MasonState& s, int entry, int red, int green, int blue) {
@@ -83,14 +57,14 @@ void changeColour(MasonState& s, int entry, int red, int green, int blue) {
     const Cell after{int16_t(entry), int16_t(red), int16_t(green), int16_t(blue)};
     if (before == after) return;
     s.undo.recordValue(ChangeTarget::colour, before, after);
-    restoreColour(s, after);
+    writeColour(s, entry, red, green, blue);
 }
 
 void changeItemTile(MasonState& s, int item, int tile) {
     const Cell before{int16_t(item), s.world.items[item], 0, 0}, after{int16_t(item), int16_t(tile), 0, 0};
     if (before == after) return;
     s.undo.recordValue(ChangeTarget::item, before, after);
-    restoreItem(s, after);
+    writeItemTile(s, item, tile);
 }
 
 Cell cellAt(const MasonState& s, int x, int y) { return fief_source::cellAt(s.world.map, x, y); }
@@ -102,7 +76,7 @@ void changeCell(MasonState& s, int x, int y, const Cell& value) {
     const Cell before = cellAt(s, x, y);
     if (before == value) return;
     s.undo.record(x, y, before, value);
-    restoreCell(s, x, y, value);
+    writeCell(s, x, y, value);
 }
 
 void plot(MasonState& s) {

@@ -1,10 +1,9 @@
-// The view's map is the edited map with the player standing on its start cell,
-// as fief shows it; a cell is copied into it just before it is drawn.
+// The map as fief shows it: its own drawing, from the view that every write
+// of the world keeps equal to it (mason/world_view.h).
 #include "mason/map_view.h"
 
 #include "fief/palette.h"
 #include "fief/playfield.h"
-#include "fief/world.h"
 #include "mason/actor_numbers.h"
 #include "mason/editing.h"
 #include "mason/status_bar.h"
@@ -18,10 +17,7 @@ constexpr int blinkFrames = 8;  // the cursor shows for 8 frames, then hides for
 using fief::cycleGroup;
 using fief::firstCycled;
 
-void drawCell(platform::Machine& m, MasonState& s, int x, int y) {
-    if (x != startX || y != startY) fief_source::setCell(s.view.worldMap, x, y, cellAt(s, x, y));
-    fief::drawCell(m, s.view, x, y);
-}
+void drawCell(platform::Machine& m, MasonState& s, int x, int y) { fief::drawCell(m, s.view, x, y); }
 
 void outline(platform::Machine& m, int left, int top, int right, int bottom, uint8_t colour) {
     m.drawLine(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), colour, platform::solidStyle,
@@ -52,36 +48,6 @@ void drawOverlays(platform::Machine& m, MasonState& s) {
 }
 
 }  // namespace
-
-int brightness(const fief_source::WorldModel& w, int n) {
-    return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
-}
-
-// The tables fief's drawing reads, as fief's start-up leaves them.
-void setUpView(MasonState& s) {
-    fief::FiefState& v = s.view;
-    v.worldMap = s.world.map;
-    std::copy(s.world.palette.begin(), s.world.palette.end(), v.worldPalette.begin());
-    std::copy(s.world.items.begin(), s.world.items.end(), v.itemTable.begin());
-    const std::span<uint8_t> tiles = platform::bytesOf(v.tileImages);
-    for (int n = 0; n < fief::tileCount; ++n) {
-        uint8_t* t = &tiles[size_t(n) * 2 * fief::tileWords];
-        for (int h = 0; h < 2; ++h) {
-            t[2 * h] = uint8_t(s.world.tileHeader[n][h]);
-            t[2 * h + 1] = uint8_t(s.world.tileHeader[n][h] >> 8);
-        }
-        std::copy_n(&s.world.tilePixels[size_t(n) * fief::pixelsPerTile], fief::pixelsPerTile, t + 4);
-    }
-    fief::placePlayerAtStart(v);
-    // The status bar and the cursor in the palette's brightest and darkest
-    // colours that do not cycle.
-    s.brightColour = 0;
-    s.darkColour = 0;
-    for (int n = 1; n < firstCycled; ++n) {
-        if (brightness(s.world, n) > brightness(s.world, s.brightColour)) s.brightColour = uint8_t(n);
-        if (brightness(s.world, n) < brightness(s.world, s.darkColour)) s.darkColour = uint8_t(n);
-    }
-}
 
 void showMap(platform::Machine& m, MasonState& s) {
     for (int n = 0; n < 256; ++n) {

@@ -7,13 +7,6 @@
 
 namespace mason {
 
-// The tables fief's drawing reads (tiles, palette, the map with the player on
-// its start cell) from the world, and the colours of the cursor and texts.
-void setUpView(MasonState& s);
-
-// Perceived brightness of a colour of the world palette.
-int brightness(const fief_source::WorldModel& w, int n);
-
 // The screen as fief's start-up leaves it: the colour table black, the 640
 // cells drawn, the world palette faded in.
 void showMap(platform::Machine& m, MasonState& s);

@@ -40,7 +40,9 @@ struct MasonState {
 
     // --- the world: its source as read (tiles, items and scripts are kept
     // byte for byte; the map is edited), the model built from it, and the
-    // map as it was when last opened or saved
+    // map as it was when last opened or saved. The model's map, tiles,
+    // palette and items are held a second time in `view`: both are written
+    // only through mason/world_view.h, which changes the two together.
     fief_source::SourceFiles source;
     fief_source::WorldModel world;
     MapWords savedMap{};
@@ -55,8 +57,9 @@ struct MasonState {
     // only the lines the assembler took
     bool scriptsAssemble = true;
 
-    // --- what fief's drawing reads: the tiles, the palette, and the map with
-    // the player on its start cell, as fief first shows it
+    // --- what fief's drawing reads: the tiles, the palette, the items and
+    // the map with the player on its start cell, as fief first shows them;
+    // equal to the world's at every write (mason/world_view.h)
     fief::FiefState view;
 
     // --- editing

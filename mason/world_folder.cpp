@@ -13,9 +13,9 @@
 #include "fief/source/tile_sheet.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
-#include "mason/map_view.h"
 #include "mason/new_world.h"
 #include "mason/script/script_editor.h"
+#include "mason/world_view.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
 
@@ -144,7 +144,7 @@ Opening openWorld(MasonState& s, NewWorld made) {
         return o;
     }
     std::vector<fief_source::Finding> faults;
-    s.world = fief_source::parseSource(s.source, nullptr, faults);
+    fief_source::WorldModel world = fief_source::parseSource(s.source, nullptr, faults);
     for (const fief_source::Finding& f : faults)
         if (!inScripts(f)) o.errors.push_back(fief_source::formatFinding(f));
     if (!o.errors.empty()) return o;
@@ -163,9 +163,9 @@ Opening openWorld(MasonState& s, NewWorld made) {
         }
     }
     s.sourceOnDisk = sourceIdentities(s.source);
+    setWorld(s, std::move(world));
     keepAsSaved(s);
     setUpPens(s);
-    setUpView(s);
     return o;
 }
 
@@ -174,12 +174,11 @@ std::string reloadWorld(MasonState& s) {
     const Opening o = openWorld(fresh);
     if (!o.errors.empty()) return notReloaded + o.errors.front();
     s.source = std::move(fresh.source);
-    s.world = std::move(fresh.world);
+    setWorld(s, std::move(fresh.world));
     s.checkErrors = fresh.checkErrors;
     s.scriptsAssemble = fresh.scriptsAssemble;
     s.sourceOnDisk = std::move(fresh.sourceOnDisk);
     keepAsSaved(s);
-    setUpView(s);
     s.undo.clear();
     reloadScripts(s);
     return o.findings.empty() ? reloaded : reloaded + std::string(", ") + errorsListed(s.checkErrors);

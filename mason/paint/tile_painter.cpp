@@ -16,6 +16,7 @@
 #include "mason/paint/tile_ops.h"
 #include "mason/pointer_commands.h"
 #include "mason/text_wrap.h"
+#include "mason/world_view.h"
 #include "platform/cp437.h"
 #include "platform/keys.h"
 

@@ -10,6 +10,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/mason_state.h"
+#include "mason/world_view.h"
 
 namespace mason_testing {
 
