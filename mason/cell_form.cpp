@@ -12,6 +12,7 @@
 #include "mason/kind_notes.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/screen_draw.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 
@@ -42,21 +43,17 @@ const ArgumentRule& ruleOf(int kind, int argument) {
     return argument == 2 ? note.argA : note.argB;
 }
 
-// A row of text composed with printf's formats into the state's reserved
-// line and printed from `column`, filled with blanks to the row's end, so
-// that nothing is allocated.
-void printRow(platform::Machine& m, MasonState& s, int row, int column, const char* format, ...)
-    __attribute__((format(printf, 5, 6)));
-void printRow(platform::Machine& m, MasonState& s, int row, int column, const char* format, ...) {
+// A row of text composed with printf's formats and printed from `column`
+// to the row's end.
+void printFormatted(platform::Machine& m, int row, int column, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+void printFormatted(platform::Machine& m, int row, int column, const char* format, ...) {
     char buffer[width + 1];
     va_list arguments;
     va_start(arguments, format);
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
-    s.line.assign(buffer);
-    s.line.resize(size_t(width - column + 1), ' ');
-    m.locateText(row, column);
-    m.printText(s.line, false);
+    printToEdge(m, row, column, buffer);
 }
 
 // The forbidden push directions as arrows, in `out` (room for 5).
@@ -85,25 +82,25 @@ void drawForm(platform::Machine& m, MasonState& s, const Form& f) {
     char arrows[5] = "";
     if (note.argA.directions) arrowsOf(f.cell[2], arrows);
     m.setTextColour(s.brightColour);
-    printRow(m, s, top, 1, "Cell (%d, %d)", s.cursorX, s.cursorY);
+    printFormatted(m, top, 1, "Cell (%d, %d)", s.cursorX, s.cursorY);
     if (kind.empty()) {
-        printRow(m, s, top + 1, 1, "%ckind %d", mark(0), f.cell[0]);
+        printFormatted(m, top + 1, 1, "%ckind %d", mark(0), f.cell[0]);
     } else {
-        printRow(m, s, top + 1, 1, "%ckind %.*s", mark(0), int(kind.size()), kind.data());
+        printFormatted(m, top + 1, 1, "%ckind %.*s", mark(0), int(kind.size()), kind.data());
     }
-    printRow(m, s, top + 2, 1, "  %.*s", int(note.does.size()), note.does.data());
-    printRow(m, s, top + 3, 1, "%ctile %d", mark(1), f.cell[1]);
-    printRow(m, s, top + 4, 1, "%cA %d %s %.*s", mark(2), f.cell[2], arrows, int(note.argA.meaning.size()),
-             note.argA.meaning.data());
-    printRow(m, s, top + 5, 1, "%cB %d  %.*s", mark(3), f.cell[3], int(note.argB.meaning.size()),
-             note.argB.meaning.data());
+    printFormatted(m, top + 2, 1, "  %.*s", int(note.does.size()), note.does.data());
+    printFormatted(m, top + 3, 1, "%ctile %d", mark(1), f.cell[1]);
+    printFormatted(m, top + 4, 1, "%cA %d %s %.*s", mark(2), f.cell[2], arrows, int(note.argA.meaning.size()),
+                   note.argA.meaning.data());
+    printFormatted(m, top + 5, 1, "%cB %d  %.*s", mark(3), f.cell[3], int(note.argB.meaning.size()),
+                   note.argB.meaning.data());
     if (f.refused) {
-        printRow(m, s, top + 6, 1, "%s: not %d", f.refused, f.refusedValue);
+        printFormatted(m, top + 6, 1, "%s: not %d", f.refused, f.refusedValue);
     } else {
-        printRow(m, s, top + 6, 1, "%s", "");
+        printFormatted(m, top + 6, 1, "%s", "");
     }
-    printRow(m, s, top + 7, 1, "%s", formHint);
-    printRow(m, s, top + 8, 1, "%s", formKeys);
+    printFormatted(m, top + 7, 1, "%s", formHint);
+    printFormatted(m, top + 8, 1, "%s", formKeys);
 }
 
 // A value typed into the field: refused (with a note) when the field cannot take it.
@@ -132,25 +129,23 @@ void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
         m.pasteBlock(int16_t(fief::cellPixels * (n % sheetSide)), int16_t(fief::cellPixels * (n / sheetSide)),
                      s.view.tileImages, size_t(n) * fief::tileWords, platform::pastePset);
     const int x = fief::cellPixels * (tile % sheetSide), y = fief::cellPixels * (tile / sheetSide);
-    m.drawLine(int16_t(x), int16_t(y), int16_t(x + 9), int16_t(y + 9), s.brightColour, platform::solidStyle,
-               platform::boxKind);
-    m.drawLine(int16_t(x + 1), int16_t(y + 1), int16_t(x + 8), int16_t(y + 8), s.darkColour, platform::solidStyle,
-               platform::boxKind);
+    box(m, x, y, x + 9, y + 9, s.brightColour, platform::boxKind);
+    box(m, x + 1, y + 1, x + 8, y + 8, s.darkColour, platform::boxKind);
     // What the tile is used for, in the text columns right of the sheet.
     constexpr int column = sheetSide * fief::cellPixels / 8 + 1;
     m.setTextColour(s.brightColour);
     int row = 1;
-    printRow(m, s, row++, column, "tile %d", tile);
-    if (tile == playerShotTile) printRow(m, s, row++, column, "%s", "the player, its shots");
-    if (tile == actorShotTile) printRow(m, s, row++, column, "%s", "actors' shots");
+    printFormatted(m, row++, column, "tile %d", tile);
+    if (tile == playerShotTile) printFormatted(m, row++, column, "%s", "the player, its shots");
+    if (tile == actorShotTile) printFormatted(m, row++, column, "%s", "actors' shots");
     int cells = 0;
     for (int cx = 0; cx < columns; ++cx)
         for (int cy = 0; cy < rows; ++cy)
             if (cellAt(s, cx, cy)[1] == tile) ++cells;
-    if (cells) printRow(m, s, row++, column, "used by %d cells", cells);
+    if (cells) printFormatted(m, row++, column, "used by %d cells", cells);
     for (int item = 1; item < 256 && row <= itemRows; ++item)
-        if (s.world.items[item] == tile) printRow(m, s, row++, column, "item %d", item);
-    for (const char* hint : {"", pickerHint, pickerKeys, pickerEscape}) printRow(m, s, ++row, column, "%s", hint);
+        if (s.world.items[item] == tile) printFormatted(m, row++, column, "item %d", item);
+    for (const char* hint : {"", pickerHint, pickerKeys, pickerEscape}) printFormatted(m, ++row, column, "%s", hint);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/screen_draw.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"
@@ -57,18 +58,11 @@ std::vector<Listed> findings(MasonState& s) {
     return out;
 }
 
-void printRow(platform::Machine& m, int row, std::string_view text, std::string_view after = {}) {
-    std::string shown(text);
-    shown.append(after).resize(width, ' ');
-    m.locateText(row, 1);
-    m.printText(shown, false);
-}
-
 // A finding's row in the list: as much of it as fits, to a word's end.
 void printListed(platform::Machine& m, int row, bool chosen, std::string_view text) {
     std::vector<std::string_view> rows;
     const bool more = fitRows(text, width - 1, 1, rows);
-    printRow(m, row, std::string(chosen ? ">" : " ").append(rows[0]), more ? moreMark : "");
+    printToEdge(m, row, 1, std::string(chosen ? ">" : " ").append(rows[0]), more ? moreMark : "");
 }
 
 }  // namespace
@@ -83,20 +77,20 @@ void showFindings(platform::Machine& m, MasonState& s) {
     m.setTextColour(s.brightColour);
     for (;;) {
         const int first = chosen / listRows * listRows;
-        printRow(m, 1, title);
+        printToEdge(m, 1, 1, title);
         for (int r = 0; r < listRows; ++r) {
             const int n = first + r;
             if (n < int(list.size()))
                 printListed(m, r + 2, n == chosen, list[n].text);
             else
-                printRow(m, r + 2, "");
+                printToEdge(m, r + 2, 1, "");
         }
         std::vector<std::string_view> full;
         const bool more = fitRows(list[chosen].text, width, fullRows, full);
         for (int r = 0; r < fullRows; ++r)
-            printRow(m, listRows + 2 + r, r < int(full.size()) ? full[size_t(r)] : "",
-                     more && r + 1 == int(full.size()) ? moreMark : "");
-        for (int r = platform::textRows - statusRows + 1; r <= platform::textRows; ++r) printRow(m, r, "");
+            printToEdge(m, listRows + 2 + r, 1, r < int(full.size()) ? full[size_t(r)] : "",
+                        more && r + 1 == int(full.size()) ? moreMark : "");
+        for (int r = platform::textRows - statusRows + 1; r <= platform::textRows; ++r) printToEdge(m, r, 1, "");
         const platform::KeyString key = waitKey(m, s);
         const int scan = keys::scanCodeOf(key);
         if (scan == keys::cursorUp && chosen > 0) {

@@ -11,6 +11,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/screen_draw.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -22,26 +23,20 @@ namespace keys = platform::keys;
 constexpr int columnItems = 11, pageItems = 2 * columnItems, firstRow = 3;
 constexpr int columnWidth = platform::textColumns / 2;
 
-void print(platform::Machine& m, int row, int column, int width, const char* text) {
-    char line[platform::textColumns + 1];
-    std::snprintf(line, sizeof line, "%-*.*s", width, width, text);
-    m.locateText(row, column);
-    m.printText(line, false);
-}
-
 const char* nameOf(int item) { return item == 1 ? "health" : item == 2 ? "ammo" : ""; }
 
 void drawList(platform::Machine& m, MasonState& s, const ItemUses& uses, int chosen) {
     m.clearScreen();
     m.setTextColour(s.brightColour);
     // While scripts.txt does not assemble, S counts the lines that do.
-    print(m, 1, 1, platform::textColumns,
-          s.scriptsAssemble ? "items: M map, S scripts, ! no picture" : "M map, S lines that assemble, ! no tile");
+    printPadded(
+        m, 1, 1, platform::textColumns,
+        s.scriptsAssemble ? "items: M map, S scripts, ! no picture" : "M map, S lines that assemble, ! no tile");
     char text[64];
     const int tile = s.world.items[chosen];
     std::snprintf(text, sizeof text, "item %d%s%s: tile %d%s%s", chosen, chosen <= 2 ? " " : "", nameOf(chosen), tile,
                   uses.map.test(size_t(chosen)) ? ", map" : "", uses.scripts.test(size_t(chosen)) ? ", scripts" : "");
-    print(m, 2, 1, platform::textColumns, text);
+    printPadded(m, 2, 1, platform::textColumns, text);
     const int first = firstItem + (chosen - firstItem) / pageItems * pageItems;
     for (int i = 0; i < pageItems && first + i <= lastItem; ++i) {
         const int item = first + i, column = i / columnItems, row = firstRow + 2 * (i % columnItems);
@@ -52,12 +47,11 @@ void drawList(platform::Machine& m, MasonState& s, const ItemUses& uses, int cho
         std::snprintf(text, sizeof text, "%3d %-6s%3d %c%c%c", item, nameOf(item), s.world.items[item],
                       uses.map.test(size_t(item)) ? 'M' : ' ', uses.scripts.test(size_t(item)) ? 'S' : ' ',
                       used && s.world.items[item] == 0 ? '!' : ' ');
-        print(m, row, column * columnWidth + 3, columnWidth - 3, text);
+        printPadded(m, row, column * columnWidth + 3, columnWidth - 3, text);
         if (item == chosen)
-            m.drawLine(int16_t(left - 2), int16_t(top - 1), int16_t(left + columnWidth * 8 - 6), int16_t(top + 10),
-                       s.brightColour, platform::solidStyle, platform::boxKind);
+            box(m, left - 2, top - 1, left + columnWidth * 8 - 6, top + 10, s.brightColour, platform::boxKind);
     }
-    print(m, 25, 1, platform::textColumns - 1, "Enter tile  PgUp PgDn  U Y undo  Esc");
+    printPadded(m, 25, 1, platform::textColumns - 1, "Enter tile  PgUp PgDn  U Y undo  Esc");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mason/paint/palette_editor.h"
 #include "mason/paint/tile_painter.h"
 #include "mason/play_test.h"
+#include "mason/screen_draw.h"
 #include "mason/script/script_editor.h"
 #include "mason/status_bar.h"
 #include "mason/world_folder.h"
@@ -26,10 +27,7 @@ namespace {
 
 namespace keys = platform::keys;
 
-constexpr char nothingToUndo[] = "nothing to undo";
-constexpr char nothingToRedo[] = "nothing to redo";
 constexpr char noBlock[] = "no block: B marks its corners";
-constexpr char nothingCopied[] = "nothing copied yet";
 
 void moveTo(MasonState& s, int x, int y) {
     markOverlaysChanged(s);
@@ -108,8 +106,6 @@ void scripts(platform::Machine& m, MasonState& s) {
 
 void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
 
-void save(platform::Machine& m, MasonState& s) { s.message.assign(saveAsking(m, s).message); }
-
 void play(platform::Machine& m, MasonState& s) { playTest(m, s, false); }
 void playAtCursor(platform::Machine& m, MasonState& s) { playTest(m, s, true); }
 
@@ -156,7 +152,7 @@ constexpr KeyCommand commands[] = {
     {-1, 'w', toggleCycling, false},
     {-1, 'n', toggleNumbers, false},
     {keys::functionKeyScan(1), 0, help, false},
-    {keys::functionKeyScan(2), 0, save, false},
+    {keys::functionKeyScan(2), 0, saveAndSay, false},
     {keys::functionKeyScan(5), 0, play, false},
     {keys::functionKeyScan(6), 0, playAtCursor, false},
     {-1, keys::escape, leave, false},

@@ -6,6 +6,7 @@
 #include "fief/playfield.h"
 #include "mason/actor_numbers.h"
 #include "mason/editing.h"
+#include "mason/screen_draw.h"
 #include "mason/status_bar.h"
 
 namespace mason {
@@ -19,25 +20,20 @@ using fief::firstCycled;
 
 void drawCell(platform::Machine& m, MasonState& s, int x, int y) { fief::drawCell(m, s.view, x, y); }
 
-void outline(platform::Machine& m, int left, int top, int right, int bottom, uint8_t colour) {
-    m.drawLine(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), colour, platform::solidStyle,
-               platform::boxKind);
-}
-
 bool cursorShown(const MasonState& s) { return (s.frame / blinkFrames) % 2 == 0; }
 
 // The cursor in two rings, bright outside and dark inside, so it shows on any tile.
 void drawCursor(platform::Machine& m, const MasonState& s) {
     const int x = cellPixels * s.cursorX, y = cellPixels * s.cursorY;
-    outline(m, x, y, x + cellPixels - 1, y + cellPixels - 1, s.brightColour);
-    outline(m, x + 1, y + 1, x + cellPixels - 2, y + cellPixels - 2, s.darkColour);
+    box(m, x, y, x + cellPixels - 1, y + cellPixels - 1, s.brightColour, platform::boxKind);
+    box(m, x + 1, y + 1, x + cellPixels - 2, y + cellPixels - 2, s.darkColour, platform::boxKind);
 }
 
 void drawBlock(platform::Machine& m, const MasonState& s) {
     const Block b = shownBlock(s);
     if (b.empty()) return;
-    outline(m, cellPixels * b.left, cellPixels * b.top, cellPixels * (b.right + 1) - 1, cellPixels * (b.bottom + 1) - 1,
-            s.brightColour);
+    box(m, cellPixels * b.left, cellPixels * b.top, cellPixels * (b.right + 1) - 1, cellPixels * (b.bottom + 1) - 1,
+        s.brightColour, platform::boxKind);
 }
 
 void drawOverlays(platform::Machine& m, MasonState& s) {

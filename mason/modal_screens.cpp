@@ -4,6 +4,7 @@
 #include "fief/palette.h"
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
+#include "mason/screen_draw.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"
@@ -29,20 +30,14 @@ constexpr const char* changedChoices[] = {
 constexpr char changedHint[] = "R reload, O overwrite, Esc cancel";
 constexpr char notSavedChanged[] = "not saved: changed on disk";
 
-void printRow(platform::Machine& m, int row, std::string text) {
-    text.resize(width, ' ');
-    m.locateText(row, 1);
-    m.printText(text, false);
-}
-
 void showPages(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& rows) {
     m.setTextColour(s.mapShown ? s.brightColour : defaultTextColour);
     for (size_t first = 0; first == 0 || first < rows.size(); first += pageRows) {
-        printRow(m, 1, platform::screenText(title));
+        printToEdge(m, 1, 1, platform::screenText(title));
         for (int r = 0; r < pageRows; ++r)
-            printRow(m, r + 2, first + r < rows.size() ? rows[first + r] : std::string());
+            printToEdge(m, r + 2, 1, first + r < rows.size() ? std::string_view(rows[first + r]) : "");
         const bool last = first + pageRows >= rows.size();
-        printRow(m, platform::textRows, last ? closeHint : moreHint);
+        printToEdge(m, platform::textRows, 1, last ? closeHint : moreHint);
         if (waitKey(m, s) == platform::keys::characterKey(platform::keys::escape)) return;
     }
 }
@@ -91,9 +86,10 @@ Saving saveAsking(platform::Machine& m, MasonState& s) {
     for (const char* line : changedChoices)
         for (std::string& row : wrapText(platform::screenText(line), width)) rows.push_back(std::move(row));
     m.setTextColour(s.mapShown ? s.brightColour : defaultTextColour);
-    printRow(m, 1, changedTitle);
-    for (int r = 0; r < pageRows; ++r) printRow(m, r + 2, r < int(rows.size()) ? rows[size_t(r)] : std::string());
-    printRow(m, platform::textRows, changedHint);
+    printToEdge(m, 1, 1, changedTitle);
+    for (int r = 0; r < pageRows; ++r)
+        printToEdge(m, r + 2, 1, r < int(rows.size()) ? std::string_view(rows[size_t(r)]) : "");
+    printToEdge(m, platform::textRows, 1, changedHint);
     for (;;) {
         const platform::KeyString key = waitKey(m, s);
         if (key == "r" || key == "R") {
@@ -112,6 +108,8 @@ Saving saveAsking(platform::Machine& m, MasonState& s) {
     redrawAll(m, s);
     return saving;
 }
+
+void saveAndSay(platform::Machine& m, MasonState& s) { s.message.assign(saveAsking(m, s).message); }
 
 bool askToLeave(platform::Machine& m, MasonState& s) {
     s.message.assign(leaveQuestion);

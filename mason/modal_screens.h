@@ -44,4 +44,8 @@ bool askToLeave(platform::Machine& m, MasonState& s);
 // save nothing.
 Saving saveAsking(platform::Machine& m, MasonState& s);
 
+// F2 on the map and in the script editor: saveAsking, and the status line
+// says what came of it.
+void saveAndSay(platform::Machine& m, MasonState& s);
+
 }  // namespace mason

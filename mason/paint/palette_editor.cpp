@@ -9,6 +9,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/screen_draw.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 
@@ -41,18 +42,10 @@ constexpr ComponentKey componentKeys[] = {
 
 int component(const MasonState& s, int entry, int c) { return s.world.palette[entry + 256 * c]; }
 
-// A text row of the panel, from its first text column `column`, `indent` in.
+// A text row of the panel, from its first text column `column`, `indent` in,
+// cut at the panel's edge.
 void print(platform::Machine& m, int row, int column, const char* text, int indent = 0) {
-    char line[panelWidth / 8 + 1];
-    std::snprintf(line, sizeof line, "%-*.*s", panelWidth / 8 - indent, panelWidth / 8 - indent,
-                  text);  // cut at the panel's edge
-    m.locateText(row, column + indent);
-    m.printText(line, false);
-}
-
-void box(platform::Machine& m, int left, int top, int right, int bottom, int colour, int kind) {
-    m.drawLine(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), int16_t(colour), platform::solidStyle,
-               kind);
+    printPadded(m, row, column + indent, panelWidth / 8 - indent, text);
 }
 
 void drawPanel(platform::Machine& m, MasonState& s, const PaletteEditor& p) {

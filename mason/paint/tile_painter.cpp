@@ -15,6 +15,7 @@
 #include "mason/modal_screens.h"
 #include "mason/paint/tile_ops.h"
 #include "mason/pointer_commands.h"
+#include "mason/screen_draw.h"
 #include "mason/text_wrap.h"
 #include "mason/world_view.h"
 #include "platform/cp437.h"
@@ -38,19 +39,6 @@ struct Painter {
     int colour = 0;         // what Space and fill paint with
     bool stroking = false;  // the first button went down on the zoom grid and is held
 };
-
-void box(platform::Machine& m, int left, int top, int right, int bottom, int colour, int kind) {
-    m.drawLine(int16_t(left), int16_t(top), int16_t(right), int16_t(bottom), int16_t(colour), platform::solidStyle,
-               kind);
-}
-
-void printAt(platform::Machine& m, int row, int column, const char* text) {
-    char line[platform::textColumns + 1];
-    std::snprintf(line, sizeof line, "%-*.*s", platform::textColumns + 1 - column, platform::textColumns + 1 - column,
-                  text);  // cut at the screen's edge
-    m.locateText(row, column);
-    m.printText(line, false);
-}
 
 void drawTileAt(platform::Machine& m, const MasonState& s, int left, int top, int tile) {
     m.pasteBlock(int16_t(left), int16_t(top), s.view.tileImages, fief::tileStart(tile), platform::pastePset);
@@ -120,11 +108,8 @@ void drawMessage(platform::Machine& m, MasonState& s) {
     std::string_view second = first.rest;
     const bool more = second.size() > size_t(platform::textColumns);
     if (more) second = second.substr(0, rowLength(second, platform::textColumns - moreMark.size()));
-    char row[platform::textColumns + 1];
-    std::snprintf(row, sizeof row, "%.*s", int(first.row.size()), first.row.data());
-    printAt(m, infoRow + 2, 1, row);
-    std::snprintf(row, sizeof row, "%.*s%s", int(second.size()), second.data(), more ? moreMark.data() : "");
-    printAt(m, infoRow + 3, 1, row);
+    printToEdge(m, infoRow + 2, 1, first.row);
+    printToEdge(m, infoRow + 3, 1, second, more ? moreMark : "");
 }
 
 void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
@@ -138,15 +123,15 @@ void drawPainter(platform::Machine& m, MasonState& s, const Painter& p) {
     const auto component = [&](int c) { return int(s.world.palette[p.colour + 256 * c]); };
     std::snprintf(text, sizeof text, "tile %d  pixel (%d, %d): colour %d", p.tile, p.x, p.y,
                   tilePixels(s, p.tile)[size_t(p.y * tileSide + p.x)]);
-    printAt(m, infoRow, 1, text);
+    printToEdge(m, infoRow, 1, text);
     std::snprintf(text, sizeof text, "pen colour %d: red %d green %d blue %d", p.colour, component(0), component(1),
                   component(2));
-    printAt(m, infoRow + 1, 1, text);
+    printToEdge(m, infoRow + 1, 1, text);
     drawMessage(m, s);
-    printAt(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  H V flip");
-    printAt(m, infoRow + 5, 1, "T turn  C copy on  Bksp clear  U undo");
-    printAt(m, infoRow + 6, 1, "[ ] PgUp PgDn colour  W cycle  Esc back");
-    printAt(m, infoRow + 7, 1, "R redo  F1 help");
+    printToEdge(m, infoRow + 4, 1, "Space plot  Enter pick  F fill  H V flip");
+    printToEdge(m, infoRow + 5, 1, "T turn  C copy on  Bksp clear  U undo");
+    printToEdge(m, infoRow + 6, 1, "[ ] PgUp PgDn colour  W cycle  Esc back");
+    printToEdge(m, infoRow + 7, 1, "R redo  F1 help");
 }
 
 void copyOnto(platform::Machine& m, MasonState& s, const Painter& p) {

@@ -11,6 +11,7 @@
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/play_test.h"
+#include "mason/screen_draw.h"
 #include "mason/script/box_preview.h"
 #include "mason/script/narrow_text.h"
 #include "mason/script/script_clipboard.h"
@@ -37,9 +38,6 @@ constexpr char hint[] = "F1 help  F3 box  F4 all  F5 play  ^F find  Esc map";
 constexpr char statusTitle[] = "The status line in full";
 constexpr char noBlock[] = "no block: Ctrl+B marks one";
 constexpr char notPasted[] = "not pasted from the clipboard: ";
-constexpr char nothingCopied[] = "nothing copied yet";
-constexpr char nothingToUndo[] = "nothing to undo";
-constexpr char nothingToRedo[] = "nothing to redo";
 constexpr char notFound[] = "not found";
 constexpr char wrappedAround[] = "found from the start again";
 constexpr char notPreviewable[] = "F3 shows the box of a showText or askChoice line";
@@ -341,8 +339,6 @@ void preview(platform::Machine& m, MasonState& s) {
         s.message.assign(notPreviewable);
 }
 
-void save(platform::Machine& m, MasonState& s) { s.message.assign(saveAsking(m, s).message); }
-
 // Y or N on the status bar of the map; none when the window was closed.
 std::optional<bool> askToAddScript(platform::Machine& m, MasonState& s, int n) {
     char question[64];
@@ -440,7 +436,7 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
         case keys::pageDown: turnPage(ed, pageStep); break;
         case keys::del: say(s, t.del(), nullptr); break;
         case keys::functionKeyScan(1): showHelp(m, s); break;
-        case keys::functionKeyScan(2): save(m, s); break;
+        case keys::functionKeyScan(2): saveAndSay(m, s); break;
         case keys::functionKeyScan(3): preview(m, s); break;
         case keys::functionKeyScan(5): play(m, s); break;
         case keys::closeRequestScan: return KeyOutcome::windowClosed;

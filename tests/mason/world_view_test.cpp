@@ -37,7 +37,8 @@ std::string whereTheyDiffer(const MasonState& s) {
     const auto* tiles = reinterpret_cast<const uint8_t*>(s.view.tileImages.data());
     for (int n = 0; n < fief::tileCount; ++n)
         for (int p = 0; p < fief::pixelsPerTile; ++p)
-            if (tiles[fief::tileStart(n) * 2 + 4 + size_t(p)] != s.world.tilePixels[size_t(n * fief::pixelsPerTile + p)])
+            if (tiles[fief::tileStart(n) * 2 + 4 + size_t(p)] !=
+                s.world.tilePixels[size_t(n * fief::pixelsPerTile + p)])
                 return "tile " + std::to_string(n);
     return {};
 }
