@@ -12,6 +12,7 @@ void runFief(platform::Machine& m) {
 }
 
 void runFiefOn(platform::Machine& m, FiefState& s) {
+    m.declarePadKeys(padKeys());
     startFief(m, s);
     for (;;) {
         runFrame(m, s);

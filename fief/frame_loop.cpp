@@ -43,13 +43,22 @@ constexpr std::array<KeyEntry, 11> keyTable{{
     {-1, '4', -1, 0, KeyAction::fire},
     {-1, '6', 1, 0, KeyAction::fire},
     {-1, platform::keys::escape, 0, 0, KeyAction::stop},
+    {-1, 'p', 0, 0, KeyAction::pause},  // before 'P': the one a pad's Start gives
     {-1, 'P', 0, 0, KeyAction::pause},
-    {-1, 'p', 0, 0, KeyAction::pause},
 }};
 
 bool matches(const KeyEntry& entry, const platform::KeyString& key) {
     if (entry.scanCode >= 0) return platform::keys::scanCodeOf(key) == entry.scanCode;
     return key == platform::keys::characterKey(entry.character);
+}
+
+// The key of the table's first entry for `action` in the direction (dx, dy).
+platform::KeyString keyFor(KeyAction action, int dx, int dy) {
+    for (const KeyEntry& entry : keyTable)
+        if (entry.action == action && entry.dx == dx && entry.dy == dy)
+            return entry.scanCode >= 0 ? platform::keys::extendedKey(uint8_t(entry.scanCode))
+                                       : platform::keys::characterKey(entry.character);
+    return {};
 }
 
 // Frame step 1: one key, and what the key table makes of it.
@@ -189,6 +198,24 @@ void movePlayer(platform::Machine& m, FiefState& s) {
 }
 
 }  // namespace
+
+platform::PadKeyTable padKeys() {
+    using platform::PadButton;
+    platform::PadKeyTable table;
+    const struct {
+        PadButton button;
+        KeyAction action;
+        int dx, dy;
+    } buttons[] = {
+        {PadButton::up, KeyAction::step, 0, -1},       {PadButton::down, KeyAction::step, 0, 1},
+        {PadButton::left, KeyAction::step, -1, 0},     {PadButton::right, KeyAction::step, 1, 0},
+        {PadButton::top, KeyAction::fire, 0, -1},      {PadButton::bottom, KeyAction::fire, 0, 1},
+        {PadButton::leftFace, KeyAction::fire, -1, 0}, {PadButton::rightFace, KeyAction::fire, 1, 0},
+        {PadButton::start, KeyAction::pause, 0, 0},    {PadButton::back, KeyAction::stop, 0, 0},
+    };
+    for (const auto& b : buttons) table[int(b.button)] = keyFor(b.action, b.dx, b.dy);
+    return table;
+}
 
 void startFief(platform::Machine& m, FiefState& s) {
     m.seedRandom(m.clockSeconds());

@@ -3,11 +3,16 @@
 
 #include "fief/fief_state.h"
 #include "platform/machine.h"
+#include "platform/pad.h"
 
 namespace fief {
 
 // Seeds, loads, places, registers, sets the screen up and fades the world in.
 void startFief(platform::Machine& m, FiefState& s);
+
+// The keys of the key table a game pad gives: the d-pad steps, the face
+// buttons fire by their place, Start pauses, Back stops.
+platform::PadKeyTable padKeys();
 
 // One frame: key, carried movement, target, cell effect, move, projectiles,
 // actors, colours.

@@ -26,6 +26,8 @@ struct HostAccess {
     // Whether the running program reads the pointer (Machine::takePointer):
     // a host sends the others no pointer events at all.
     static bool takesPointer(const Machine& m) { return m.pointerTaken; }
+    // The key the running program takes for a pad's button (Machine::declarePadKeys), "" for none.
+    static const KeyString& padKey(const Machine& m, PadButton button) { return m.padKeys[int(button)]; }
     // The time passing now (timePassed) is what is left of a frame of a frame
     // loop, possibly nothing: the frame's picture is complete.
     static bool frameEnds(const Machine& m) { return m.frameEnding; }

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/key_queue.h"
+#include "platform/pad.h"
 #include "platform/pointer.h"
 #include "platform/text_value.h"
 #include "platform/timing.h"
@@ -215,6 +216,10 @@ public:
     // host's pointer events are dropped, so it sees none. A program run inside
     // it does not see them either.
     void takePointer() { pointerTaken = true; }
+    // A program that a game pad plays says which key each of the pad's
+    // buttons gives (platform/pad.h); until then, and for a program run
+    // inside it until that one declares its own, the default table holds.
+    void declarePadKeys(const PadKeyTable& table) { padKeys = table; }
     // Likewise the system's clipboard: a program that asks for it once reads
     // and writes its text (UTF-8; readClipboard copies as much as fits and
     // gives the whole length), any other, and one run inside it, finds it
@@ -296,6 +301,7 @@ private:
     bool choiceAsked = false;
     bool pointerTaken = false;
     bool clipboardTaken = false;
+    PadKeyTable padKeys = defaultPadKeys();
     PointerRing pointer;
     bool pictureChanged = false;  // pixels or colour entries changed since the host last presented
     int64_t machineTimeNs = 0;

@@ -104,6 +104,7 @@ struct OuterState {
     bool closeRequestsTaken;
     bool pointerTaken;
     bool clipboardTaken;
+    PadKeyTable padKeys;
 };
 
 RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, const std::string& moduleName,
@@ -119,7 +120,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     const Machine fresh(m.host, moduleName);
     auto outer = std::make_unique<OuterState>(
         OuterState{m.screen, m.colours, m.graphics, m.text, m.keyboard.functionKeys, m.randomState, m.segment,
-                   m.moduleName, m.closeRequestsTaken, m.pointerTaken, m.clipboardTaken});
+                   m.moduleName, m.closeRequestsTaken, m.pointerTaken, m.clipboardTaken, m.padKeys});
     m.screen = fresh.screen;
     m.colours = fresh.colours;
     m.graphics = fresh.graphics;
@@ -131,6 +132,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.closeRequestsTaken = false;
     m.pointerTaken = false;
     m.clipboardTaken = false;
+    m.padKeys = fresh.padKeys;
     m.pointer.clear();
     m.hostEnded = false;
 
@@ -149,6 +151,7 @@ RunOutcome runInside(Machine& m, const std::function<void(Machine&)>& program, c
     m.closeRequestsTaken = outer->closeRequestsTaken;
     m.pointerTaken = outer->pointerTaken;
     m.clipboardTaken = outer->clipboardTaken;
+    m.padKeys = outer->padKeys;
     m.hostEnded = false;
     m.pictureChanged = true;
     if (hostEnded) throw RunEnd{RunEnd::closed};

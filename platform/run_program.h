@@ -27,7 +27,7 @@ RunOutcome runProgram(Machine& m, const std::function<void(Machine&)>& program);
 // and `moduleName` in its reports. Every way the inner program ends, its
 // reports included, comes back as the outcome, and the outer program's
 // machine (picture, colour table, text and graphics state, function keys,
-// random state, current directory) is as it left it. Only the end of the
+// random state, pad keys, current directory) is as it left it. Only the end of the
 // whole run passes through: when the host ends the run (a closed window, a
 // used-up key script) during the inner program, RunEnd{closed} is thrown on
 // to the outer one, after its machine is restored.

@@ -1,14 +1,11 @@
-// The pad's table and its held directions.
+// The pad's buttons as the running program's keys, and its held directions.
 #include "host/common/pad_keys.h"
 
 #include "platform/host_access.h"
-#include "platform/keys.h"
 
 namespace host {
 
 namespace {
-
-namespace keys = platform::keys;
 
 // A stick counts as pushed past this much of its travel, and as let go below
 // the lower mark: a stick resting near the line does not flicker.
@@ -20,28 +17,13 @@ constexpr int stickLetGo = 8000;
 constexpr int64_t repeatDelayNs = 400'000'000;
 constexpr int64_t repeatIntervalNs = 80'000'000;
 
-constexpr char fiefModule[] = "FIEF    ";
-
 bool isDirection(PadButton b) { return int(b) <= int(PadButton::right); }
 
-}  // namespace
-
-platform::KeyString padKey(PadButton button, std::string_view moduleName) {
-    const bool fief = moduleName == fiefModule;
-    switch (button) {
-        case PadButton::up: return keys::extendedKey(keys::cursorUp);
-        case PadButton::down: return keys::extendedKey(keys::cursorDown);
-        case PadButton::left: return keys::extendedKey(keys::cursorLeft);
-        case PadButton::right: return keys::extendedKey(keys::cursorRight);
-        case PadButton::top: return fief ? keys::characterKey('8') : "";
-        case PadButton::bottom: return fief ? keys::characterKey('2') : "";
-        case PadButton::leftFace: return fief ? keys::characterKey('4') : "";
-        case PadButton::rightFace: return fief ? keys::characterKey('6') : "";
-        case PadButton::start: return keys::characterKey(fief ? 'p' : keys::enter);
-        case PadButton::back: return fief ? keys::characterKey(keys::escape) : "";
-    }
-    return "";
+const platform::KeyString& padKey(PadButton button, const platform::Machine& m) {
+    return platform::HostAccess::padKey(m, button);
 }
+
+}  // namespace
 
 std::optional<PadButton> standardPadButton(int index) {
     // 0 bottom, 1 right, 2 left, 3 top, 8 back, 9 start, 12 … 15 the d-pad up, down, left, right.
@@ -65,7 +47,7 @@ void PadKeys::buttonDown(PadButton button, int64_t nowNs, platform::Machine& m) 
     buttonHeld_[int(button)] = true;
     if (wasHeld) return;
     if (isDirection(button)) return press(button, nowNs, m);
-    const platform::KeyString key = padKey(button, m.moduleName);
+    const platform::KeyString key = padKey(button, m);
     if (!key.empty()) m.pressKey(key);
 }
 
@@ -93,7 +75,7 @@ void PadKeys::stickMoved(int axis, int value, int64_t nowNs, platform::Machine& 
 
 void PadKeys::keyWanted(int64_t nowNs, platform::Machine& m) {
     if (repeating_ < 0 || nowNs < nextRepeatNs_ || platform::HostAccess::keysWaiting(m)) return;
-    m.pressKey(padKey(PadButton(repeating_), m.moduleName));
+    m.pressKey(padKey(PadButton(repeating_), m));
     nextRepeatNs_ = nowNs + repeatIntervalNs;
 }
 
@@ -120,8 +102,10 @@ void PadKeys::padRead(uint32_t standardButtons, int stickX, int stickY, int64_t 
 }
 
 void PadKeys::press(PadButton direction, int64_t nowNs, platform::Machine& m) {
-    m.pressKey(padKey(direction, m.moduleName));
-    repeating_ = int(direction);
+    const platform::KeyString& key = padKey(direction, m);
+    repeating_ = key.empty() ? -1 : int(direction);  // a program may leave a direction unused
+    if (key.empty()) return;
+    m.pressKey(key);
     nextRepeatNs_ = nowNs + repeatDelayNs;
 }
 

@@ -1,24 +1,20 @@
-// Game pads as keyboards: the d-pad and the left stick give the cursor keys,
-// fief's fire keys are the four face buttons by their place (top 8, bottom 2,
-// left 4, right 6), Start is P in fief and Enter elsewhere, Back is Escape in
-// fief. Each press enters the machine's key queue as the key would, so a
-// recording holds it; a held direction repeats as a held key does.
+// Game pads as keyboards: each button gives the key the running program
+// declared for it (platform/pad.h), the d-pad and the left stick the
+// directions' keys. Each press enters the machine's key queue as the key
+// would, so a recording holds it; a held direction repeats as a held key does.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "platform/machine.h"
+#include "platform/pad.h"
 
 namespace host {
 
-enum class PadButton { up, down, left, right, top, bottom, leftFace, rightFace, start, back };
-inline constexpr int padButtons = 10;
-
-// The key string of `button` for the program of this module name ("" for none).
-platform::KeyString padKey(PadButton button, std::string_view moduleName);
+using platform::PadButton;
+using platform::padButtons;
 
 // The button at `index` of the browser's standard gamepad layout, if it is one of ours.
 std::optional<PadButton> standardPadButton(int index);

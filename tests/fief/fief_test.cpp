@@ -1,10 +1,12 @@
 // The whole program on a world in a scratch directory: the start-up in its
-// order, the end after an exit, and the reports that a world causes.
+// order, the end after an exit, the reports that a world causes, and the
+// keys it declares for a game pad.
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "fief/fief.h"
+#include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/run_program.h"
 #include "world_fixture.h"
@@ -101,6 +103,38 @@ TEST_F(FiefRun, AReportCausedByTheWorldNamesTheFileAndTheCellOnStandardError) {
     EXPECT_EQ(outcome.message, platform::msg::illegalFunctionCall);
     EXPECT_NE(report.find("Illegal function call in module FIEF"), std::string::npos) << report;
     EXPECT_NE(report.find("WORLD.000: the player reached cell (-1, 1)"), std::string::npos) << report;
+}
+
+// The pad's face buttons fire by their place, Start pauses, Back stops, the
+// d-pad steps: fief declares them as it starts, and they are its own keys
+// (Back's key, played, stops the game).
+TEST_F(FiefRun, DeclaresTheKeysOfItsKeyTableForAGamePad) {
+    using platform::PadButton;
+    namespace keys = platform::keys;
+    run({});
+    const struct {
+        PadButton button;
+        platform::KeyString key;
+    } declared[] = {
+        {PadButton::up, keys::extendedKey(keys::cursorUp)},
+        {PadButton::down, keys::extendedKey(keys::cursorDown)},
+        {PadButton::left, left},
+        {PadButton::right, right},
+        {PadButton::top, "8"},
+        {PadButton::bottom, "2"},
+        {PadButton::leftFace, "4"},
+        {PadButton::rightFace, "6"},
+        {PadButton::start, "p"},
+        {PadButton::back, keys::characterKey(keys::escape)},
+    };
+    for (const auto& d : declared) EXPECT_EQ(platform::HostAccess::padKey(m, d.button), d.key) << int(d.button);
+
+    testing_support::TestHost againHost;
+    platform::Machine again{againHost, moduleName};
+    againHost.keys = {platform::HostAccess::padKey(m, PadButton::back)};
+    ::testing::internal::CaptureStderr();  // the stop report
+    EXPECT_EQ(platform::runProgram(again, runFief).kind, platform::RunEnd::stop);
+    ::testing::internal::GetCapturedStderr();
 }
 
 }  // namespace

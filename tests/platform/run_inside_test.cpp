@@ -35,6 +35,9 @@ void setUpOuter(Machine& m) {
     m.setViewport(1, 1, 100, 100, -1, -1, 1);
     m.setFunctionKey(1, "help");
     m.takeCloseRequests();
+    platform::PadKeyTable padKeys = platform::defaultPadKeys();
+    padKeys[int(platform::PadButton::start)] = "o";
+    m.declarePadKeys(padKeys);
 }
 
 struct InsideTest : ::testing::Test {
@@ -104,6 +107,7 @@ TEST_F(InsideTest, TheOuterMachineComesBackAsItWas) {
         inner.plotPoint(200, 100, 9);
         inner.setPalette(9, 63 << 8);
         inner.setTextColour(3);
+        inner.declarePadKeys(platform::PadKeyTable{});
         platform::fail(msg::overflow);
     });
     EXPECT_EQ(m.picture(), picture);
@@ -115,6 +119,7 @@ TEST_F(InsideTest, TheOuterMachineComesBackAsItWas) {
     EXPECT_EQ(m.graphicsState().right, graphics.right);
     EXPECT_EQ(m.moduleName, "OUTER   ");
     EXPECT_TRUE(platform::HostAccess::takesCloseRequests(m));
+    EXPECT_EQ(platform::HostAccess::padKey(m, platform::PadButton::start), "o");
     m.pressFunctionKey(1);
     EXPECT_EQ(m.readKeys(4), "help");
     EXPECT_EQ(fs::current_path(), scratch.path());
@@ -128,7 +133,8 @@ TEST_F(InsideTest, TheInnerProgramStartsFreshInItsFolder) {
         const platform::GraphicsState g = inner.graphicsState();
         sawFresh = t.colour == 15 && t.row == 1 && t.column == 1 && !g.viewportSet &&
                    inner.colourTable().rgb == platform::ColourTable{}.rgb && inner.moduleName == innerModule &&
-                   !platform::HostAccess::takesCloseRequests(inner);
+                   !platform::HostAccess::takesCloseRequests(inner) &&
+                   platform::HostAccess::padKey(inner, platform::PadButton::start) == keys::characterKey(keys::enter);
         for (uint8_t p : inner.picture()) sawFresh = sawFresh && p == 0;
         sawFolder = fs::exists("HERE.TXT");
     });

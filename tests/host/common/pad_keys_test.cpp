@@ -1,4 +1,4 @@
-// Game pads as keyboards: the table of keys by program, a press queued once
+// Game pads as keyboards: the keys the running program declared, a press queued once
 // however long it is held, held directions repeating into an empty queue
 // only, the stick with its two marks, and a pad that goes away.
 #include "host/common/pad_keys.h"
@@ -22,23 +22,46 @@ const KeyString up = keys::extendedKey(keys::cursorUp), down = keys::extendedKey
                 left = keys::extendedKey(keys::cursorLeft), right = keys::extendedKey(keys::cursorRight);
 constexpr int64_t ms = 1'000'000;
 
+// What a program that fires with its face buttons declares, as fief does.
+platform::PadKeyTable firingKeys() {
+    platform::PadKeyTable table = platform::defaultPadKeys();
+    table[int(PadButton::top)] = "8";
+    table[int(PadButton::bottom)] = "2";
+    table[int(PadButton::leftFace)] = "4";
+    table[int(PadButton::rightFace)] = "6";
+    table[int(PadButton::start)] = "p";
+    table[int(PadButton::back)] = keys::characterKey(keys::escape);
+    return table;
+}
+
 struct PadTest : ::testing::Test {
     testing_support::TestHost testHost;
-    platform::Machine m{testHost, "FIEF    "};
+    platform::Machine m{testHost, "PROGRAM "};
     host::PadKeys pad;
 
-    std::vector<KeyString> taken() {
+    void SetUp() override { m.declarePadKeys(firingKeys()); }
+
+    std::vector<KeyString> taken() { return takenFrom(m); }
+    static std::vector<KeyString> takenFrom(platform::Machine& on) {
         std::vector<KeyString> got;
-        auto& queue = MachineInternals::keyboard(m).queue;
+        auto& queue = MachineInternals::keyboard(on).queue;
         while (!queue.empty()) got.push_back(queue.pop());
         return got;
     }
+    // The keys one press of `button` queues.
+    std::vector<KeyString> pressed(PadButton button, platform::Machine& on) {
+        pad.buttonDown(button, 0, on);
+        pad.buttonUp(button);
+        return takenFrom(on);
+    }
 };
 
-TEST_F(PadTest, EachButtonGivesItsKeyInFiefAndElsewhere) {
+// Each button gives the key the running program declared, and a program
+// that declared none gets the directions and Enter.
+TEST_F(PadTest, EachButtonGivesTheKeyTheProgramDeclared) {
     const struct {
         PadButton button;
-        KeyString fief, other;
+        KeyString declared, undeclared;
     } cases[] = {
         {PadButton::up, up, up},
         {PadButton::down, down, down},
@@ -51,10 +74,12 @@ TEST_F(PadTest, EachButtonGivesItsKeyInFiefAndElsewhere) {
         {PadButton::start, "p", keys::characterKey(keys::enter)},
         {PadButton::back, keys::characterKey(keys::escape), ""},
     };
+    testing_support::TestHost otherHost;
+    platform::Machine undeclared{otherHost, "PROGRAM "};
+    auto queued = [](const KeyString& key) { return key.empty() ? std::vector<KeyString>{} : std::vector{key}; };
     for (const auto& c : cases) {
-        EXPECT_EQ(host::padKey(c.button, "FIEF    "), c.fief) << int(c.button);
-        for (const char* program : {"LIMNER  ", "ROVE    ", "MASON   "})
-            EXPECT_EQ(host::padKey(c.button, program), c.other) << int(c.button) << " in " << program;
+        EXPECT_EQ(pressed(c.button, m), queued(c.declared)) << int(c.button);
+        EXPECT_EQ(pressed(c.button, undeclared), queued(c.undeclared)) << int(c.button);
     }
 }
 
@@ -65,10 +90,22 @@ TEST_F(PadTest, APressIsQueuedOnceAndFollowsTheRunningProgram) {
     pad.buttonDown(PadButton::top, 2 * ms, m);
     EXPECT_EQ(taken(), (std::vector<KeyString>{"8", "8"}));
 
-    m.moduleName = "ROVE    ";  // a program run inside another gets its own table
+    m.declarePadKeys(platform::defaultPadKeys());  // another program declares its own table
     pad.buttonDown(PadButton::start, 3 * ms, m);
-    pad.buttonDown(PadButton::bottom, 3 * ms, m);  // no key in rove
+    pad.buttonDown(PadButton::bottom, 3 * ms, m);  // no key there
     EXPECT_EQ(taken(), (std::vector<KeyString>{keys::characterKey(keys::enter)}));
+}
+
+// A direction the program leaves without a key gives nothing, and does not
+// keep a direction held before it repeating.
+TEST_F(PadTest, ADirectionWithoutAKeyGivesNothing) {
+    platform::PadKeyTable table = firingKeys();
+    table[int(PadButton::up)] = "";
+    m.declarePadKeys(table);
+    pad.buttonDown(PadButton::right, 0, m);
+    pad.buttonDown(PadButton::up, 1 * ms, m);
+    pad.keyWanted(1000 * ms, m);
+    EXPECT_EQ(taken(), (std::vector<KeyString>{right}));
 }
 
 TEST_F(PadTest, AHeldDirectionRepeatsIntoAnEmptyQueueUntilLetGo) {

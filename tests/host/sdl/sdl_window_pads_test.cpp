@@ -20,12 +20,20 @@ namespace keys = platform::keys;
 
 struct WindowPadsTest : ::testing::Test {
     testing_support::TestHost testHost;
-    platform::Machine m{testHost, "FIEF    "};
+    platform::Machine m{testHost, "PROGRAM "};
     host::VirtualPad pad;
     host::WindowPads pads;
     int64_t now = 0;
 
     void SetUp() override {
+        platform::PadKeyTable firing = platform::defaultPadKeys();  // as fief declares its keys
+        firing[int(host::PadButton::top)] = "8";
+        firing[int(host::PadButton::bottom)] = "2";
+        firing[int(host::PadButton::leftFace)] = "4";
+        firing[int(host::PadButton::rightFace)] = "6";
+        firing[int(host::PadButton::start)] = "p";
+        firing[int(host::PadButton::back)] = keys::characterKey(keys::escape);
+        m.declarePadKeys(firing);
         ASSERT_TRUE(pad.ready());
         pads.open();
     }
@@ -41,7 +49,7 @@ struct WindowPadsTest : ::testing::Test {
     }
 };
 
-TEST_F(WindowPadsTest, AVirtualPadConnectedWhileRunningPlaysFief) {
+TEST_F(WindowPadsTest, AVirtualPadConnectedWhileRunningGivesTheDeclaredKeys) {
     events();
     ASSERT_TRUE(pad.plugIn());
     events();  // the pad is announced and opened
@@ -63,7 +71,7 @@ TEST_F(WindowPadsTest, AVirtualPadConnectedWhileRunningPlaysFief) {
     pad.setStickX(-30000);
     EXPECT_EQ(events(), std::vector<KeyString>{keys::extendedKey(keys::cursorLeft)});
 
-    m.moduleName = "ROVE    ";
+    m.declarePadKeys(platform::defaultPadKeys());  // a program that declares no keys of its own
     EXPECT_EQ(press(host::PadButton::start), std::vector<KeyString>{keys::characterKey(keys::enter)});
 
     // Unplugged with the stick still pushed: nothing of it repeats.
