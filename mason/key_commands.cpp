@@ -3,7 +3,6 @@
 #include "mason/key_commands.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "mason/actor_numbers.h"
 #include "mason/cell_form.h"
@@ -16,6 +15,7 @@
 #include "mason/paint/tile_painter.h"
 #include "mason/play_test.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/script/script_editor.h"
 #include "mason/status_bar.h"
 #include "mason/world_folder.h"
@@ -37,236 +37,155 @@ void moveTo(MasonState& s, int x, int y) {
     if (s.drawMode) plot(s);
 }
 
-void up(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX, s.cursorY - 1); }
-void down(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX, s.cursorY + 1); }
-void left(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX - 1, s.cursorY); }
-void right(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX + 1, s.cursorY); }
-void rowStart(platform::Machine&, MasonState& s) { moveTo(s, 0, s.cursorY); }
-void rowEnd(platform::Machine&, MasonState& s) { moveTo(s, columns - 1, s.cursorY); }
-void columnTop(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX, 0); }
-void columnBottom(platform::Machine&, MasonState& s) { moveTo(s, s.cursorX, rows - 1); }
+struct MapScreen {
+    platform::Machine& m;
+    MasonState& s;
+};
+using Command = void (*)(MapScreen&, const Pressed&);
 
-void plotPen(platform::Machine&, MasonState& s) { plot(s); }
-void pickCell(platform::Machine&, MasonState& s) { pickAndSay(s); }
-void fillArea(platform::Machine&, MasonState& s) { fill(s); }
+void moveCursor(MapScreen& sc, const Pressed& p) {
+    const Step step = cursorStep(p.key);
+    moveTo(sc.s, sc.s.cursorX + step.dx, sc.s.cursorY + step.dy);
+}
+void toRowEnd(MapScreen& sc, const Pressed& p) { moveTo(sc.s, p.index == 0 ? 0 : columns - 1, sc.s.cursorY); }
+void toColumnEnd(MapScreen& sc, const Pressed& p) { moveTo(sc.s, sc.s.cursorX, p.index == 0 ? 0 : rows - 1); }
 
-void toggleDrawMode(platform::Machine&, MasonState& s) {
+void choosePen(MapScreen& sc, const Pressed& p) { sc.s.currentPen = p.key[0] == '0' ? penSlots - 1 : p.key[0] - '1'; }
+void plotPen(MapScreen& sc, const Pressed&) { plot(sc.s); }
+void pickCell(MapScreen& sc, const Pressed&) { pickAndSay(sc.s); }
+void fillArea(MapScreen& sc, const Pressed&) { fill(sc.s); }
+
+void toggleDrawMode(MapScreen& sc, const Pressed&) {
+    MasonState& s = sc.s;
     s.drawMode = !s.drawMode;
     if (s.drawMode) plot(s);
 }
 
-void markBlockCorner(platform::Machine&, MasonState& s) {
-    markOverlaysChanged(s);
-    markCorner(s);
-    markOverlaysChanged(s);
+void markBlockCorner(MapScreen& sc, const Pressed&) {
+    markOverlaysChanged(sc.s);
+    markCorner(sc.s);
+    markOverlaysChanged(sc.s);
 }
 
 // A block command on the block shown; it is unmarked afterwards.
 template <void (*command)(MasonState&)>
-void onBlock(platform::Machine&, MasonState& s) {
-    if (shownBlock(s).empty()) {
-        s.message.assign(noBlock);
+void onBlock(MapScreen& sc, const Pressed&) {
+    if (shownBlock(sc.s).empty()) {
+        sc.s.message.assign(noBlock);
         return;
     }
-    markOverlaysChanged(s);
-    command(s);
+    markOverlaysChanged(sc.s);
+    command(sc.s);
 }
 
-void paste(platform::Machine&, MasonState& s) {
-    if (s.clipboard.width == 0) {
-        s.message.assign(nothingCopied);
+void paste(MapScreen& sc, const Pressed&) {
+    if (sc.s.clipboard.width == 0) {
+        sc.s.message.assign(nothingCopied);
         return;
     }
-    pasteBlock(s);
+    pasteBlock(sc.s);
 }
 
-void undoCommand(platform::Machine&, MasonState& s) {
-    if (!s.undo.canUndo()) s.message.assign(nothingToUndo);
-    undoStep(s);
+void undoCommand(MapScreen& sc, const Pressed&) {
+    if (!sc.s.undo.canUndo()) sc.s.message.assign(nothingToUndo);
+    undoStep(sc.s);
 }
-void redoCommand(platform::Machine&, MasonState& s) {
-    if (!s.undo.canRedo()) s.message.assign(nothingToRedo);
-    redoStep(s);
-}
-
-void toggleStatusBar(platform::Machine&, MasonState& s) { s.statusShown = !s.statusShown; }
-void toggleCycling(platform::Machine&, MasonState& s) { s.cycling = !s.cycling; }
-void toggleNumbers(platform::Machine&, MasonState& s) { toggleActorNumbers(s); }
-void help(platform::Machine& m, MasonState& s) { showHelp(m, s); }
-void editCell(platform::Machine& m, MasonState& s) { runCellForm(m, s); }
-void pickPenTile(platform::Machine& m, MasonState& s) { choosePenTile(m, s); }
-void paintCellTile(platform::Machine& m, MasonState& s) { paintCursorTile(m, s); }
-void paintChosenTile(platform::Machine& m, MasonState& s) { paintPickedTile(m, s); }
-void colours(platform::Machine& m, MasonState& s) { editPalette(m, s); }
-void items(platform::Machine& m, MasonState& s) { editItems(m, s); }
-void leave(platform::Machine& m, MasonState& s);
-void scripts(platform::Machine& m, MasonState& s) {
-    if (editScriptsFromMap(m, s)) leave(m, s);  // the window was closed in the editor
+void redoCommand(MapScreen& sc, const Pressed&) {
+    if (!sc.s.undo.canRedo()) sc.s.message.assign(nothingToRedo);
+    redoStep(sc.s);
 }
 
-void listFindings(platform::Machine& m, MasonState& s) { showFindings(m, s); }
+void toggleStatusBar(MapScreen& sc, const Pressed&) { sc.s.statusShown = !sc.s.statusShown; }
+void toggleCycling(MapScreen& sc, const Pressed&) { sc.s.cycling = !sc.s.cycling; }
+void toggleNumbers(MapScreen& sc, const Pressed&) { toggleActorNumbers(sc.s); }
+void help(MapScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, mapHelp()); }
+void editCell(MapScreen& sc, const Pressed&) { runCellForm(sc.m, sc.s); }
+void pickPenTile(MapScreen& sc, const Pressed&) { choosePenTile(sc.m, sc.s); }
+void paintCellTile(MapScreen& sc, const Pressed&) { paintCursorTile(sc.m, sc.s); }
+void paintChosenTile(MapScreen& sc, const Pressed&) { paintPickedTile(sc.m, sc.s); }
+void colours(MapScreen& sc, const Pressed&) { editPalette(sc.m, sc.s); }
+void items(MapScreen& sc, const Pressed&) { editItems(sc.m, sc.s); }
+void leave(MapScreen& sc, const Pressed&) { sc.s.leaving = unchanged(sc.s) || askToLeave(sc.m, sc.s); }
+void scripts(MapScreen& sc, const Pressed& p) {
+    if (editScriptsFromMap(sc.m, sc.s)) leave(sc, p);  // the window was closed in the editor
+}
+void listFindings(MapScreen& sc, const Pressed&) { showFindings(sc.m, sc.s); }
+void save(MapScreen& sc, const Pressed&) { saveAndSay(sc.m, sc.s); }
+void play(MapScreen& sc, const Pressed&) { playTest(sc.m, sc.s, false); }
+void playAtCursor(MapScreen& sc, const Pressed&) { playTest(sc.m, sc.s, true); }
 
-void play(platform::Machine& m, MasonState& s) { playTest(m, s, false); }
-void playAtCursor(platform::Machine& m, MasonState& s) { playTest(m, s, true); }
-
-void leave(platform::Machine& m, MasonState& s) { s.leaving = unchanged(s) || askToLeave(m, s); }
-
-struct KeyCommand {
-    int scanCode;    // a two-byte key: byte 0, then this code; -1 for a character
-    char character;  // a character key (a letter in either case)
-    void (*run)(platform::Machine&, MasonState&);
-    bool move;  // a cursor move: in draw mode it goes on with the stroke
+constexpr KeyCommand<MapScreen> mapKeys[] = {
+    {{cursorKeys}, moveCursor, "move the cursor (it stops at the playfield's edges)"},
+    {{scan(keys::home), scan(keys::end)}, toRowEnd, "to column 0 or 31 of the row"},
+    {{scan(keys::pageUp), scan(keys::pageDown)}, toColumnEnd, "to row 0 or 19 of the column"},
+    {{digitKeys},
+     choosePen,
+     "choose a pen slot (1 … 9 start as the world's commonest cells, 0, the tenth, as its floor)"},
+    {{character(' ')}, plotPen, "plot the pen at the cursor"},
+    {{character(keys::enter)},
+     pickCell,
+     "pick the cursor's cell into the pen (the status bar says which slot it replaced, with what, and what it held)"},
+    {{letter('d')}, toggleDrawMode, "draw mode on and off: plot at every move (one stroke is one undo step)"},
+    {{letter('f')}, fillArea, "fill the four-way area of cells equal to the cursor's with the pen"},
+    {{letter('b')}, markBlockCorner, "mark a block's corner, then the other (the block shows while marking)"},
+    {{letter('c')}, onBlock<copyBlock>, "copy the block"},
+    {{letter('x')}, onBlock<cutBlock>, "cut the block (to floor)"},
+    {{character(keys::backspace)}, onBlock<deleteBlock>, "delete the block (to floor)"},
+    {{letter('v')}, paste, "paste at the cursor (cut off at the playfield's edges)"},
+    {{letter('e')}, editCell, "edit the cursor's cell in the cell form"},
+    {{letter('t')}, pickPenTile, "choose the pen's tile in the tile picker"},
+    {{letter('p')}, paintCellTile, "paint the tile of the cursor's cell in the tile painter"},
+    {{letter('o')}, paintChosenTile, "choose a tile in the tile picker, then paint it"},
+    {{letter('k')}, colours, "edit the palette in the palette editor"},
+    {{letter('i')}, items, "the item list: each item's tile"},
+    {{letter('s')},
+     scripts,
+     "edit scripts.txt in the script editor; on an actor's cell at that actor's script N, and where there is none "
+     "yet it offers to add one (Y: a short script that waits and says \"Hello!\" when bumped into, at the text's "
+     "end, the cursor on its first line)"},
+    {{letter('u'), character(keys::ctrl('Z'))}, undoCommand, "undo (at least 256 steps)"},
+    {{letter('r'), character(keys::ctrl('Y'))}, redoCommand, "redo"},
+    {{letter('l')}, listFindings, "list what check finds, in the findings list"},
+    {{character(keys::tab)},
+     toggleStatusBar,
+     "hide or show the status bar (its modes DRAW, MARK, BLOCK, still; beside a long pen D M B s)"},
+    {{letter('w')}, toggleCycling, "palette cycling (moving water) off and on"},
+    {{letter('n')},
+     toggleNumbers,
+     "the actors' numbers on their cells, as fief gives them (the player's start cell's among them): the numbers "
+     "sendSignal names; again: off"},
+    {{functionKey(1)}, help, "these keys"},
+    {{functionKey(2)}, save, "save the source and, when check finds no error, build the five world files"},
+    {{functionKey(5)}, play, "play the world in fief"},
+    {{functionKey(6)}, playAtCursor, "play with the player set down at the cursor"},
+    {{character(keys::escape)},
+     leave,
+     "leave; with unsaved changes it asks: Y saves and leaves, N leaves, Escape stays"},
+    {{windowClosed}, leave, "as Escape: leave, asked first when there are unsaved changes"},
 };
 
-constexpr KeyCommand commands[] = {
-    {keys::cursorUp, 0, up, true},
-    {keys::cursorDown, 0, down, true},
-    {keys::cursorLeft, 0, left, true},
-    {keys::cursorRight, 0, right, true},
-    {keys::home, 0, rowStart, true},
-    {keys::end, 0, rowEnd, true},
-    {keys::pageUp, 0, columnTop, true},
-    {keys::pageDown, 0, columnBottom, true},
-    {-1, ' ', plotPen, false},
-    {-1, keys::enter, pickCell, false},
-    {-1, 'd', toggleDrawMode, false},
-    {-1, 'f', fillArea, false},
-    {-1, 'b', markBlockCorner, false},
-    {-1, 'c', onBlock<copyBlock>, false},
-    {-1, 'x', onBlock<cutBlock>, false},
-    {-1, keys::backspace, onBlock<deleteBlock>, false},
-    {-1, 'v', paste, false},
-    {-1, 'e', editCell, false},
-    {-1, 't', pickPenTile, false},
-    {-1, 'p', paintCellTile, false},
-    {-1, 'o', paintChosenTile, false},
-    {-1, 'k', colours, false},
-    {-1, 'i', items, false},
-    {-1, 's', scripts, false},
-    {-1, 'u', undoCommand, false},
-    {-1, keys::ctrl('Z'), undoCommand, false},
-    {-1, 'r', redoCommand, false},
-    {-1, keys::ctrl('Y'), redoCommand, false},
-    {-1, 'l', listFindings, false},
-    {-1, keys::tab, toggleStatusBar, false},
-    {-1, 'w', toggleCycling, false},
-    {-1, 'n', toggleNumbers, false},
-    {keys::functionKeyScan(1), 0, help, false},
-    {keys::functionKeyScan(2), 0, saveAndSay, false},
-    {keys::functionKeyScan(5), 0, play, false},
-    {keys::functionKeyScan(6), 0, playAtCursor, false},
-    {-1, keys::escape, leave, false},
-    {keys::closeRequestScan, 0, leave, false},  // the window closed: the same question
+constexpr PointerHelp mapPointer[] = {
+    {"click", "click (first button)", "move the cursor to the cell and plot the pen there"},
+    {"drag", "drag (first button)", "draw the pen along the cells passed over (the whole stroke is one undo step)"},
+    {"2nd click", "click (second button)",
+     "move the cursor to the cell and pick it into the pen (said on the status bar as Enter's pick is)"},
 };
 
-constexpr KeyHelp helpTable[] = {
-    {"cursor", "move the cursor"},
-    {"Home End", "to column 0 or 31"},
-    {"PgUp PgDn", "to row 0 or 19"},
-    {"1 ... 9 0", "pen slot (0 starts as floor)"},
-    {"Space", "plot the pen at the cursor"},
-    {"Enter", "pick the cursor's cell as pen (the bar says which slot, with what)"},
-    {"D", "draw mode: plot at every move"},
-    {"F", "fill the area of equal cells"},
-    {"B", "mark a block's corners"},
-    {"C X", "copy the block; cut to floor"},
-    {"V", "paste the block at the cursor"},
-    {"Backspace", "delete the block (to floor)"},
-    {"E", "edit the cursor's cell"},
-    {"T", "choose the pen's tile"},
-    {"P", "paint the cursor cell's tile"},
-    {"O", "choose a tile, then paint it"},
-    {"I", "the item list and its tiles"},
-    {"K", "edit the palette (colours)"},
-    {"S", "edit scripts.txt; on an actor cell at its script N (offered to be added when missing)"},
-    {"U R", "undo, redo (Ctrl+Z, Ctrl+Y)"},
-    {"L", "check's findings; to a cell"},
-    {"Tab", "hide or show the status bar (its modes DRAW, MARK, BLOCK, still; beside a long pen D M B s)"},
-    {"W", "palette cycling off and on"},
-    {"N", "actor numbers (sendSignal's) on, off"},
-    {"F1", "this help"},
-    {"F2", "save the source, and the world files when check finds no error"},
-    {"F5", "play the world in fief"},
-    {"F6", "play from the cursor"},
-    {"Esc", "leave (asks if unsaved)"},
-    {"click", "move there and plot the pen"},
-    {"drag", "draw the pen along the cells"},
-    {"2nd click", "move there, pick cell as pen"},
-    {"", "painter: cursor a pixel"},
-    {" Space", "plot the pen colour"},
-    {" Enter", "pick the pixel's colour"},
-    {" [ ]", "colour one back, on"},
-    {" PgUp PgDn", "colour a row up, down"},
-    {" F", "fill within the tile"},
-    {" H V", "flip across, down"},
-    {" T", "turn a quarter to the right"},
-    {" C", "copy the tile onto another"},
-    {" Backspace", "clear the tile"},
-    {" U R", "undo, redo as on the map (also Y, Ctrl+Z, Ctrl+Y)"},
-    {" W", "palette cycling off, on"},
-    {" click", "plot; on the palette: colour"},
-    {" drag", "draw the pen colour"},
-    {" 2nd click", "pick the pixel's colour"},
-    {" Esc", "back to the map"},
-    {"", "palette: cursor a colour"},
-    {" digits", "a colour by its number"},
-    {" Q W E R", "red -10 -1 +1 +10"},
-    {" A S D F", "green -10 -1 +1 +10"},
-    {" Z X C V", "blue -10 -1 +1 +10"},
-    {" Space", "palette cycling off, on"},
-    {" Tab", "the panel to the other side"},
-    {" U Y", "undo, redo (Ctrl+Z, Ctrl+Y)"},
-    {" click", "choose the colour under it"},
-    {" Esc", "back to the map"},
-    {"", "scripts: 53 columns, 20 lines"},
-    {" cursor", "move; Home End: the line's ends"},
-    {" PgUp PgDn", "a page up, down"},
-    {" Enter", "split the line, indentation kept"},
-    {" Bksp Del", "erase; at a line's end: join"},
-    {" Tab", "blanks to the next 4th column"},
-    {" Ctrl+B", "mark a block from here; again: drop"},
-    {" ^C ^X ^V", "copy, cut the block (to the system's clipboard too), paste the clipboard"},
-    {" ^Z ^Y", "undo, redo of the text: its own history; the map's U R do not reach it"},
-    {" ^F ^G", "find a text (the last one selected); find it again"},
-    {" F3", "the box a showText or askChoice line opens"},
-    {" F4", "the status line in full, its messages wrapped"},
-    {" F5", "play the world with the text as it is"},
-    {" F2", "save, the edited scripts.txt too"},
-    {" click", "put the text cursor there"},
-    {" drag", "mark a block"},
-    {" 2nd click", "put the text cursor there"},
-    {" Esc", "back to the map"},
-    {"", "item list: cursor an item"},
-    {" Enter T", "its tile from the tile picker"},
-    {" PgUp PgDn", "the page before, after"},
-    {" U Y", "undo, redo"},
-    {" Esc", "back to the map"},
-};
-
-bool matches(const KeyCommand& c, const platform::KeyString& key) {
-    if (c.scanCode >= 0) return keys::scanCodeOf(key) == c.scanCode;
-    return key.size() == 1 && (key[0] == c.character || (std::isalpha(uint8_t(c.character)) &&
-                                                         key[0] == char(std::toupper(uint8_t(c.character)))));
-}
+// A cursor move in draw mode goes on with the stroke.
+bool movesCursor(Command c) { return c == moveCursor || c == toRowEnd || c == toColumnEnd; }
 
 }  // namespace
 
-const std::span<const KeyHelp> keyHelp{helpTable};
+ScreenHelp mapHelp() { return screenHelp<MapScreen>("map", mapKeys, mapPointer); }
 
 void runKey(platform::Machine& m, MasonState& s, const platform::KeyString& key) {
     s.message.clear();
-    if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') {
-        s.undo.closeStep();
-        s.currentPen = key[0] == '0' ? penSlots - 1 : key[0] - '1';
-        return;
-    }
-    for (const KeyCommand& c : commands) {
-        if (!matches(c, key)) continue;
-        if (!(c.move && s.drawMode)) s.undo.closeStep();
-        c.run(m, s);
-        if (s.message.empty()) s.message.assign(mapNote(s));
-        return;
-    }
+    const FoundKey<MapScreen> found = findKey<MapScreen>(mapKeys, key);
+    if (!found.command) return;
+    if (!(movesCursor(found.command->run) && s.drawMode)) s.undo.closeStep();
+    MapScreen screen{m, s};
+    found.command->run(screen, {key, found.index});
+    if (found.command->run != choosePen && s.message.empty()) s.message.assign(mapNote(s));
 }
 
 }  // namespace mason

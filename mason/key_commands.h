@@ -1,10 +1,8 @@
-// The editor's key table: one entry per key, one small function per command.
+// The map screen's key table: one entry per command, one small function each.
 #pragma once
 
-#include <span>
-#include <string_view>
-
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -12,11 +10,7 @@ namespace mason {
 // Runs the command of `key`; any other key does nothing.
 void runKey(platform::Machine& m, MasonState& s, const platform::KeyString& key);
 
-// The keys as the help screen and docs/making-worlds.md list them.
-struct KeyHelp {
-    std::string_view keys, what;
-};
-inline constexpr int helpKeyWidth = 11;  // the keys' column on the help screen
-extern const std::span<const KeyHelp> keyHelp;
+// The map's keys and pointer, as F1 shows them.
+ScreenHelp mapHelp();
 
 }  // namespace mason

@@ -2,9 +2,9 @@
 #include "mason/modal_screens.h"
 
 #include "fief/palette.h"
-#include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"
@@ -19,7 +19,6 @@ constexpr int defaultTextColour = 15;             // white in the colour table a
 constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint row below
 constexpr char moreHint[] = "any key: the next page, Esc: back";
 constexpr char closeHint[] = "any key: back";
-constexpr char helpTitle[] = "mason, the world editor: its keys";
 constexpr char leaveQuestion[] = "Unsaved: Y save+leave, N leave, Esc stay";
 constexpr char changedTitle[] = "Changed on disk by someone else";
 constexpr const char* changedChoices[] = {
@@ -66,15 +65,8 @@ void showList(platform::Machine& m, MasonState& s, std::string_view title, const
     showPages(m, s, title, rows);
 }
 
-void showHelp(platform::Machine& m, MasonState& s) {
-    std::vector<std::string> rows;
-    for (const KeyHelp& k : keyHelp) {
-        std::string row = std::string(k.keys);
-        row.resize(helpKeyWidth, ' ');
-        for (std::string& part : wrapText(platform::screenText(row.append(k.what)), width, helpKeyWidth))
-            rows.push_back(std::move(part));
-    }
-    showPages(m, s, helpTitle, rows);
+void showHelp(platform::Machine& m, MasonState& s, const ScreenHelp& help) {
+    showPages(m, s, std::string("mason, the ").append(help.name).append(": its keys"), helpRows(help));
     redrawAll(m, s);
 }
 

@@ -32,8 +32,9 @@ platform::KeyString waitKey(platform::Machine& m, MasonState& s);
 // turns the page, and the last page's key (or Escape on any page) closes the list.
 void showList(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& lines);
 
-// Every key and what it does, until a key.
-void showHelp(platform::Machine& m, MasonState& s);
+// A screen's keys and what they do, until a key.
+struct ScreenHelp;
+void showHelp(platform::Machine& m, MasonState& s, const ScreenHelp& help);
 
 // Escape with unsaved changes: Y saves and leaves, N leaves without saving,
 // Escape stays. Returns whether to leave.

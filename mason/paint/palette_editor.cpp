@@ -3,13 +3,13 @@
 #include "mason/paint/palette_editor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 
@@ -29,15 +29,6 @@ struct PaletteEditor {
     int entry = 0;
     int typed = -1;          // the number being typed, or -1
     bool panelRight = true;  // the map shows on the other half
-};
-
-struct ComponentKey {
-    char key;
-    int component, step;
-};
-constexpr ComponentKey componentKeys[] = {
-    {'q', 0, -10}, {'w', 0, -1}, {'e', 0, 1},   {'r', 0, 10}, {'a', 1, -10}, {'s', 1, -1},
-    {'d', 1, 1},   {'f', 1, 10}, {'z', 2, -10}, {'x', 2, -1}, {'c', 2, 1},   {'v', 2, 10},
 };
 
 int component(const MasonState& s, int entry, int c) { return s.world.palette[entry + 256 * c]; }
@@ -108,35 +99,72 @@ bool runPalettePointer(PaletteEditor& p, const platform::PointerEvent& e) {
     return true;
 }
 
-// One key's command; false when it leaves the editor.
+struct PaletteScreen {
+    platform::Machine& m;
+    MasonState& s;
+    PaletteEditor& p;
+    bool typing = false;  // a digit was typed: the number goes on with the next
+    bool leaving = false;
+};
+
+void moveEntry(PaletteScreen& sc, const Pressed& k) {
+    const Step step = cursorStep(k.key);
+    const int column = sc.p.entry % gridSide + step.dx, row = sc.p.entry / gridSide + step.dy;
+    if (column >= 0 && column < gridSide && row >= 0 && row < 256 / gridSide) sc.p.entry = row * gridSide + column;
+}
+void typeDigit(PaletteScreen& sc, const Pressed& k) {
+    PaletteEditor& p = sc.p;
+    const int digit = k.key[0] - '0', typed = p.typed < 0 ? 0 : p.typed;
+    p.typed = typed * 10 + digit <= 255 ? typed * 10 + digit : digit;
+    p.entry = p.typed;
+    sc.typing = true;
+}
+// Q W E R, A S D F, Z X C V: -10, -1, +1, +10.
+template <int c>
+void adjustComponent(PaletteScreen& sc, const Pressed& k) {
+    constexpr int steps[] = {-10, -1, 1, 10};
+    adjust(sc.s, sc.p.entry, c, steps[k.index]);
+}
+void undo(PaletteScreen& sc, const Pressed&) { undoStep(sc.s); }
+void redo(PaletteScreen& sc, const Pressed&) { redoStep(sc.s); }
+void toggleCycling(PaletteScreen& sc, const Pressed&) { sc.s.cycling = !sc.s.cycling; }
+void otherSide(PaletteScreen& sc, const Pressed&) { sc.p.panelRight = !sc.p.panelRight; }
+void help(PaletteScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, paletteHelp()); }
+void back(PaletteScreen& sc, const Pressed&) { sc.leaving = true; }
+
+constexpr KeyCommand<PaletteScreen> paletteKeys[] = {
+    {{cursorKeys}, moveEntry, "choose a colour in the grid"},
+    {{digitKeys}, typeDigit, "choose a colour by its number (typed digit by digit)"},
+    {{letter('q'), letter('w'), letter('e'), letter('r')}, adjustComponent<0>, "red −10, −1, +1, +10 (0 … 63)"},
+    {{letter('a'), letter('s'), letter('d'), letter('f')}, adjustComponent<1>, "green −10, −1, +1, +10"},
+    {{letter('z'), letter('x'), letter('c'), letter('v')}, adjustComponent<2>, "blue −10, −1, +1, +10"},
+    {{character(' ')}, toggleCycling, "palette cycling off and on, to judge a colour that cycles"},
+    {{character(keys::tab)}, otherSide, "the panel to the other half of the map"},
+    {{letter('u'), character(keys::ctrl('Z'))}, undo, "undo"},
+    {{letter('y'), character(keys::ctrl('Y'))}, redo, "redo"},
+    {{functionKey(1)}, help, "these keys"},
+    {{character(keys::escape)}, back, "back to the map"},
+};
+
+constexpr PointerHelp palettePointer[] = {
+    {"click", "click on the grid (either button)", "choose the colour under it"},
+    {"drag", "drag across the grid", "the colour under the pointer, as it goes"},
+};
+
+// One key's command, one undo step; false when it leaves the editor. Any
+// key but a digit ends the number being typed.
 bool runPaletteKey(platform::Machine& m, MasonState& s, PaletteEditor& p, const platform::KeyString& key) {
     s.undo.closeStep();
-    const int scan = keys::scanCodeOf(key);
-    const char c = key.size() == 1 ? char(std::tolower(uint8_t(key[0]))) : 0;
-    if (c >= '0' && c <= '9') {
-        const int typed = p.typed < 0 ? 0 : p.typed;
-        p.typed = typed * 10 + (c - '0') <= 255 ? typed * 10 + (c - '0') : c - '0';
-        p.entry = p.typed;
-        return true;
-    }
-    p.typed = -1;
-    if (key == keys::characterKey(keys::escape)) return false;
-    if (scan == keys::cursorLeft && p.entry % gridSide > 0) --p.entry;
-    if (scan == keys::cursorRight && p.entry % gridSide < gridSide - 1) ++p.entry;
-    if (scan == keys::cursorUp && p.entry >= gridSide) p.entry -= gridSide;
-    if (scan == keys::cursorDown && p.entry < 256 - gridSide) p.entry += gridSide;
-    for (const ComponentKey& k : componentKeys)
-        if (c == k.key) adjust(s, p.entry, k.component, k.step);
-    if (c == 'u' || c == keys::ctrl('Z')) undoStep(s);
-    if (c == 'y' || c == keys::ctrl('Y')) redoStep(s);
-    if (c == ' ') s.cycling = !s.cycling;
-    if (c == keys::tab) p.panelRight = !p.panelRight;
-    if (scan == keys::functionKeyScan(1)) showHelp(m, s);
+    PaletteScreen screen{m, s, p};
+    runKeyCommand<PaletteScreen>(paletteKeys, screen, key);
+    if (!screen.typing) p.typed = -1;
     s.undo.closeStep();
-    return true;
+    return !screen.leaving;
 }
 
 }  // namespace
+
+ScreenHelp paletteHelp() { return screenHelp<PaletteScreen>("palette editor", paletteKeys, palettePointer); }
 
 void editPalette(platform::Machine& m, MasonState& s) {
     // The panel's rows reach the screen's foot, where the status bar would

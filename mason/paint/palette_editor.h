@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -10,5 +11,8 @@ namespace mason {
 // Edits the palette until Escape, from the colour of the cursor's cell's
 // tile's top-left pixel; each change is a step of the one undo history.
 void editPalette(platform::Machine& m, MasonState& s);
+
+// The palette editor's keys and pointer, as F1 shows them.
+ScreenHelp paletteHelp();
 
 }  // namespace mason

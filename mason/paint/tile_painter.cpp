@@ -16,6 +16,7 @@
 #include "mason/paint/tile_ops.h"
 #include "mason/pointer_commands.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/text_wrap.h"
 #include "mason/world_view.h"
 #include "platform/cp437.h"
@@ -192,38 +193,80 @@ void runPainterPointer(MasonState& s, Painter& p, const platform::PointerEvent& 
     plotAtCursor(s, p);
 }
 
-// One key's command; false when it leaves the painter.
+struct PainterScreen {
+    platform::Machine& m;
+    MasonState& s;
+    Painter& p;
+    bool leaving = false;
+};
+
+void movePixel(PainterScreen& sc, const Pressed& k) {
+    const Step step = cursorStep(k.key);
+    sc.p.x = std::clamp(sc.p.x + step.dx, 0, tileSide - 1);
+    sc.p.y = std::clamp(sc.p.y + step.dy, 0, tileSide - 1);
+}
+void colourOnByOne(PainterScreen& sc, const Pressed& k) { sc.p.colour = (sc.p.colour + (k.index ? 1 : 255)) % 256; }
+void colourOnByRow(PainterScreen& sc, const Pressed& k) {
+    sc.p.colour = (sc.p.colour + (k.index ? paletteSide : 256 - paletteSide)) % 256;
+}
+void plot(PainterScreen& sc, const Pressed&) { plotAtCursor(sc.s, sc.p); }
+void pick(PainterScreen& sc, const Pressed&) {
+    sc.p.colour = tilePixels(sc.s, sc.p.tile)[size_t(sc.p.y * tileSide + sc.p.x)];
+}
+void fillTile(PainterScreen& sc, const Pressed&) {
+    changeTile(sc.s, sc.p.tile, filledFrom(tilePixels(sc.s, sc.p.tile), sc.p.x, sc.p.y, uint8_t(sc.p.colour)));
+}
+template <TilePixels (*op)(const TilePixels&)>
+void changed(PainterScreen& sc, const Pressed&) {
+    changeTile(sc.s, sc.p.tile, op(tilePixels(sc.s, sc.p.tile)));
+}
+void clearTile(PainterScreen& sc, const Pressed&) { changeTile(sc.s, sc.p.tile, TilePixels{}); }
+void copyTile(PainterScreen& sc, const Pressed&) { copyOnto(sc.m, sc.s, sc.p); }
+void undo(PainterScreen& sc, const Pressed&) { undoStep(sc.s); }
+void redo(PainterScreen& sc, const Pressed&) { redoStep(sc.s); }
+void toggleCycling(PainterScreen& sc, const Pressed&) { sc.s.cycling = !sc.s.cycling; }
+void help(PainterScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, painterHelp()); }
+void back(PainterScreen& sc, const Pressed&) { sc.leaving = true; }
+
+constexpr KeyCommand<PainterScreen> painterKeys[] = {
+    {{cursorKeys}, movePixel, "move the pixel cursor"},
+    {{character(' ')}, plot, "plot the pen colour at the pixel cursor"},
+    {{character(keys::enter)}, pick, "pick the colour under the pixel cursor as the pen colour"},
+    {{character('['), character(']')}, colourOnByOne, "the pen colour one back, one on"},
+    {{scan(keys::pageUp), scan(keys::pageDown)}, colourOnByRow, "the pen colour a row of the palette up, down"},
+    {{letter('f')}, fillTile, "fill the four-way area of the pixel's colour with the pen colour"},
+    {{letter('h')}, changed<flippedAcross>, "flip the tile across (left to right)"},
+    {{letter('v')}, changed<flippedDown>, "flip the tile down (top to bottom)"},
+    {{letter('t')}, changed<rotatedQuarter>, "turn the tile a quarter to the right (clockwise)"},
+    {{letter('c')}, copyTile, "copy the tile onto another, chosen in the tile picker"},
+    {{character(keys::backspace)}, clearTile, "clear the tile (colour 0)"},
+    {{letter('u'), character(keys::ctrl('Z'))}, undo, "undo, as on the map"},
+    {{letter('r'), letter('y'), character(keys::ctrl('Y'))}, redo, "redo, as on the map"},
+    {{letter('w')}, toggleCycling, "palette cycling off and on"},
+    {{functionKey(1)}, help, "these keys"},
+    {{character(keys::escape)}, back, "back to the map"},
+};
+
+constexpr PointerHelp painterPointer[] = {
+    {"click", "click on the zoom grid (first button)", "move the pixel cursor there and plot the pen colour"},
+    {"drag", "drag on the zoom grid (first button)",
+     "draw the pen colour along the pixels passed over (one undo step)"},
+    {"2nd click", "click on the zoom grid (second button)", "pick the pixel's colour as the pen colour"},
+    {"pal. click", "click on the palette (either button)", "choose that colour as the pen colour"},
+};
+
+// One key's command, one undo step; false when it leaves the painter.
 bool runPainterKey(platform::Machine& m, MasonState& s, Painter& p, const platform::KeyString& key) {
     s.undo.closeStep();
-    const int scan = keys::scanCodeOf(key);
-    const auto is = [&](char c) { return key.size() == 1 && (key[0] == c || key[0] == char(c - 'a' + 'A')); };
-    const TilePixels t = tilePixels(s, p.tile);
-    if (key == keys::characterKey(keys::escape)) return false;
-    if (scan == keys::cursorLeft) p.x = std::max(p.x - 1, 0);
-    if (scan == keys::cursorRight) p.x = std::min(p.x + 1, tileSide - 1);
-    if (scan == keys::cursorUp) p.y = std::max(p.y - 1, 0);
-    if (scan == keys::cursorDown) p.y = std::min(p.y + 1, tileSide - 1);
-    if (scan == keys::pageUp) p.colour = (p.colour + 256 - paletteSide) % 256;
-    if (scan == keys::pageDown) p.colour = (p.colour + paletteSide) % 256;
-    if (key == "[") p.colour = (p.colour + 255) % 256;
-    if (key == "]") p.colour = (p.colour + 1) % 256;
-    if (key == " ") plotAtCursor(s, p);
-    if (key == keys::characterKey(keys::enter)) p.colour = t[size_t(p.y * tileSide + p.x)];
-    if (is('f')) changeTile(s, p.tile, filledFrom(t, p.x, p.y, uint8_t(p.colour)));
-    if (is('h')) changeTile(s, p.tile, flippedAcross(t));
-    if (is('v')) changeTile(s, p.tile, flippedDown(t));
-    if (is('t')) changeTile(s, p.tile, rotatedQuarter(t));
-    if (key == keys::characterKey(keys::backspace)) changeTile(s, p.tile, TilePixels{});
-    if (is('c')) copyOnto(m, s, p);
-    if (is('u') || key == keys::characterKey(keys::ctrl('Z'))) undoStep(s);
-    if (is('r') || is('y') || key == keys::characterKey(keys::ctrl('Y'))) redoStep(s);
-    if (is('w')) s.cycling = !s.cycling;
-    if (scan == keys::functionKeyScan(1)) showHelp(m, s);
+    PainterScreen screen{m, s, p};
+    runKeyCommand<PainterScreen>(painterKeys, screen, key);
     s.undo.closeStep();
-    return true;
+    return !screen.leaving;
 }
 
 }  // namespace
+
+ScreenHelp painterHelp() { return screenHelp<PainterScreen>("tile painter", painterKeys, painterPointer); }
 
 void paintTile(platform::Machine& m, MasonState& s, int n) {
     Painter p{n};

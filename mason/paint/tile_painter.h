@@ -3,6 +3,7 @@
 #pragma once
 
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -14,5 +15,8 @@ void paintTile(platform::Machine& m, MasonState& s, int n);
 // The painter on the cursor's cell's tile, or on one chosen in the tile picker first.
 void paintCursorTile(platform::Machine& m, MasonState& s);
 void paintPickedTile(platform::Machine& m, MasonState& s);
+
+// The painter's keys and pointer, as F1 shows them.
+ScreenHelp painterHelp();
 
 }  // namespace mason

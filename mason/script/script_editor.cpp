@@ -12,6 +12,7 @@
 #include "mason/modal_screens.h"
 #include "mason/play_test.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/script/box_preview.h"
 #include "mason/script/narrow_text.h"
 #include "mason/script/script_clipboard.h"
@@ -382,6 +383,93 @@ int addScript(MasonState& s, int n) {
     return e == Edit::done ? line : -1;
 }
 
+struct ScriptScreen {
+    platform::Machine& m;
+    MasonState& s;
+    ScriptEditor& ed;
+    KeyOutcome outcome = KeyOutcome::stay;
+};
+
+void moveText(ScriptScreen& sc, const Pressed& k) {
+    TextBuffer& t = sc.ed.text;
+    const Step step = cursorStep(k.key);
+    if (step.dy < 0) t.up();
+    if (step.dy > 0) t.down();
+    if (step.dx < 0) t.left();
+    if (step.dx > 0) t.right();
+}
+void lineEnds(ScriptScreen& sc, const Pressed& k) { k.index == 0 ? sc.ed.text.home() : sc.ed.text.end(); }
+void page(ScriptScreen& sc, const Pressed& k) { turnPage(sc.ed, k.index == 0 ? -pageStep : pageStep); }
+void typeCharacter(ScriptScreen& sc, const Pressed& k) { say(sc.s, sc.ed.text.type(k.key), nullptr); }
+void splitLine(ScriptScreen& sc, const Pressed&) { say(sc.s, sc.ed.text.enter(), nullptr); }
+void erase(ScriptScreen& sc, const Pressed& k) {
+    say(sc.s, k.index == 0 ? sc.ed.text.backspace() : sc.ed.text.del(), nullptr);
+}
+void tab(ScriptScreen& sc, const Pressed&) { typeTab(sc.s); }
+void markBlock(ScriptScreen& sc, const Pressed&) {
+    TextBuffer& t = sc.ed.text;
+    if (t.marked())
+        t.unmark();
+    else
+        t.mark();
+}
+void copy(ScriptScreen& sc, const Pressed&) { copyOut(sc.m, sc.s, sc.ed.text.copy()); }
+void cut(ScriptScreen& sc, const Pressed&) { copyOut(sc.m, sc.s, sc.ed.text.cut()); }
+void paste(ScriptScreen& sc, const Pressed&) { pasteIn(sc.m, sc.s); }
+void undo(ScriptScreen& sc, const Pressed&) { say(sc.s, sc.ed.text.undo(), nothingToUndo); }
+void redo(ScriptScreen& sc, const Pressed&) { say(sc.s, sc.ed.text.redo(), nothingToRedo); }
+void find(ScriptScreen& sc, const Pressed& k) {
+    if (!askAndFind(sc.m, sc.s, k.key[0] == keys::ctrl('F'))) sc.outcome = KeyOutcome::windowClosed;
+}
+void help(ScriptScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, scriptHelp()); }
+void saveAll(ScriptScreen& sc, const Pressed&) { saveAndSay(sc.m, sc.s); }
+void previewLine(ScriptScreen& sc, const Pressed&) { preview(sc.m, sc.s); }
+void statusWhole(ScriptScreen& sc, const Pressed&) { showStatusWhole(sc.m, sc.s); }
+void playText(ScriptScreen& sc, const Pressed&) { play(sc.m, sc.s); }
+void back(ScriptScreen& sc, const Pressed&) { sc.outcome = KeyOutcome::leave; }
+void closed(ScriptScreen& sc, const Pressed&) { sc.outcome = KeyOutcome::windowClosed; }
+
+constexpr KeyCommand<ScriptScreen> scriptKeys[] = {
+    {{cursorKeys}, moveText, "move the text cursor"},
+    {{scan(keys::home), scan(keys::end)}, lineEnds, "to the line's start, to its end"},
+    {{scan(keys::pageUp), scan(keys::pageDown)}, page, "a page up, down"},
+    {{printableKeys}, typeCharacter, "type it (over the block, when one is marked)"},
+    {{character(keys::enter)}, splitLine, "split the line; the new one keeps the indentation"},
+    {{character(keys::backspace), scan(keys::del)},
+     erase,
+     "erase before, at the cursor (the block, when one is marked); at a line's end they join two lines"},
+    {{character(keys::tab)}, tab, "blanks to the next fourth column"},
+    {{character(keys::ctrl('B'))},
+     markBlock,
+     "mark a block from the cursor (moving the cursor stretches it); again: drop the mark"},
+    {{character(keys::ctrl('C'))}, copy, "copy the block (onto the system's clipboard too)"},
+    {{character(keys::ctrl('X'))}, cut, "cut the block (onto the system's clipboard too)"},
+    {{character(keys::ctrl('V'))}, paste, "paste the system's clipboard (the editor's own copy when it is empty)"},
+    {{character(keys::ctrl('Z'))}, undo, "undo of the text: its own history, which the map's U and R do not reach"},
+    {{character(keys::ctrl('Y'))}, redo, "redo of the text"},
+    {{character(keys::ctrl('F'))},
+     find,
+     "find a text (typed on the status line: Enter finds it, Escape does not); it shows as a block until the "
+     "cursor next moves, and the next Ctrl+F starts with it selected, so that typing replaces it"},
+    {{character(keys::ctrl('G'))}, find, "find the text again"},
+    {{functionKey(1)}, help, "these keys"},
+    {{functionKey(2)},
+     saveAll,
+     "save the source (scripts.txt as edited too, errors or not) and, when check finds no error, the five world "
+     "files"},
+    {{functionKey(3)}, previewLine, "the dialogue box a showText or askChoice line opens"},
+    {{functionKey(4)}, statusWhole, "the two status lines whole (a key goes back)"},
+    {{functionKey(5)}, playText, "play the world in fief with the text as it is"},
+    {{character(keys::escape)}, back, "back to the map"},
+    {{windowClosed}, closed, "back to the map, which asks what to do with unsaved changes"},
+};
+
+constexpr PointerHelp scriptPointer[] = {
+    {"click", "click (first button)", "put the text cursor there (past a line's end: at its end)"},
+    {"drag", "drag (first button)", "mark a block from where the button went down"},
+    {"2nd click", "click (second button)", "put the text cursor there, marking nothing"},
+};
+
 }  // namespace
 
 // A UTF-8 character takes at most 3 bytes for one of the PC's, and the
@@ -417,56 +505,15 @@ std::optional<TextPlace> textPlaceAt(const MasonState& s, int x, int y) {
 }
 
 KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::KeyString& key) {
-    ScriptEditor& ed = editorOf(s);
-    TextBuffer& t = ed.text;
-    if (keys::scanCodeOf(key) == keys::functionKeyScan(4)) {  // the message stays for the rows it explains
-        showStatusWhole(m, s);
-        return KeyOutcome::stay;
-    }
-    s.message.clear();
-    if (key == keys::characterKey(keys::escape)) return KeyOutcome::leave;
-    switch (keys::scanCodeOf(key)) {
-        case keys::cursorUp: t.up(); break;
-        case keys::cursorDown: t.down(); break;
-        case keys::cursorLeft: t.left(); break;
-        case keys::cursorRight: t.right(); break;
-        case keys::home: t.home(); break;
-        case keys::end: t.end(); break;
-        case keys::pageUp: turnPage(ed, -pageStep); break;
-        case keys::pageDown: turnPage(ed, pageStep); break;
-        case keys::del: say(s, t.del(), nullptr); break;
-        case keys::functionKeyScan(1): showHelp(m, s); break;
-        case keys::functionKeyScan(2): saveAndSay(m, s); break;
-        case keys::functionKeyScan(3): preview(m, s); break;
-        case keys::functionKeyScan(5): play(m, s); break;
-        case keys::closeRequestScan: return KeyOutcome::windowClosed;
-        default: break;
-    }
-    if (key.size() != 1) return KeyOutcome::stay;
-    switch (const uint8_t c = uint8_t(key[0])) {
-        case keys::backspace: say(s, t.backspace(), nullptr); break;
-        case keys::enter: say(s, t.enter(), nullptr); break;
-        case keys::tab: typeTab(s); break;
-        case keys::ctrl('B'):
-            if (t.marked())
-                t.unmark();
-            else
-                t.mark();
-            break;
-        case keys::ctrl('C'): copyOut(m, s, t.copy()); break;
-        case keys::ctrl('X'): copyOut(m, s, t.cut()); break;
-        case keys::ctrl('V'): pasteIn(m, s); break;
-        case keys::ctrl('Z'): say(s, t.undo(), nothingToUndo); break;
-        case keys::ctrl('Y'): say(s, t.redo(), nothingToRedo); break;
-        case keys::ctrl('F'):
-        case keys::ctrl('G'):
-            if (!askAndFind(m, s, c == keys::ctrl('F'))) return KeyOutcome::windowClosed;
-            break;
-        default:
-            if (c >= ' ' && c != 127) say(s, t.type(key), nullptr);
-    }
-    return KeyOutcome::stay;
+    const FoundKey<ScriptScreen> found = findKey<ScriptScreen>(scriptKeys, key);
+    if (!found.command || found.command->run != statusWhole) s.message.clear();  // F4 shows the message
+    if (!found.command) return KeyOutcome::stay;
+    ScriptScreen screen{m, s, editorOf(s)};
+    found.command->run(screen, {key, found.index});
+    return screen.outcome;
 }
+
+ScreenHelp scriptHelp() { return screenHelp<ScriptScreen>("script editor", scriptKeys, scriptPointer); }
 
 void runScriptPointer(MasonState& s, const platform::PointerEvent& e) {
     using platform::PointerEvent;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "mason/script/script_check.h"
 #include "mason/script/script_syntax.h"
 #include "mason/script/text_buffer.h"
@@ -68,9 +69,12 @@ bool scriptsEdited(const MasonState& s);
 // scripts.txt as edited, when it was opened in the editor; the source's own otherwise.
 std::string_view scriptsText(const MasonState& s);
 
-// One key of the editor (the keys of the help table); false when it leaves.
+// One key of the editor (the keys of its table); whether it leaves.
 enum class KeyOutcome { stay, leave, windowClosed };
 KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::KeyString& key);
+
+// The script editor's keys and pointer, as F1 shows them.
+ScreenHelp scriptHelp();
 
 // One pointer event on the editor's screen: a click places the cursor, a
 // drag marks a block from where the button went down.

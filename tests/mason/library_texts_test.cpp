@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "every_screen_help.h"
 #include "fief/source/world_check.h"
 #include "fief/source/world_source_fixture.h"
-#include "mason/key_commands.h"
 #include "mason/kind_notes.h"
 #include "platform/cp437.h"
 #include "platform/png_image.h"
@@ -96,9 +96,13 @@ TEST(LibraryTexts, ReadersAssemblerAndCheckMessagesReachTheScreenAsItsOwn) {
 // mason's own texts: the help's keys and their descriptions, the cell kinds'
 // notes.
 TEST(LibraryTexts, MasonsOwnTextsReachTheScreenAsItsOwn) {
-    for (const mason::KeyHelp& k : mason::keyHelp) {
-        EXPECT_EQ(screenFault(std::string(k.keys)), "");
-        EXPECT_EQ(screenFault(std::string(k.what)), "");
+    for (const mason::ScreenHelp& screen : mason_testing::everyScreenHelp()) {
+        for (const mason::ScreenHelp::Line& line : screen.keys) {
+            EXPECT_EQ(screenFault(mason::keyNames(line.keys, false)), "");
+            EXPECT_EQ(screenFault(std::string(line.help)), "");
+        }
+        for (const mason::PointerHelp& p : screen.pointer)
+            for (std::string_view t : {p.name, p.help}) EXPECT_EQ(screenFault(std::string(t)), "");
     }
     for (const mason::KindNote& n : mason::kindNotes)
         for (std::string_view t : {n.does, n.argA.meaning, n.argB.meaning}) EXPECT_EQ(screenFault(std::string(t)), "");

@@ -4,6 +4,7 @@
 // a glyph.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 #include "mason/modal_screens.h"
 #include "mason/paint/palette_editor.h"
 #include "mason/paint/tile_painter.h"
+#include "mason/screen_keys.h"
+#include "mason/script/script_editor.h"
 #include "mason/status_bar.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
@@ -180,12 +183,46 @@ TEST(ScreenTexts, ListsWrapAtBlanks) {
     EXPECT_EQ(joined(shown), note);
     for (const std::string& r : shown) EXPECT_NE(r.front(), ' ') << "a row starting with a blank: " << r;
 
-    t.drawn([&] { mason::showHelp(t.m, *t.s); });
+    t.drawn([&] { mason::showHelp(t.m, *t.s, mason::mapHelp()); });
     const std::vector<std::string> help = t.rows(2, 24);
     bool continued = false;
     for (size_t i = 1; i < help.size(); ++i)
         if (!help[i].empty() && help[i].starts_with(std::string(mason::helpKeyWidth, ' '))) continued = true;
     EXPECT_TRUE(continued) << "no help line goes on under its description's column";
+}
+
+// F1 on each screen shows that screen's own table, under its name, a page at
+// a time: what the help says is what the dispatch reads.
+TEST(ScreenTexts, F1OnEachScreenShowsItsOwnTable) {
+    struct Case {
+        const char* title;
+        std::function<void(platform::Machine&, mason::MasonState&)> screen;
+        mason::ScreenHelp (*help)();
+    };
+    const Case cases[] = {
+        {"mason, the map: its keys",
+         [](auto& m, auto& s) {
+             for (;;) mason::runKey(m, s, mason::waitKey(m, s));
+         },
+         mason::mapHelp},
+        {"mason, the tile painter: its keys", [](auto& m, auto& s) { mason::paintTile(m, s, 3); }, mason::painterHelp},
+        {"mason, the palette editor: its keys", mason::editPalette, mason::paletteHelp},
+        {"mason, the script editor: its keys", [](auto& m, auto& s) { mason::editScripts(m, s); }, mason::scriptHelp},
+    };
+    const auto trimmed = [](std::string r) { return r.erase(r.find_last_not_of(' ') + 1); };
+    const size_t page = platform::textRows - 2;
+    for (const Case& c : cases) {
+        Screens t;
+        const std::vector<std::string> rows = mason::helpRows(c.help());
+        t.drawn([&] { c.screen(t.m, *t.s); }, {keys::extendedKey(keys::functionKeyScan(1))});
+        EXPECT_EQ(t.rows(1, 1)[0], c.title);
+        std::vector<std::string> shown(page);
+        for (size_t r = 0; r < page && r < rows.size(); ++r) shown[r] = trimmed(rows[r]);
+        EXPECT_EQ(t.rows(2, platform::textRows - 1), shown) << c.title;
+        if (rows.size() <= page) continue;
+        t.drawn([&] { c.screen(t.m, *t.s); }, {keys::extendedKey(keys::functionKeyScan(1)), "x"});
+        EXPECT_EQ(t.rows(2, 2)[0], trimmed(rows[page])) << c.title << ": a key turns the page";
+    }
 }
 
 // L's list with findings longer than their rows, check's longest among them

@@ -1,0 +1,18 @@
+// Every mason screen's help, for the tests that hold all of them to a rule.
+#pragma once
+
+#include <vector>
+
+#include "mason/key_commands.h"
+#include "mason/paint/palette_editor.h"
+#include "mason/paint/tile_painter.h"
+#include "mason/screen_keys.h"
+#include "mason/script/script_editor.h"
+
+namespace mason_testing {
+
+inline std::vector<mason::ScreenHelp> everyScreenHelp() {
+    return {mason::mapHelp(), mason::painterHelp(), mason::paletteHelp(), mason::scriptHelp()};
+}
+
+}  // namespace mason_testing
