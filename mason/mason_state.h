@@ -13,6 +13,7 @@
 #include "fief/source/world_source.h"
 #include "mason/cell.h"
 #include "mason/folder_watch.h"
+#include "mason/script/text_buffer.h"
 #include "mason/undo_store.h"
 #include "platform/text_value.h"
 
@@ -32,7 +33,13 @@ struct Clipboard {
     std::array<Cell, playfieldCells> cells{};  // row by row, width to a row
 };
 
+// The script editor makes and drops its own screen's tables
+// (mason/script/script_editor.cpp), so that the state needs none of its code.
 struct ScriptEditor;
+struct DropScriptEditor {
+    void operator()(ScriptEditor* e) const;
+};
+std::unique_ptr<ScriptEditor, DropScriptEditor> makeScriptEditor(TextBuffer& scripts);
 
 struct MasonState {
     MasonState();
@@ -56,6 +63,10 @@ struct MasonState {
     // false while scripts.txt does not assemble: world.scripts then holds
     // only the lines the assembler took
     bool scriptsAssemble = true;
+    // scripts.txt as edited, read in from the source at the script editor's
+    // first use; until then the source's own text is the one edited
+    TextBuffer scriptText;
+    bool scriptTextOpened = false;
 
     // --- what fief's drawing reads: the tiles, the palette, the items and
     // the map with the player on its start cell, as fief first shows them;
@@ -75,8 +86,8 @@ struct MasonState {
     Block block;  // the marked block, once both corners are marked
     Clipboard clipboard;
     UndoStore undo;
-    // the script editor: scripts.txt as edited, once opened, and its screen's tables
-    std::unique_ptr<ScriptEditor> scriptEditor;
+    // the script editor's screen: what it shows of scriptText
+    std::unique_ptr<ScriptEditor, DropScriptEditor> scriptEditor;
     // N: the actors' numbers over their cells, as fief numbers them (0: no
     // actor there), and fief's own numbering, run on a copy of the map
     bool numbersShown = false;

@@ -4,6 +4,7 @@
 #include "mason/world_folder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "fief/source/item_source.h"
@@ -14,7 +15,6 @@
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "mason/new_world.h"
-#include "mason/script/script_editor.h"
 #include "mason/world_view.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
@@ -108,6 +108,19 @@ fief_source::Bytes editedTileSheet(const MasonState& s) {
     for (int i = 0; i < int(sheet.palette.size()); ++i)
         if (s.world.palette[i] != s.savedPalette[i]) sheet.palette[i] = s.world.palette[i];
     return fief_source::encodeTileSheet(sheet);
+}
+
+std::string_view sourceScripts(const MasonState& s) {
+    const auto file = s.source.find(fief_source::scriptSourceName);
+    if (file == s.source.end()) return {};
+    return {reinterpret_cast<const char*>(file->second.data()), file->second.size()};
+}
+
+// The text as scripts.txt now is in the source (after a reload), when it was opened.
+void reloadScripts(MasonState& s) {
+    if (!s.scriptTextOpened) return;
+    s.scriptTextOpened = false;
+    openScriptText(s);
 }
 
 fief_source::Bytes editedItems(const MasonState& s) {
@@ -286,6 +299,26 @@ Saving saveWorld(MasonState& s, bool overwrite) {
 bool unchanged(const MasonState& s) {
     return s.world.map == s.savedMap && s.world.tilePixels == s.savedPixels && s.world.palette == s.savedPalette &&
            s.world.items == s.savedItems && !scriptsEdited(s);
+}
+
+bool openScriptText(MasonState& s) {
+    if (s.scriptTextOpened) return true;
+    const std::string_view text = sourceScripts(s);
+    if (!s.scriptText.open(text)) {
+        char why[96];
+        std::snprintf(why, sizeof why, "scripts.txt is %zu bytes: the script editor holds %zu", text.size(),
+                      s.scriptText.capacity());
+        s.message.assign(why);
+        return false;
+    }
+    s.scriptTextOpened = true;
+    return true;
+}
+
+bool scriptsEdited(const MasonState& s) { return s.scriptTextOpened && s.scriptText.text() != sourceScripts(s); }
+
+std::string_view scriptsText(const MasonState& s) {
+    return s.scriptTextOpened ? s.scriptText.text() : sourceScripts(s);
 }
 
 }  // namespace mason

@@ -90,4 +90,14 @@ std::string errorsListed(int errors);
 // Whether the map is as last opened or saved.
 bool unchanged(const MasonState& s);
 
+// scripts.txt into the text the script editor edits, at its first use; false
+// (and why in the message) when it is longer than the text holds.
+bool openScriptText(MasonState& s);
+
+// Whether scripts.txt as edited differs from the source as last opened or saved.
+bool scriptsEdited(const MasonState& s);
+
+// scripts.txt as edited, once opened in the editor; the source's own otherwise.
+std::string_view scriptsText(const MasonState& s);
+
 }  // namespace mason

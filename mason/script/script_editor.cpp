@@ -79,29 +79,6 @@ void chooseColours(const MasonState& s, ScriptEditor& ed) {
 
 ScriptEditor& editorOf(MasonState& s) { return *s.scriptEditor; }
 
-std::string_view sourceScripts(const MasonState& s) {
-    const auto file = s.source.find(fief_source::scriptSourceName);
-    if (file == s.source.end()) return {};
-    return {reinterpret_cast<const char*>(file->second.data()), file->second.size()};
-}
-
-// scripts.txt into the editor at its first use; false (and why in the
-// message) when it is longer than the editor holds.
-bool openText(MasonState& s) {
-    ScriptEditor& ed = editorOf(s);
-    if (ed.opened) return true;
-    const std::string_view text = sourceScripts(s);
-    if (!ed.text.open(text)) {
-        char why[96];
-        std::snprintf(why, sizeof why, "scripts.txt is %zu bytes: the script editor holds %zu", text.size(),
-                      ed.text.capacity());
-        s.message.assign(why);
-        return false;
-    }
-    ed.opened = true;
-    return true;
-}
-
 int cursorScript(const ScriptEditor& ed) { return scriptOfLine(ed.text.text(), ed.text.place().line); }
 
 void refreshCheck(const MasonState& s, ScriptEditor& ed) {
@@ -474,7 +451,8 @@ constexpr PointerHelp scriptPointer[] = {
 
 // A UTF-8 character takes at most 3 bytes for one of the PC's, and the
 // clipboard read may hold a text longer than fits: one byte more tells so.
-ScriptEditor::ScriptEditor() : paints(text.capacity()), clipboardIn(4 * text.capacity() + 1) {
+ScriptEditor::ScriptEditor(TextBuffer& scripts)
+    : text(scripts), paints(text.capacity()), clipboardIn(4 * text.capacity() + 1) {
     search.reserve(searchRoom + 1);
     shown.reserve(sizeof StatusTexts::first);
     pasted.reserve(2 * text.capacity());
@@ -482,21 +460,11 @@ ScriptEditor::ScriptEditor() : paints(text.capacity()), clipboardIn(4 * text.cap
     refusal.reserve(messageRoom);
 }
 
-void reloadScripts(MasonState& s) {
-    ScriptEditor& ed = editorOf(s);
-    if (!ed.opened) return;
-    ed.opened = false;
-    openText(s);
+std::unique_ptr<ScriptEditor, DropScriptEditor> makeScriptEditor(TextBuffer& scripts) {
+    return std::unique_ptr<ScriptEditor, DropScriptEditor>(new ScriptEditor(scripts));
 }
 
-bool scriptsEdited(const MasonState& s) {
-    const ScriptEditor& ed = *s.scriptEditor;
-    return ed.opened && ed.text.text() != sourceScripts(s);
-}
-
-std::string_view scriptsText(const MasonState& s) {
-    return s.scriptEditor->opened ? s.scriptEditor->text.text() : sourceScripts(s);
-}
+void DropScriptEditor::operator()(ScriptEditor* e) const { delete e; }
 
 std::optional<TextPlace> textPlaceAt(const MasonState& s, int x, int y) {
     if (y < 0 || y >= statusTop || x < 0 || x >= platform::screenWidth) return std::nullopt;
@@ -545,7 +513,7 @@ void runScriptPointer(MasonState& s, const platform::PointerEvent& e) {
 
 bool editScripts(platform::Machine& m, MasonState& s, int line) {
     ScriptEditor& ed = editorOf(s);
-    if (!openText(s)) return false;
+    if (!openScriptText(s)) return false;
     chooseColours(s, ed);
     if (line >= 0) {
         ed.text.unmark();
@@ -585,7 +553,7 @@ bool editScripts(platform::Machine& m, MasonState& s, int line) {
 }
 
 bool editScriptsFromMap(platform::Machine& m, MasonState& s) {
-    if (!openText(s)) return false;
+    if (!openScriptText(s)) return false;
     const Cell c = cellAt(s, s.cursorX, s.cursorY);
     int line = -1;
     if (c[0] == fief::actor) {

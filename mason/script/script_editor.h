@@ -23,10 +23,9 @@ inline constexpr int scriptTextRows = 20;
 // The editor's tables, made once at start-up with mason's state: the text,
 // what the screen shows of it, and the assembler's last word on it.
 struct ScriptEditor {
-    ScriptEditor();
+    explicit ScriptEditor(TextBuffer& scripts);
 
-    TextBuffer text;
-    bool opened = false;    // scripts.txt is read in at the editor's first use
+    TextBuffer& text;       // scripts.txt as edited: the state's (MasonState::scriptText)
     int top = 0, left = 0;  // the first line and column shown
 
     ScriptNames names;
@@ -58,16 +57,6 @@ bool editScripts(platform::Machine& m, MasonState& s, int line = -1);
 // S on the map: on an actor's cell its script's `script N` line, else where
 // the editor was last left.
 bool editScriptsFromMap(platform::Machine& m, MasonState& s);
-
-// The editor's text as scripts.txt now is in the source (after a reload),
-// when it was opened.
-void reloadScripts(MasonState& s);
-
-// Whether scripts.txt as edited differs from the source as last opened or saved.
-bool scriptsEdited(const MasonState& s);
-
-// scripts.txt as edited, when it was opened in the editor; the source's own otherwise.
-std::string_view scriptsText(const MasonState& s);
 
 // One key of the editor (the keys of its table); whether it leaves.
 enum class KeyOutcome { stay, leave, windowClosed };

@@ -408,7 +408,7 @@ TEST(ScriptEditor, AScriptsTextBeyondItsCapacityIsNotOpenedAndKeptAsItIs) {
     d.host.keys = {chr(keys::escape)};
     EXPECT_FALSE(mason::editScriptsFromMap(d.m, *d.s));
     EXPECT_EQ(d.s->message, "scripts.txt is 262145 bytes: the script editor holds 262144");
-    EXPECT_FALSE(d.ed.opened);
+    EXPECT_FALSE(d.s->scriptTextOpened);
     EXPECT_EQ(d.host.keys.size(), 1u);  // no key was read: the map goes on
     EXPECT_EQ(mason::scriptsText(*d.s), huge);
     EXPECT_FALSE(mason::scriptsEdited(*d.s));
