@@ -8,7 +8,8 @@
 # game under the headless host for fief-world); the programs change the machine only
 # through its operations, never through the hosts' or the tests' access to its
 # state; a host includes no other host's folder (what they share is in
-# host/common, which includes none), and nothing under host/ includes tools/.
+# host/common, which includes none), nothing under host/ includes tools/, and
+# mason's files include one another one way only.
 set -u
 cd "$1" || exit 2
 status=0
@@ -65,6 +66,19 @@ internals=$(grep -rlE 'MachineInternals|machine_internals\.h' --include='*.cpp' 
             | grep -vE '^\./(tests|build[^/]*)/' | grep -v '^\./platform/machine\.h$' || true)
 if [ -n "$internals" ]; then
   echo "The tests' access to the machine's state is used outside tests/:"; echo "$internals"; status=1
+fi
+
+# mason's files include one another one way only: a header and its .cpp are
+# one unit, and no unit reaches itself through the units it includes (tsort
+# names each circle it meets).
+edges=$(grep -rHoE '^#include "mason/[^"]+\.h"' --include='*.cpp' --include='*.h' mason 2>/dev/null \
+        | sed -E 's/^([^:]+)\.(cpp|h):#include "([^"]+)\.h"$/\1 \3/' | awk '$1 != $2')
+circles=$(printf '%s\n' "$edges" | tsort 2>&1 >/dev/null \
+          | awk '/input contains a loop/ { if (line) print line; line = ""; next }
+                 { sub(/^tsort: /, ""); line = line ? line " -> " $0 : $0 }
+                 END { if (line) print line }')
+if [ -n "$circles" ]; then
+  echo "mason's files include one another in a circle (a unit is a header with its .cpp):"; echo "$circles"; status=1
 fi
 
 [ $status -eq 0 ] && echo "layering: ok"
