@@ -13,6 +13,7 @@
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
 
@@ -148,21 +149,96 @@ void drawTileSheet(platform::Machine& m, MasonState& s, int tile) {
     for (const char* hint : {"", pickerHint, pickerKeys, pickerEscape}) printFormatted(m, ++row, column, "%s", hint);
 }
 
+struct PickerScreen {
+    platform::Machine& m;
+    MasonState& s;
+    int tile;
+    std::optional<int> taken;
+    bool done = false;
+};
+
+void moveTile(PickerScreen& sc, const Pressed& k) {
+    const Step step = cursorStep(k.key);
+    const int column = sc.tile % sheetSide + step.dx, row = sc.tile / sheetSide + step.dy;
+    if (column >= 0 && column < sheetSide && row >= 0 && row < fief::tileCount / sheetSide)
+        sc.tile = row * sheetSide + column;
+}
+void take(PickerScreen& sc, const Pressed&) {
+    sc.taken = sc.tile;
+    sc.done = true;
+}
+void pickerHelp(PickerScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, tilePickerHelp()); }
+void takeNone(PickerScreen& sc, const Pressed&) { sc.done = true; }
+
+constexpr KeyCommand<PickerScreen> tilePickerKeys[] = {
+    {{cursorKeys}, moveTile, "choose a tile"},
+    {{character(keys::enter)}, take, "take the tile"},
+    {{functionKey(1)}, pickerHelp, "these keys"},
+    {{character(keys::escape)}, takeNone, "back, taking none"},
+};
+
+struct FormScreen {
+    platform::Machine& m;
+    MasonState& s;
+    Form f;
+    bool done = false;
+};
+
+void otherField(FormScreen& sc, const Pressed& k) {
+    sc.f.field = (sc.f.field + (k.index == 0 ? fieldCount - 1 : 1)) % fieldCount;
+}
+void stepValue(FormScreen& sc, const Pressed& k) {
+    Form& f = sc.f;
+    const int step = k.index == 0 ? -1 : 1;
+    const ArgumentRule& rule = ruleOf(f.cell[0], f.field);
+    int v = f.cell[f.field] + step;
+    // Across the gap between a rule's two ranges in one step.
+    if (!rule.allows(v) && rule.alsoLow <= rule.alsoHigh) v = step > 0 ? rule.alsoLow : rule.high;
+    setField(f, v);
+}
+void digit(FormScreen& sc, const Pressed& k) { typeDigit(sc.f, k.key[0] - '0'); }
+void negate(FormScreen& sc, const Pressed&) { setField(sc.f, -sc.f.cell[sc.f.field]); }
+void dropDigit(FormScreen& sc, const Pressed&) { setField(sc.f, sc.f.cell[sc.f.field] / 10); }
+void formTile(FormScreen& sc, const Pressed&) {
+    if (const std::optional<int> tile = pickTile(sc.m, sc.s, sc.f.cell[1])) sc.f.cell[1] = int16_t(*tile);
+    redrawAll(sc.m, sc.s);
+}
+void formHelp(FormScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, cellFormHelp()); }
+void keep(FormScreen& sc, const Pressed&) {
+    changeCell(sc.s, sc.s.cursorX, sc.s.cursorY, sc.f.cell);
+    sc.s.undo.closeStep();
+    sc.done = true;
+}
+void drop(FormScreen& sc, const Pressed&) { sc.done = true; }
+
+constexpr KeyCommand<FormScreen> cellFormKeys[] = {
+    {{scan(keys::cursorUp), scan(keys::cursorDown)}, otherField, "the field above, below (kind, tile, A, B)"},
+    {{scan(keys::cursorLeft), scan(keys::cursorRight)},
+     stepValue,
+     "the field's value one down, one up (across a gap in the values it takes)"},
+    {{digitKeys},
+     digit,
+     "type the value digit by digit; one the field cannot take is refused, and the form says what the field means"},
+    {{character('-')}, negate, "the value's sign"},
+    {{character(keys::backspace)}, dropDigit, "the value's last digit off"},
+    {{letter('t')}, formTile, "the tile from the tile picker"},
+    {{functionKey(1)}, formHelp, "these keys"},
+    {{character(keys::enter)}, keep, "keep the values, in one undo step"},
+    {{character(keys::escape)}, drop, "drop them"},
+};
+
 }  // namespace
 
+ScreenHelp cellFormHelp() { return screenHelp<FormScreen>("cell form", cellFormKeys); }
+ScreenHelp tilePickerHelp() { return screenHelp<PickerScreen>("tile picker", tilePickerKeys); }
+
 std::optional<int> pickTile(platform::Machine& m, MasonState& s, int start) {
-    int tile = std::clamp(start, 0, fief::tileCount - 1);
-    for (;;) {
-        drawTileSheet(m, s, tile);
-        const platform::KeyString key = waitKey(m, s);
-        const int scan = keys::scanCodeOf(key);
-        if (scan == keys::cursorLeft && tile % sheetSide > 0) --tile;
-        if (scan == keys::cursorRight && tile % sheetSide < sheetSide - 1) ++tile;
-        if (scan == keys::cursorUp && tile >= sheetSide) tile -= sheetSide;
-        if (scan == keys::cursorDown && tile < fief::tileCount - sheetSide) tile += sheetSide;
-        if (key == keys::characterKey(keys::enter)) return tile;
-        if (key == keys::characterKey(keys::escape)) return std::nullopt;
+    PickerScreen screen{m, s, std::clamp(start, 0, fief::tileCount - 1), std::nullopt};
+    while (!screen.done) {
+        drawTileSheet(m, s, screen.tile);
+        runKeyCommand<PickerScreen>(tilePickerKeys, screen, waitKey(m, s));
     }
+    return screen.taken;
 }
 
 void choosePenTile(platform::Machine& m, MasonState& s) {
@@ -172,35 +248,12 @@ void choosePenTile(platform::Machine& m, MasonState& s) {
 }
 
 void runCellForm(platform::Machine& m, MasonState& s) {
-    Form f{cellAt(s, s.cursorX, s.cursorY), 0, nullptr, 0};
-    for (;;) {
-        drawForm(m, s, f);
+    FormScreen screen{m, s, {cellAt(s, s.cursorX, s.cursorY), 0, nullptr, 0}};
+    while (!screen.done) {
+        drawForm(m, s, screen.f);
         const platform::KeyString key = waitKey(m, s);
-        const int scan = keys::scanCodeOf(key);
-        f.refused = nullptr;
-        if (key == keys::characterKey(keys::escape)) break;
-        if (key == keys::characterKey(keys::enter)) {
-            changeCell(s, s.cursorX, s.cursorY, f.cell);
-            s.undo.closeStep();
-            break;
-        }
-        if (scan == keys::cursorUp) f.field = (f.field + fieldCount - 1) % fieldCount;
-        if (scan == keys::cursorDown) f.field = (f.field + 1) % fieldCount;
-        if (scan == keys::cursorLeft || scan == keys::cursorRight) {
-            const int step = scan == keys::cursorLeft ? -1 : 1;
-            const ArgumentRule& rule = ruleOf(f.cell[0], f.field);
-            int v = f.cell[f.field] + step;
-            // Across the gap between a rule's two ranges in one step.
-            if (!rule.allows(v) && rule.alsoLow <= rule.alsoHigh) v = step > 0 ? rule.alsoLow : rule.high;
-            setField(f, v);
-        }
-        if (key.size() == 1 && key[0] >= '0' && key[0] <= '9') typeDigit(f, key[0] - '0');
-        if (key == "-") setField(f, -f.cell[f.field]);
-        if (key == keys::characterKey(keys::backspace)) setField(f, f.cell[f.field] / 10);
-        if (key == "t" || key == "T") {
-            if (const std::optional<int> tile = pickTile(m, s, f.cell[1])) f.cell[1] = int16_t(*tile);
-            redrawAll(m, s);
-        }
+        screen.f.refused = nullptr;
+        runKeyCommand<FormScreen>(cellFormKeys, screen, key);
     }
     redrawAll(m, s);
 }

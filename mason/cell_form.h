@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -17,5 +18,9 @@ std::optional<int> pickTile(platform::Machine& m, MasonState& s, int start);
 
 // The tile picker for the current pen's tile.
 void choosePenTile(platform::Machine& m, MasonState& s);
+
+// The form's and the picker's keys, as F1 shows them.
+ScreenHelp cellFormHelp();
+ScreenHelp tilePickerHelp();
 
 }  // namespace mason

@@ -2,6 +2,7 @@
 // would save, so its places are the lines a save would write.
 #include "mason/check_list.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"
@@ -65,45 +67,69 @@ void printListed(platform::Machine& m, int row, bool chosen, std::string_view te
     printToEdge(m, row, 1, std::string(chosen ? ">" : " ").append(rows[0]), more ? moreMark : "");
 }
 
+void drawFindings(platform::Machine& m, const std::vector<Listed>& list, int chosen) {
+    const int first = chosen / listRows * listRows;
+    printToEdge(m, 1, 1, title);
+    for (int r = 0; r < listRows; ++r) {
+        const int n = first + r;
+        if (n < int(list.size()))
+            printListed(m, r + 2, n == chosen, list[n].text);
+        else
+            printToEdge(m, r + 2, 1, "");
+    }
+    std::vector<std::string_view> full;
+    const bool more = fitRows(list[chosen].text, width, fullRows, full);
+    for (int r = 0; r < fullRows; ++r)
+        printToEdge(m, listRows + 2 + r, 1, r < int(full.size()) ? full[size_t(r)] : "",
+                    more && r + 1 == int(full.size()) ? moreMark : "");
+    for (int r = platform::textRows - statusRows + 1; r <= platform::textRows; ++r) printToEdge(m, r, 1, "");
+}
+
+struct FindingsScreen {
+    platform::Machine& m;
+    MasonState& s;
+    std::vector<Listed> list;
+    int chosen = 0;
+    bool leaving = false;
+};
+
+void choose(FindingsScreen& sc, const Pressed& k) {
+    sc.chosen = std::clamp(sc.chosen + (k.index == 0 ? -1 : 1), 0, int(sc.list.size()) - 1);
+}
+void toCell(FindingsScreen& sc, const Pressed&) {
+    if (const Listed& l = sc.list[size_t(sc.chosen)]; l.x >= 0) {
+        sc.s.cursorX = l.x;
+        sc.s.cursorY = l.y;
+    }
+    sc.leaving = true;
+}
+void help(FindingsScreen& sc, const Pressed&) {
+    showHelp(sc.m, sc.s, findingsHelp());
+    sc.m.setTextColour(sc.s.brightColour);
+}
+void back(FindingsScreen& sc, const Pressed&) { sc.leaving = true; }
+
+constexpr KeyCommand<FindingsScreen> findingsKeys[] = {
+    {{scan(keys::cursorUp), scan(keys::cursorDown)}, choose, "choose a finding; the chosen one shows whole below"},
+    {{character(keys::enter)}, toCell, "back to the map, the cursor on the finding's cell"},
+    {{functionKey(1)}, help, "these keys"},
+    {{anyKey}, back, "back to the map"},
+};
+
 }  // namespace
 
+ScreenHelp findingsHelp() { return screenHelp<FindingsScreen>("findings list", findingsKeys); }
+
 void showFindings(platform::Machine& m, MasonState& s) {
-    const std::vector<Listed> list = findings(s);
-    if (list.empty()) {
+    FindingsScreen screen{m, s, findings(s)};
+    if (screen.list.empty()) {
         s.message.assign(nothingFound);
         return;
     }
-    int chosen = 0;
     m.setTextColour(s.brightColour);
-    for (;;) {
-        const int first = chosen / listRows * listRows;
-        printToEdge(m, 1, 1, title);
-        for (int r = 0; r < listRows; ++r) {
-            const int n = first + r;
-            if (n < int(list.size()))
-                printListed(m, r + 2, n == chosen, list[n].text);
-            else
-                printToEdge(m, r + 2, 1, "");
-        }
-        std::vector<std::string_view> full;
-        const bool more = fitRows(list[chosen].text, width, fullRows, full);
-        for (int r = 0; r < fullRows; ++r)
-            printToEdge(m, listRows + 2 + r, 1, r < int(full.size()) ? full[size_t(r)] : "",
-                        more && r + 1 == int(full.size()) ? moreMark : "");
-        for (int r = platform::textRows - statusRows + 1; r <= platform::textRows; ++r) printToEdge(m, r, 1, "");
-        const platform::KeyString key = waitKey(m, s);
-        const int scan = keys::scanCodeOf(key);
-        if (scan == keys::cursorUp && chosen > 0) {
-            --chosen;
-        } else if (scan == keys::cursorDown && chosen + 1 < int(list.size())) {
-            ++chosen;
-        } else if (scan != keys::cursorUp && scan != keys::cursorDown) {
-            if (key == keys::characterKey(keys::enter) && list[chosen].x >= 0) {
-                s.cursorX = list[chosen].x;
-                s.cursorY = list[chosen].y;
-            }
-            break;
-        }
+    while (!screen.leaving) {
+        drawFindings(m, screen.list, screen.chosen);
+        runKeyCommand<FindingsScreen>(findingsKeys, screen, waitKey(m, s));
     }
     redrawAll(m, s);
 }

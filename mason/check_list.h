@@ -3,13 +3,17 @@
 #pragma once
 
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
 
-// Up and Down choose a finding, Enter takes the cursor to its cell, any other
-// key goes back to the map.
+// Up and Down choose a finding, Enter takes the cursor to its cell, F1 shows
+// the keys, any other key goes back to the map.
 void showFindings(platform::Machine& m, MasonState& s);
+
+// The findings list's keys, as F1 shows them.
+ScreenHelp findingsHelp();
 
 // A note for the status bar when an edit breaks one of the check's rules
 // (fief_source's, as the check list judges by them): more actor cells than

@@ -12,6 +12,7 @@
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -54,7 +55,42 @@ void drawList(platform::Machine& m, MasonState& s, const ItemUses& uses, int cho
     printPadded(m, 25, 1, platform::textColumns - 1, "Enter tile  PgUp PgDn  U Y undo  Esc");
 }
 
+struct ItemListScreen {
+    platform::Machine& m;
+    MasonState& s;
+    ItemUses uses;
+    int chosen = firstItem;
+    bool leaving = false;
+};
+
+void choose(ItemListScreen& sc, int item) { sc.chosen = std::clamp(item, firstItem, lastItem); }
+void moveChoice(ItemListScreen& sc, const Pressed& k) {
+    const Step step = cursorStep(k.key);
+    choose(sc, sc.chosen + step.dy + step.dx * columnItems);
+}
+void turnPage(ItemListScreen& sc, const Pressed& k) { choose(sc, sc.chosen + (k.index ? pageItems : -pageItems)); }
+void giveTile(ItemListScreen& sc, const Pressed&) {
+    if (const std::optional<int> tile = pickTile(sc.m, sc.s, sc.s.world.items[sc.chosen]))
+        changeItemTile(sc.s, sc.chosen, *tile);
+}
+void undo(ItemListScreen& sc, const Pressed&) { undoStep(sc.s); }
+void redo(ItemListScreen& sc, const Pressed&) { redoStep(sc.s); }
+void help(ItemListScreen& sc, const Pressed&) { showHelp(sc.m, sc.s, itemListHelp()); }
+void back(ItemListScreen& sc, const Pressed&) { sc.leaving = true; }
+
+constexpr KeyCommand<ItemListScreen> itemListKeys[] = {
+    {{cursorKeys}, moveChoice, "choose an item (left and right: the other column)"},
+    {{scan(keys::pageUp), scan(keys::pageDown)}, turnPage, "the page before, after"},
+    {{character(keys::enter), letter('t')}, giveTile, "give the chosen item a tile with the tile picker"},
+    {{letter('u'), character(keys::ctrl('Z'))}, undo, "undo, as on the map"},
+    {{letter('y'), character(keys::ctrl('Y'))}, redo, "redo, as on the map"},
+    {{functionKey(1)}, help, "these keys"},
+    {{character(keys::escape)}, back, "back to the map"},
+};
+
 }  // namespace
+
+ScreenHelp itemListHelp() { return screenHelp<ItemListScreen>("item list", itemListKeys); }
 
 ItemUses itemUses(const MasonState& s) {
     ItemUses uses;
@@ -75,26 +111,14 @@ ItemUses itemUses(const MasonState& s) {
 }
 
 void editItems(platform::Machine& m, MasonState& s) {
-    const ItemUses uses = itemUses(s);
-    int chosen = firstItem;
+    ItemListScreen screen{m, s, itemUses(s)};
     for (;;) {
-        drawList(m, s, uses, chosen);
+        drawList(m, s, screen.uses, screen.chosen);
         const platform::KeyString key = waitKey(m, s);
-        const int scan = keys::scanCodeOf(key);
         s.undo.closeStep();
-        if (key == keys::characterKey(keys::escape)) break;
-        if (scan == keys::cursorUp) --chosen;
-        if (scan == keys::cursorDown) ++chosen;
-        if (scan == keys::cursorLeft) chosen -= columnItems;
-        if (scan == keys::cursorRight) chosen += columnItems;
-        if (scan == keys::pageUp) chosen -= pageItems;
-        if (scan == keys::pageDown) chosen += pageItems;
-        chosen = std::clamp(chosen, firstItem, lastItem);
-        if (key == keys::characterKey(keys::enter) || key == "t" || key == "T")
-            if (const std::optional<int> tile = pickTile(m, s, s.world.items[chosen])) changeItemTile(s, chosen, *tile);
-        if (key == "u" || key == "U" || key == keys::characterKey(keys::ctrl('Z'))) undoStep(s);
-        if (key == "y" || key == "Y" || key == keys::characterKey(keys::ctrl('Y'))) redoStep(s);
+        runKeyCommand<ItemListScreen>(itemListKeys, screen, key);
         s.undo.closeStep();
+        if (screen.leaving) break;
     }
     redrawAll(m, s);
 }

@@ -6,6 +6,7 @@
 #include <bitset>
 
 #include "mason/mason_state.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -21,5 +22,8 @@ ItemUses itemUses(const MasonState& s);
 
 // The list until Escape; each tile given is a step of the one undo history.
 void editItems(platform::Machine& m, MasonState& s);
+
+// The item list's keys, as F1 shows them.
+ScreenHelp itemListHelp();
 
 }  // namespace mason

@@ -3,6 +3,9 @@
 
 #include <vector>
 
+#include "mason/cell_form.h"
+#include "mason/check_list.h"
+#include "mason/item_list.h"
 #include "mason/key_commands.h"
 #include "mason/paint/palette_editor.h"
 #include "mason/paint/tile_painter.h"
@@ -12,7 +15,8 @@
 namespace mason_testing {
 
 inline std::vector<mason::ScreenHelp> everyScreenHelp() {
-    return {mason::mapHelp(), mason::painterHelp(), mason::paletteHelp(), mason::scriptHelp()};
+    return {mason::mapHelp(),     mason::cellFormHelp(), mason::tilePickerHelp(), mason::painterHelp(),
+            mason::paletteHelp(), mason::itemListHelp(), mason::findingsHelp(),   mason::scriptHelp()};
 }
 
 }  // namespace mason_testing

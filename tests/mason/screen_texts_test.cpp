@@ -205,6 +205,15 @@ TEST(ScreenTexts, F1OnEachScreenShowsItsOwnTable) {
              for (;;) mason::runKey(m, s, mason::waitKey(m, s));
          },
          mason::mapHelp},
+        {"mason, the cell form: its keys", mason::runCellForm, mason::cellFormHelp},
+        {"mason, the tile picker: its keys", [](auto& m, auto& s) { mason::pickTile(m, s, 0); }, mason::tilePickerHelp},
+        {"mason, the item list: its keys", mason::editItems, mason::itemListHelp},
+        {"mason, the findings list: its keys",
+         [](auto& m, auto& s) {
+             mason::changeCell(s, 4, 3, {fief::actor, 6, 200, 1});  // a script nobody wrote: a finding
+             mason::showFindings(m, s);
+         },
+         mason::findingsHelp},
         {"mason, the tile painter: its keys", [](auto& m, auto& s) { mason::paintTile(m, s, 3); }, mason::painterHelp},
         {"mason, the palette editor: its keys", mason::editPalette, mason::paletteHelp},
         {"mason, the script editor: its keys", [](auto& m, auto& s) { mason::editScripts(m, s); }, mason::scriptHelp},
