@@ -2,6 +2,7 @@
 // no world, so no world palette, is there yet.
 #include "mason/new_world.h"
 
+#include "mason/screen_draw.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -32,12 +33,9 @@ constexpr const char* hints[] = {
     "Esc leaves without making anything.",
 };
 
-void printRow(platform::Machine& m, int row, std::string_view text, int colour) {
-    m.locateText(row, 1);
+void printRow(platform::Machine& m, int row, std::string_view text, int colour, std::string_view mark = {}) {
     m.setTextColour(colour);
-    std::string line(text);
-    line.resize(platform::textColumns, ' ');
-    m.printText(line, false);
+    printToEdge(m, row, 1, mark, text);
 }
 
 void draw(platform::Machine& m, int chosen) {
@@ -45,9 +43,8 @@ void draw(platform::Machine& m, int chosen) {
     for (int i = 0; i < int(std::size(intro)); ++i) printRow(m, 2 + i, intro[i], bright);
     for (int c = 0; c < int(std::size(choices)); ++c)
         for (int l = 0; l < 2; ++l)
-            printRow(m, firstChoiceRow + c * choiceRows + l,
-                     std::string(c == chosen && l == 0 ? ">" : " ") + choices[c].lines[l],
-                     c == chosen ? bright : plain);
+            printRow(m, firstChoiceRow + c * choiceRows + l, choices[c].lines[l], c == chosen ? bright : plain,
+                     c == chosen && l == 0 ? ">" : " ");
     for (int i = 0; i < int(std::size(hints)); ++i)
         printRow(m, firstChoiceRow + int(std::size(choices)) * choiceRows + 1 + i, hints[i], plain);
 }
