@@ -4,6 +4,7 @@
 #include "mason/actor_numbers.h"
 
 #include "fief/world.h"
+#include "mason/screen_draw.h"
 #include "mason/small_glyphs.h"
 #include "mason/status_bar.h"
 
@@ -27,8 +28,7 @@ void drawActorNumbers(platform::Machine& m, const MasonState& s) {
         if (n == 0 || statusBarCovers(s.barRow, y)) continue;
         const char digits[2] = {char(n >= 10 ? '0' + n / 10 : '0' + n), char('0' + n % 10)};
         const int count = n >= 10 ? 2 : 1, left = x * fief::cellPixels, top = y * fief::cellPixels;
-        m.drawLine(int16_t(left), int16_t(top), int16_t(left + count * smallWidth), int16_t(top + smallHeight),
-                   s.darkColour, platform::solidStyle, platform::filledBoxKind);
+        box(m, left, top, left + count * smallWidth, top + smallHeight, s.darkColour, platform::filledBoxKind);
         for (int d = 0; d < count; ++d)
             for (int row = 0; row < smallHeight; ++row)
                 for (int column = 0; column < smallWidth; ++column)

@@ -98,8 +98,7 @@ void keepCursorShown(ScriptEditor& ed) {
 
 // The margin left of the row of cells at `y`.
 void drawMargin(platform::Machine& m, int y, uint8_t colour) {
-    m.drawLine(0, int16_t(y), margin - 1, int16_t(y + narrowHeight - 1), colour, platform::solidStyle,
-               platform::filledBoxKind);
+    box(m, 0, y, margin - 1, y + narrowHeight - 1, colour, platform::filledBoxKind);
 }
 
 // Page Up and Down move the view with the cursor, so that the cursor keeps
@@ -214,8 +213,8 @@ void drawEditor(platform::Machine& m, const MasonState& s, ScriptEditor& ed) {
     drawStatus(m, s, ed);
     const int below = statusTop + 2 * narrowHeight;
     if (below < platform::screenHeight)
-        m.drawLine(0, int16_t(below), platform::screenWidth - 1, platform::screenHeight - 1, ed.statusPaper,
-                   platform::solidStyle, platform::filledBoxKind);
+        box(m, 0, below, platform::screenWidth - 1, platform::screenHeight - 1, ed.statusPaper,
+            platform::filledBoxKind);
 }
 
 void say(MasonState& s, Edit e, const char* nothing) {
