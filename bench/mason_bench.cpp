@@ -11,6 +11,7 @@
 #include "fief/fief.h"
 #include "fief/frame_loop.h"
 #include "fief/playfield.h"
+#include "fief/source/play_folder.h"
 #include "fief/source/world_dirs.h"
 #include "fief/world_fixture.h"
 #include "host/headless/headless_host.h"
@@ -19,7 +20,6 @@
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/mason.h"
-#include "mason/play_test.h"
 #include "mason/world_folder.h"
 #include "platform/keys.h"
 #include "platform/run_program.h"
@@ -138,10 +138,10 @@ void startAndOneFrame(platform::Machine& m) {
 
 void masonPlayTestStart(benchmark::State& state) {
     Editor e;
-    std::string why;
     for (auto _ : state) {
         const mason::EditedSource edited = mason::editedSource(*e.s);
-        benchmark::DoNotOptimize(mason::playInScratch(e.m, edited.world, startAndOneFrame, why));
+        const fief_source::PlayFolder folder(e.m, fief_source::encodeWorld(edited.world));
+        benchmark::DoNotOptimize(platform::runInside(e.m, startAndOneFrame, fief::moduleName, folder.path()));
     }
 }
 BENCHMARK(masonPlayTestStart)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,8 @@
 
 #include "fief/fief_state.h"
 #include "fief/frame_loop.h"
+#include "fief/playfield.h"
+#include "fief/world.h"
 
 namespace fief {
 
@@ -11,9 +13,13 @@ void runFief(platform::Machine& m) {
     runFiefOn(m, s);
 }
 
-void runFiefOn(platform::Machine& m, FiefState& s) {
+void runFiefOn(platform::Machine& m, FiefState& s, std::optional<SetDown> at) {
     m.declarePadKeys(padKeys());
     startFief(m, s);
+    if (at) {
+        swapActorCell(s, 0);
+        moveLifted(m, s, 0, at->x, at->y);
+    }
     for (;;) {
         runFrame(m, s);
         if (s.exitRequested) break;

@@ -52,15 +52,6 @@ bool matches(const KeyEntry& entry, const platform::KeyString& key) {
     return key == platform::keys::characterKey(entry.character);
 }
 
-// The key of the table's first entry for `action` in the direction (dx, dy).
-platform::KeyString keyFor(KeyAction action, int dx, int dy) {
-    for (const KeyEntry& entry : keyTable)
-        if (entry.action == action && entry.dx == dx && entry.dy == dy)
-            return entry.scanCode >= 0 ? platform::keys::extendedKey(uint8_t(entry.scanCode))
-                                       : platform::keys::characterKey(entry.character);
-    return {};
-}
-
 // Frame step 1: one key, and what the key table makes of it.
 void readKey(platform::Machine& m, FiefState& s) {
     s.key = m.pollKey();
@@ -199,24 +190,6 @@ void movePlayer(platform::Machine& m, FiefState& s) {
 
 }  // namespace
 
-platform::PadKeyTable padKeys() {
-    using platform::PadButton;
-    platform::PadKeyTable table;
-    const struct {
-        PadButton button;
-        KeyAction action;
-        int dx, dy;
-    } buttons[] = {
-        {PadButton::up, KeyAction::step, 0, -1},       {PadButton::down, KeyAction::step, 0, 1},
-        {PadButton::left, KeyAction::step, -1, 0},     {PadButton::right, KeyAction::step, 1, 0},
-        {PadButton::top, KeyAction::fire, 0, -1},      {PadButton::bottom, KeyAction::fire, 0, 1},
-        {PadButton::leftFace, KeyAction::fire, -1, 0}, {PadButton::rightFace, KeyAction::fire, 1, 0},
-        {PadButton::start, KeyAction::pause, 0, 0},    {PadButton::back, KeyAction::stop, 0, 0},
-    };
-    for (const auto& b : buttons) table[int(b.button)] = keyFor(b.action, b.dx, b.dy);
-    return table;
-}
-
 void startFief(platform::Machine& m, FiefState& s) {
     m.seedRandom(m.clockSeconds());
     loadWorld(m, s);
@@ -242,6 +215,39 @@ void runFrame(platform::Machine& m, FiefState& s) {
     moveShots(m, s);
     runActors(m, s);
     cyclePalette(m, s);
+}
+
+// Below the frame's steps: a report's address comes from its line (platform/error.h), so
+// theirs stay as they were.
+namespace {
+
+// The key of the table's first entry for `action` in the direction (dx, dy).
+platform::KeyString keyFor(KeyAction action, int dx, int dy) {
+    for (const KeyEntry& entry : keyTable)
+        if (entry.action == action && entry.dx == dx && entry.dy == dy)
+            return entry.scanCode >= 0 ? platform::keys::extendedKey(uint8_t(entry.scanCode))
+                                       : platform::keys::characterKey(entry.character);
+    return {};
+}
+
+}  // namespace
+
+platform::PadKeyTable padKeys() {
+    using platform::PadButton;
+    platform::PadKeyTable table;
+    const struct {
+        PadButton button;
+        KeyAction action;
+        int dx, dy;
+    } buttons[] = {
+        {PadButton::up, KeyAction::step, 0, -1},       {PadButton::down, KeyAction::step, 0, 1},
+        {PadButton::left, KeyAction::step, -1, 0},     {PadButton::right, KeyAction::step, 1, 0},
+        {PadButton::top, KeyAction::fire, 0, -1},      {PadButton::bottom, KeyAction::fire, 0, 1},
+        {PadButton::leftFace, KeyAction::fire, -1, 0}, {PadButton::rightFace, KeyAction::fire, 1, 0},
+        {PadButton::start, KeyAction::pause, 0, 0},    {PadButton::back, KeyAction::stop, 0, 0},
+    };
+    for (const auto& b : buttons) table[int(b.button)] = keyFor(b.action, b.dx, b.dy);
+    return table;
 }
 
 }  // namespace fief

@@ -13,7 +13,7 @@
 #include "mason/modal_screens.h"
 #include "mason/paint/palette_editor.h"
 #include "mason/paint/tile_painter.h"
-#include "mason/play_test.h"
+#include "mason/play_world.h"
 #include "mason/screen_draw.h"
 #include "mason/screen_keys.h"
 #include "mason/script/script_editor.h"

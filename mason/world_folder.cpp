@@ -279,8 +279,7 @@ Saving saveWorld(MasonState& s, bool overwrite) {
     fief_source::WorldFiles built;
     if (errors == 0) {
         built = fief_source::encodeWorld(edited.world);
-        for (int f = 0; f < 4; ++f) files.push_back({fief_source::imageFileNames[f], built.images[f]});
-        files.push_back({fief_source::scriptFileName, built.scripts});
+        for (const auto& [name, bytes] : fief_source::namedWorldFiles(built)) files.push_back({name, *bytes});
     }
     try {
         platform::writeWholeFiles(files);

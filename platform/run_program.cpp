@@ -3,10 +3,6 @@
 // state aside and gives the inner program a fresh one.
 #include "platform/run_program.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -14,6 +10,7 @@
 #include <optional>
 
 #include "platform/file_writer.h"
+#include "platform/working_folder.h"
 
 namespace platform {
 
@@ -59,27 +56,6 @@ RunOutcome runToOutcome(Machine& m, const std::function<void(Machine&)>& program
     if (std::optional<MachineError> failure = runToFailure(m, program, outcome)) outcome = reportFailure(m, *failure);
     return outcome;
 }
-
-// The current directory for the life of the object, and the previous one
-// back afterwards (by descriptor, so a renamed path does not matter).
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::string& folder) : previous_(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-        if (previous_ < 0 || ::chdir(folder.c_str()) != 0) error_ = errno;
-    }
-    ~WorkingFolder() {
-        if (previous_ < 0) return;
-        if (error_ == 0 && ::fchdir(previous_) != 0) std::perror("cannot return to the working directory");
-        ::close(previous_);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-    int error() const { return error_; }
-
-private:
-    int previous_;
-    int error_ = 0;
-};
 
 }  // namespace
 

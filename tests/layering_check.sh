@@ -4,8 +4,7 @@
 # environment or the system clock (the host is the only way to time, and the
 # programs take no configuration; the system's temporary folder, which the
 # environment names, comes from the host too); the machine includes nothing of the hosts,
-# and a program only in its main.cpp (and fief's world render, which runs the
-# game under the headless host for fief-world); the programs change the machine only
+# and a program only in its main.cpp; the programs change the machine only
 # through its operations, never through the hosts' or the tests' access to its
 # state; a host includes no other host's folder (what they share is in
 # host/common, which includes none), nothing under host/ includes tools/, and
@@ -33,7 +32,7 @@ if [ -n "$reads" ]; then
 fi
 
 hosts=$(grep -rnE '#include *[<"]host/' --include='*.cpp' --include='*.h' platform fief limner rove mason 2>/dev/null \
-        | grep -vE '^(fief|limner|rove|mason)/main\.cpp:|^fief/source/world_render\.cpp:' || true)
+        | grep -vE '^(fief|limner|rove|mason)/main\.cpp:' || true)
 if [ -n "$hosts" ]; then
   echo "The machine, or a program outside its main.cpp, includes a host header:"; echo "$hosts"; status=1
 fi

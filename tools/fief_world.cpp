@@ -20,7 +20,6 @@
 #include "fief/source/world_check.h"
 #include "fief/source/world_dirs.h"
 #include "fief/source/world_pack.h"
-#include "fief/source/world_render.h"
 #include "fief/source/world_site.h"
 #include "fief/source/world_source.h"
 #include "host/common/key_script.h"
@@ -137,7 +136,7 @@ int palette(const fs::path& before, const fs::path& edited, const fs::path& out)
 }
 
 int render(const fs::path& worldDir, const fs::path& png, int scale) {
-    writeFileReplacing(png, renderWorld(worldDir, scale));
+    writeFileReplacing(png, world_play::renderWorld(worldDir, scale));
     return clean;
 }
 

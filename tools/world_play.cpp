@@ -1,21 +1,19 @@
-// Playing a world in a scratch folder under the headless host.
+// Playing a world under the headless host: in a play folder of its own for
+// a recorded play, in the world's own folder for its first picture.
 #include "tools/world_play.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
-#include "fief/fief.h"
 #include "fief/fief_state.h"
+#include "fief/source/play_folder.h"
 #include "fief/source/world_dirs.h"
+#include "host/common/picture.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/snapshot.h"
-#include "platform/run_program.h"
+#include "platform/error.h"
+#include "platform/png_image.h"
 
 namespace world_play {
 
@@ -27,33 +25,7 @@ namespace fs = std::filesystem;
 // the exit after its last key.
 constexpr int idleAfterScript = 1000;
 
-// A folder of its own for the run, made and entered, left and removed again.
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "fief-world-play-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a scratch folder: " + std::string(std::strerror(errno)));
-        path_ = pattern;
-        std::error_code error;
-        previous_ = fs::current_path(error);
-        if (error || ::chdir(path_.c_str()) != 0) {
-            fs::remove_all(path_, error);
-            throw std::runtime_error("cannot enter the scratch folder " + path_.string());
-        }
-    }
-    ~ScratchFolder() {
-        if (::chdir(previous_.c_str()) != 0) std::perror("fief-world: cannot return to the first directory");
-        std::error_code error;
-        fs::remove_all(path_, error);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_, previous_;
-};
+constexpr char renderModule[] = "FIEFWRLD";
 
 PlayEnd endOf(const platform::RunOutcome& outcome, const fief::FiefState& s) {
     switch (outcome.kind) {
@@ -73,19 +45,37 @@ PlayResult playWorld(const fief_source::WorldFiles& world, host::KeyScript scrip
     std::error_code error;
     fs::create_directories(outDir, error);
     if (error || !fs::is_directory(outDir)) throw std::runtime_error(out.string() + ": cannot make the folder");
-    ScratchFolder scratch;
-    fief_source::writeWorldFiles(scratch.path(), world);
 
     host::HeadlessHost host(std::move(script), {0, idleAfterScript, outDir});
     platform::Machine m(host, fief::moduleName);
+    const fief_source::PlayFolder folder(m, world);
+    if (folder.path().empty()) throw std::runtime_error("cannot play the world: " + folder.why());
     fief::FiefState s;
-    const platform::RunOutcome outcome =
-        platform::runProgram(m, [&s](platform::Machine& machine) { fief::runFiefOn(machine, s); });
+    const platform::RunOutcome outcome = fief_source::playWhole(m, s, folder.path());
     if (host.failure()) throw std::runtime_error(*host.failure());
     host::writeSnapshot(m, outDir, finalName);
     const PlayEnd end = endOf(outcome, s);
     const std::string detail = outcome.detail.empty() ? "" : " (" + outcome.detail + ")";
     return {end, end == PlayEnd::error ? outcome.message + detail : "", host.frames()};
+}
+
+fief_source::Bytes renderWorld(const fs::path& dir, int scale) {
+    host::HeadlessHost host(host::KeyScript{}, host::HeadlessSettings{});
+    platform::Machine m(host, renderModule);
+    fief::FiefState s;
+    try {
+        fief_source::startIn(m, s, dir.string());
+    } catch (const platform::MachineError& e) {
+        throw std::runtime_error(dir.string() + ": fief refuses the world: " + e.message +
+                                 (e.detail.empty() ? "" : " (" + e.detail + ")"));
+    }
+    std::vector<uint32_t> rgb(platform::screenWidth * platform::screenHeight);
+    host::pictureToRgb(m, rgb.data());
+    try {
+        return platform::encodeRgbPng(platform::screenWidth, platform::screenHeight, rgb, scale);
+    } catch (const platform::PngError& error) {
+        throw std::runtime_error(std::string("cannot encode the PNG: ") + error.what());
+    }
 }
 
 std::string_view endName(PlayEnd end) {

@@ -1,5 +1,6 @@
-// A world's regression test: fief plays a world headless from a key script,
-// and the play is told by how the world ended and after how many frames.
+// A world played headless: its regression test, where fief plays it from a
+// key script and the play is told by how the world ended and after how many
+// frames, and the picture fief first shows of it.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,11 @@ struct PlayResult {
 // Throws std::runtime_error when the folder cannot be made or a picture written.
 PlayResult playWorld(const fief_source::WorldFiles& world, host::KeyScript script, const std::filesystem::path& out,
                      const std::string& finalName);
+
+// Loads the world in `dir` the way fief does (so a world fief refuses is
+// refused here with its message) and returns a PNG of its first picture, 320
+// × 200 pixels, each enlarged to scale × scale. Throws std::runtime_error.
+fief_source::Bytes renderWorld(const std::filesystem::path& dir, int scale);
 
 // "exit", "gameover", "stop", "error", "keys used up"
 std::string_view endName(PlayEnd end);

@@ -94,13 +94,15 @@ WorldFiles readWorldFiles(const fs::path& dir) {
     return files;
 }
 
-void writeWorldFiles(const fs::path& dir, const WorldFiles& files) {
-    writeFilesTogether(dir, {{imageFileNames[paletteFile], &files.images[paletteFile]},
-                             {imageFileNames[tileFile], &files.images[tileFile]},
-                             {imageFileNames[itemFile], &files.images[itemFile]},
-                             {scriptFileName, &files.scripts},
-                             {imageFileNames[mapFile], &files.images[mapFile]}});
+NamedFiles namedWorldFiles(const WorldFiles& files) {
+    return {{imageFileNames[paletteFile], &files.images[paletteFile]},
+            {imageFileNames[tileFile], &files.images[tileFile]},
+            {imageFileNames[itemFile], &files.images[itemFile]},
+            {scriptFileName, &files.scripts},
+            {imageFileNames[mapFile], &files.images[mapFile]}};
 }
+
+void writeWorldFiles(const fs::path& dir, const WorldFiles& files) { writeFilesTogether(dir, namedWorldFiles(files)); }
 
 SourceFiles readSourceFiles(const fs::path& dir) {
     std::error_code ec;

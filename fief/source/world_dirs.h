@@ -31,6 +31,9 @@ bool isWorldDirectory(const std::filesystem::path& dir);  // holds WORLD.000
 
 WorldFiles readWorldFiles(const std::filesystem::path& dir);
 void writeWorldFiles(const std::filesystem::path& dir, const WorldFiles& files);
+// The five files of a world by name, in the order they are saved: the map
+// last, since a folder holding WORLD.000 is taken for a world.
+NamedFiles namedWorldFiles(const WorldFiles& files);
 
 // The source files that exist in `dir` (tiles.png, map.txt, items.txt, scripts.txt, raw.txt).
 SourceFiles readSourceFiles(const std::filesystem::path& dir);

@@ -10,7 +10,7 @@
 #include "mason/editing.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
-#include "mason/play_test.h"
+#include "mason/play_world.h"
 #include "mason/screen_draw.h"
 #include "mason/screen_keys.h"
 #include "mason/script/box_preview.h"

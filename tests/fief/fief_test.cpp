@@ -67,6 +67,20 @@ TEST_F(FiefRun, StartsOnABlackTableFadesInAndEndsAfterTheExitFrame) {
     EXPECT_EQ(pixel(31, 19), fief_testing::floorTile);
 }
 
+// An editor's play from a cell: the player is set down there once the world
+// is shown, and its start is left as floor, as a portal leaves it.
+TEST_F(FiefRun, APlayerSetDownStartsWhereItWasPut) {
+    fief_testing::writeWorldFiles(dir.path(), world);
+    host.idleAllowed = 2;
+    FiefState played;
+    platform::runProgram(m, [&](platform::Machine& machine) { runFiefOn(machine, played, SetDown{6, 4}); });
+    const auto pixel = [&](int x, int y) { return m.picture()[(10 * y + 5) * platform::screenWidth + 10 * x + 5]; };
+    EXPECT_EQ(pixel(6, 4), playerTile);
+    EXPECT_EQ(pixel(playerStartX, playerStartY), fief_testing::floorTile);
+    EXPECT_EQ(played.actorX[0], 6);
+    EXPECT_EQ(played.actorY[0], 4);
+}
+
 // A folder without a world is told what fief wants, in one line before the
 // report of the missing file; a folder that holds part of a world gets the
 // report alone, which names the file that is missing.

@@ -13,7 +13,7 @@
 #include "mason/editing.h"
 #include "mason/item_list.h"
 #include "mason/modal_screens.h"
-#include "mason/play_test.h"
+#include "mason/play_world.h"
 #include "mason/script/script_editor.h"
 #include "mason/status_bar.h"
 #include "platform/keys.h"
