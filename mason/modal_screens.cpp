@@ -19,14 +19,13 @@ constexpr int defaultTextColour = 15;             // white in the colour table a
 constexpr int pageRows = platform::textRows - 2;  // a title row above, a hint row below
 constexpr char moreHint[] = "any key: the next page, Esc: back";
 constexpr char closeHint[] = "any key: back";
-constexpr char leaveQuestion[] = "Unsaved: Y save+leave, N leave, Esc stay";
+constexpr char leaveQuestion[] = "Unsaved: ";  // and the keys
 constexpr char changedTitle[] = "Changed on disk by someone else";
 constexpr const char* changedChoices[] = {
     "R: read the folder again; the changes made here since the last save are dropped.",
     "O: save what is here over it; the changes made on disk are lost.",
     "Esc: save nothing for now.",
 };
-constexpr char changedHint[] = "R reload, O overwrite, Esc cancel";
 constexpr char notSavedChanged[] = "not saved: changed on disk";
 
 void showPages(platform::Machine& m, MasonState& s, std::string_view title, const std::vector<std::string>& rows) {
@@ -40,6 +39,57 @@ void showPages(platform::Machine& m, MasonState& s, std::string_view title, cons
         if (waitKey(m, s) == platform::keys::characterKey(platform::keys::escape)) return;
     }
 }
+
+// A source file changed on disk since this mason read or wrote it.
+struct ChangedQuestion {
+    platform::Machine& m;
+    MasonState& s;
+    Saving saving;
+    bool answered = false;
+};
+
+void reload(ChangedQuestion& q, const Pressed&) {
+    q.saving = {false, reloadWorld(q.s), {}};
+    q.answered = true;
+}
+void overwrite(ChangedQuestion& q, const Pressed&) {
+    q.saving = saveWorld(q.s, true);
+    q.answered = true;
+}
+void saveNothing(ChangedQuestion& q, const Pressed&) {
+    q.saving = {false, notSavedChanged, {}};
+    q.answered = true;
+}
+
+constexpr KeyCommand<ChangedQuestion> changedKeys[] = {
+    {{letter('r')}, reload, "reload"},
+    {{letter('o')}, overwrite, "overwrite"},
+    {{character(platform::keys::escape)}, saveNothing, "cancel"},
+};
+
+// Escape on the map with unsaved changes.
+struct LeaveQuestion {
+    platform::Machine& m;
+    MasonState& s;
+    std::optional<bool> leave = std::nullopt;
+};
+
+void saveAndLeave(LeaveQuestion& q, const Pressed&) {
+    const Saving saving = saveAsking(q.m, q.s);
+    q.s.message.assign(saving.message);
+    q.leave = saving.sourceSaved;
+}
+void leaveUnsaved(LeaveQuestion& q, const Pressed&) { q.leave = true; }
+void stay(LeaveQuestion& q, const Pressed&) {
+    q.s.message.clear();
+    q.leave = false;
+}
+
+constexpr KeyCommand<LeaveQuestion> leaveKeys[] = {
+    {{letter('y')}, saveAndLeave, "save+leave"},
+    {{letter('n')}, leaveUnsaved, "leave"},
+    {{character(platform::keys::escape)}, stay, "stay"},
+};
 
 }  // namespace
 
@@ -71,9 +121,9 @@ void showHelp(platform::Machine& m, MasonState& s, const ScreenHelp& help) {
 }
 
 Saving saveAsking(platform::Machine& m, MasonState& s) {
-    Saving saving = saveWorld(s);
-    if (saving.changedOnDisk.empty()) return saving;
-    std::vector<std::string> rows = wrapText(platform::screenText(saving.message), width);
+    ChangedQuestion q{m, s, saveWorld(s)};
+    if (q.saving.changedOnDisk.empty()) return q.saving;
+    std::vector<std::string> rows = wrapText(platform::screenText(q.saving.message), width);
     rows.push_back("");
     for (const char* line : changedChoices)
         for (std::string& row : wrapText(platform::screenText(line), width)) rows.push_back(std::move(row));
@@ -81,44 +131,23 @@ Saving saveAsking(platform::Machine& m, MasonState& s) {
     printToEdge(m, 1, 1, changedTitle);
     for (int r = 0; r < pageRows; ++r)
         printToEdge(m, r + 2, 1, r < int(rows.size()) ? std::string_view(rows[size_t(r)]) : "");
-    printToEdge(m, platform::textRows, 1, changedHint);
-    for (;;) {
-        const platform::KeyString key = waitKey(m, s);
-        if (key == "r" || key == "R") {
-            saving = {false, reloadWorld(s), {}};
-            break;
-        }
-        if (key == "o" || key == "O") {
-            saving = saveWorld(s, true);
-            break;
-        }
-        if (key == platform::keys::characterKey(platform::keys::escape)) {
-            saving = {false, notSavedChanged, {}};
-            break;
-        }
-    }
+    platform::Text hint;
+    appendHints<ChangedQuestion>(hint, changedKeys);
+    printToEdge(m, platform::textRows, 1, hint);
+    while (!q.answered) runKeyCommand<ChangedQuestion>(changedKeys, q, waitKey(m, s));
     redrawAll(m, s);
-    return saving;
+    return q.saving;
 }
 
 void saveAndSay(platform::Machine& m, MasonState& s) { s.message.assign(saveAsking(m, s).message); }
 
 bool askToLeave(platform::Machine& m, MasonState& s) {
     s.message.assign(leaveQuestion);
+    appendHints<LeaveQuestion>(s.message, leaveKeys);
     redrawChanged(m, s);
-    for (;;) {
-        const platform::KeyString key = waitKey(m, s);
-        if (key == "y" || key == "Y") {
-            const Saving saving = saveAsking(m, s);
-            s.message.assign(saving.message);
-            return saving.sourceSaved;
-        }
-        if (key == "n" || key == "N") return true;
-        if (key == platform::keys::characterKey(platform::keys::escape)) {
-            s.message.clear();
-            return false;
-        }
-    }
+    LeaveQuestion q{m, s};
+    while (!q.leave) runKeyCommand<LeaveQuestion>(leaveKeys, q, waitKey(m, s));
+    return *q.leave;
 }
 
 }  // namespace mason

@@ -3,6 +3,7 @@
 #include "mason/new_world.h"
 
 #include "mason/screen_draw.h"
+#include "mason/screen_keys.h"
 #include "platform/keys.h"
 
 namespace mason {
@@ -20,12 +21,11 @@ constexpr const char* intro[] = {
 };
 struct Choice {
     NewWorld kind;
-    char key;
     const char* lines[2];
 };
 constexpr Choice choices[] = {
-    {NewWorld::empty, 'e', {"E  an empty world: walls, floor and", "   one actor who says hello"}},
-    {NewWorld::demo, 'd', {"D  a copy of the demo world, to take", "   apart and change"}},
+    {NewWorld::empty, {"E  an empty world: walls, floor and", "   one actor who says hello"}},
+    {NewWorld::demo, {"D  a copy of the demo world, to take", "   apart and change"}},
 };
 constexpr int firstChoiceRow = 6, choiceRows = 3;  // two lines and a blank each
 constexpr const char* hints[] = {
@@ -57,7 +57,37 @@ int choiceAt(int y) {
     return -1;
 }
 
+struct Question {
+    int chosen = 0;
+    std::optional<NewWorld> made = std::nullopt;
+    bool answered = false;
+};
+
+void otherChoice(Question& q, const Pressed&) { q.chosen = 1 - q.chosen; }
+void take(Question& q, int choice) {
+    q.made = choices[choice].kind;
+    q.answered = true;
+}
+void takeChosen(Question& q, const Pressed&) { take(q, q.chosen); }
+void takeByLetter(Question& q, const Pressed& k) { take(q, k.index); }  // E, D: the choices in their order
+void makeNothing(Question& q, const Pressed&) { q.answered = true; }
+
+constexpr KeyCommand<Question> questionKeys[] = {
+    {{scan(keys::cursorUp), scan(keys::cursorDown)}, otherChoice, "the other choice"},
+    {{character(keys::enter)}, takeChosen, "begin the world as the choice marked"},
+    {{letter('e'), letter('d')}, takeByLetter, "begin it as an empty world, as a copy of the demo world"},
+    {{character(keys::escape)}, makeNothing, "leave, making nothing"},
+    {{windowClosed}, makeNothing, "as Escape"},
+};
+
+constexpr PointerHelp questionPointer[] = {
+    {"over", "the pointer over a choice", "mark it"},
+    {"click", "a click on a choice (either button)", "begin the world as that choice"},
+};
+
 }  // namespace
+
+ScreenHelp newWorldHelp() { return screenHelp<Question>("new world", questionKeys, questionPointer); }
 
 fief_source::SourceFiles newWorldSource(NewWorld kind) {
     fief_source::SourceFiles files;
@@ -70,29 +100,25 @@ fief_source::SourceFiles newWorldSource(NewWorld kind) {
 
 std::optional<NewWorld> askNewWorld(platform::Machine& m) {
     m.setScreenMode(platform::graphicsMode);
-    int chosen = 0;
-    for (;;) {
-        draw(m, chosen);
+    Question q;
+    while (!q.answered) {
+        draw(m, q.chosen);
         platform::KeyString key;
         while ((key = m.pollKey()).empty()) {
             while (const std::optional<platform::PointerEvent> e = m.pollPointer()) {
                 const int under = choiceAt(e->y);
                 if (under < 0) continue;
                 if (e->kind == platform::PointerEvent::press) return choices[under].kind;
-                if (under != chosen) {
-                    chosen = under;
-                    draw(m, chosen);
+                if (under != q.chosen) {
+                    q.chosen = under;
+                    draw(m, q.chosen);
                 }
             }
             m.paceFrame();
         }
-        const int scan = keys::scanCodeOf(key);
-        if (key == keys::characterKey(keys::escape) || scan == keys::closeRequestScan) return std::nullopt;
-        if (key == keys::characterKey(keys::enter)) return choices[chosen].kind;
-        if (scan == keys::cursorUp || scan == keys::cursorDown) chosen = 1 - chosen;
-        for (const Choice& c : choices)
-            if (key.size() == 1 && (key[0] == c.key || key[0] == c.key - 'a' + 'A')) return c.kind;
+        runKeyCommand<Question>(questionKeys, q, key);
     }
+    return q.made;
 }
 
 }  // namespace mason

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fief/source/world_source.h"
+#include "mason/screen_keys.h"
 #include "platform/machine.h"
 
 namespace mason {
@@ -32,5 +33,8 @@ fief_source::SourceFiles newWorldSource(NewWorld kind);
 // and Enter, or a click on a choice. None when Escape (or the window's
 // closing) leaves without making either. The screen mode is set first.
 std::optional<NewWorld> askNewWorld(platform::Machine& m);
+
+// The question's keys, as the docs list them.
+ScreenHelp newWorldHelp();
 
 }  // namespace mason

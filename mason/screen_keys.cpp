@@ -108,6 +108,16 @@ std::string keyNames(const Keys& keys, bool full) {
     return out;
 }
 
+void appendHint(platform::Text& out, const Keys& keys, std::string_view help) {
+    for (const Key k : keys.key) {
+        if (k.kind == Key::none || (k.kind == Key::scan && k.code == keys::closeRequestScan)) continue;
+        if (!out.empty() && out.back() != ' ') out.append(", ");
+        appendName(out, k, false);
+        out.append(" ").append(help);
+        return;
+    }
+}
+
 Step cursorStep(const platform::KeyString& key) {
     switch (keys::scanCodeOf(key)) {
         case keys::cursorLeft: return {-1, 0};

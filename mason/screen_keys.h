@@ -106,6 +106,15 @@ ScreenHelp screenHelp(std::string_view name, std::span<const KeyCommand<Screen>>
     return help;
 }
 
+// A question's hint, "Y save+leave, N leave, Esc stay": each entry's first
+// key (the window's closing is no key to name) and its help, appended to `out`
+// without allocating.
+void appendHint(platform::Text& out, const Keys& keys, std::string_view help);
+template <class Screen>
+void appendHints(platform::Text& out, std::span<const KeyCommand<Screen>> table) {
+    for (const KeyCommand<Screen>& c : table) appendHint(out, c.keys, c.help);
+}
+
 inline constexpr int helpKeyWidth = 11;  // the keys' column on the help screen
 
 // The help screen's rows: each line's short key names in the key column, its

@@ -259,34 +259,55 @@ void typeTab(MasonState& s) {
     say(s, t.type(std::string_view("    ", size_t(tabWidth - column % tabWidth))), nullptr);
 }
 
-// The search text asked for on the status line: Enter searches, Escape does
-// not. The last text searched for stands there selected: typing replaces it,
-// Backspace clears it, any other key keeps it to be changed. False when the
-// window was closed meanwhile.
+// The search text asked for on the status line. The last text searched for
+// stands there selected: typing replaces it, Backspace clears it, any other
+// key keeps it to be changed.
+struct FindPrompt {
+    platform::Text& search;
+    bool selected;
+    enum { asking, toFind, cancelled, closed } outcome = asking;
+};
+
+void findIt(FindPrompt& f, const Pressed&) { f.outcome = FindPrompt::toFind; }
+void cancel(FindPrompt& f, const Pressed&) { f.outcome = FindPrompt::cancelled; }
+void closedMeanwhile(FindPrompt& f, const Pressed&) { f.outcome = FindPrompt::closed; }
+void eraseOne(FindPrompt& f, const Pressed&) {
+    if (f.selected)
+        f.search.clear();
+    else if (!f.search.empty())
+        f.search.pop_back();
+}
+void typeOne(FindPrompt& f, const Pressed& k) {
+    if (f.selected) f.search.clear();
+    if (f.search.size() < searchRoom) f.search.push_back(k.key[0]);
+}
+
+constexpr KeyCommand<FindPrompt> findKeys[] = {
+    {{character(keys::enter)}, findIt, "find the text from the cursor on (from the start again after the end)"},
+    {{character(keys::escape)}, cancel, "find nothing"},
+    {{printableKeys}, typeOne, "type it (over the text selected)"},
+    {{character(keys::backspace)}, eraseOne, "erase the last character (all of the text selected)"},
+    {{windowClosed}, closedMeanwhile, "back to the map, which asks what to do with unsaved changes"},
+};
+
+// Ctrl+F asks for the text, Ctrl+G finds the last one again (or asks when
+// there is none). False when the window was closed meanwhile.
 bool askAndFind(platform::Machine& m, MasonState& s, bool ask) {
     ScriptEditor& ed = editorOf(s);
     if (ask || ed.search.empty()) {
-        bool selected = !ed.search.empty();
-        for (;;) {
+        FindPrompt f{ed.search, !ed.search.empty()};
+        while (f.outcome == FindPrompt::asking) {
             char prompt[80];
             std::snprintf(prompt, sizeof prompt, "%s%s_", findPrompt, ed.search.c_str());
             drawStatusRow(m, ed, 1, prompt);
-            if (selected)
+            if (f.selected)
                 drawNarrowText(m, margin + int(sizeof findPrompt - 1) * narrowWidth, statusTop + narrowHeight,
                                ed.search, ed.ink, ed.blockPaper);
-            const platform::KeyString key = waitKey(m, s);
-            if (keys::scanCodeOf(key) == keys::closeRequestScan) return false;
-            if (key == keys::characterKey(keys::escape)) return true;
-            if (key == keys::characterKey(keys::enter)) break;
-            const bool typed = key.size() == 1 && uint8_t(key[0]) >= ' ' && key[0] != 127;
-            const bool erased = key == keys::characterKey(keys::backspace);
-            if (selected && (typed || erased))
-                ed.search.clear();
-            else if (erased && !ed.search.empty())
-                ed.search.pop_back();
-            if (typed && ed.search.size() < searchRoom) ed.search.push_back(key[0]);
-            selected = false;
+            runKeyCommand<FindPrompt>(findKeys, f, waitKey(m, s));
+            f.selected = false;
         }
+        if (f.outcome == FindPrompt::closed) return false;
+        if (f.outcome == FindPrompt::cancelled) return true;
     }
     switch (ed.text.find(ed.search)) {
         case Found::found: break;
@@ -316,20 +337,40 @@ void preview(platform::Machine& m, MasonState& s) {
         s.message.assign(notPreviewable);
 }
 
-// Y or N on the status bar of the map; none when the window was closed.
+// Y or N on the status bar of the map.
+struct AddQuestion {
+    MasonState& s;
+    std::optional<bool> add = std::nullopt;  // none when the window was closed
+    bool answered = false;
+};
+
+void addIt(AddQuestion& q, const Pressed&) {
+    q.s.message.clear();
+    q.add = true;
+    q.answered = true;
+}
+void addNothing(AddQuestion& q, const Pressed&) {
+    q.s.message.clear();
+    q.add = false;
+    q.answered = true;
+}
+void closedMeanwhile(AddQuestion& q, const Pressed&) { q.answered = true; }
+
+constexpr KeyCommand<AddQuestion> addKeys[] = {
+    {{letter('y')}, addIt, "adds"},
+    {{letter('n'), character(keys::escape)}, addNothing, "not"},
+    {{windowClosed}, closedMeanwhile, "none: the map's leaving question follows"},
+};
+
 std::optional<bool> askToAddScript(platform::Machine& m, MasonState& s, int n) {
-    char question[64];
-    std::snprintf(question, sizeof question, "no script %d yet: add it? Y adds, N not", n);
+    char question[40];
+    std::snprintf(question, sizeof question, "no script %d yet: add it? ", n);
     s.message.assign(question);
+    appendHints<AddQuestion>(s.message, addKeys);
     redrawChanged(m, s);
-    for (;;) {
-        const platform::KeyString key = waitKey(m, s);
-        if (keys::scanCodeOf(key) == keys::closeRequestScan) return std::nullopt;
-        s.message.clear();
-        if (key == "y" || key == "Y") return true;
-        if (key == "n" || key == "N" || key == keys::characterKey(keys::escape)) return false;
-        s.message.assign(question);
-    }
+    AddQuestion q{s};
+    while (!q.answered) runKeyCommand<AddQuestion>(addKeys, q, waitKey(m, s));
+    return q.add;
 }
 
 // Script n at the end of the text, in the text's own line ends, after a
@@ -481,6 +522,7 @@ KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::Key
 }
 
 ScreenHelp scriptHelp() { return screenHelp<ScriptScreen>("script editor", scriptKeys, scriptPointer); }
+ScreenHelp findPromptHelp() { return screenHelp<FindPrompt>("find prompt", findKeys); }
 
 void runScriptPointer(MasonState& s, const platform::PointerEvent& e) {
     using platform::PointerEvent;

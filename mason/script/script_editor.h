@@ -62,8 +62,10 @@ bool editScriptsFromMap(platform::Machine& m, MasonState& s);
 enum class KeyOutcome { stay, leave, windowClosed };
 KeyOutcome runScriptKey(platform::Machine& m, MasonState& s, const platform::KeyString& key);
 
-// The script editor's keys and pointer, as F1 shows them.
+// The script editor's keys and pointer, as F1 shows them, and those of its
+// Ctrl+F prompt, as the docs list them.
 ScreenHelp scriptHelp();
+ScreenHelp findPromptHelp();
 
 // One pointer event on the editor's screen: a click places the cursor, a
 // drag marks a block from where the button went down.

@@ -96,7 +96,7 @@ TEST(LibraryTexts, ReadersAssemblerAndCheckMessagesReachTheScreenAsItsOwn) {
 // mason's own texts: the help's keys and their descriptions, the cell kinds'
 // notes.
 TEST(LibraryTexts, MasonsOwnTextsReachTheScreenAsItsOwn) {
-    for (const mason::ScreenHelp& screen : mason_testing::everyScreenHelp()) {
+    for (const mason::ScreenHelp& screen : mason_testing::everyHelp()) {
         for (const mason::ScreenHelp::Line& line : screen.keys) {
             EXPECT_EQ(screenFault(mason::keyNames(line.keys, false)), "");
             EXPECT_EQ(screenFault(std::string(line.help)), "");

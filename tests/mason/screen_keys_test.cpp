@@ -43,7 +43,7 @@ std::string shown(const platform::KeyString& key) {
 // Two entries taking one key would leave the second's help a lie; only the
 // last "any other key" entry takes what the others leave.
 TEST(ScreenKeys, EachKeyOfAScreenIsTakenByOneEntry) {
-    for (const ScreenHelp& screen : mason_testing::everyScreenHelp())
+    for (const ScreenHelp& screen : mason_testing::everyHelp())
         for (const platform::KeyString& key : everyKey()) {
             std::vector<std::string> takers;
             for (const ScreenHelp::Line& line : screen.keys)
@@ -54,20 +54,23 @@ TEST(ScreenKeys, EachKeyOfAScreenIsTakenByOneEntry) {
         }
 }
 
-// Each entry names its keys and says what they do, in the help's key column.
+// Each entry names its keys and says what they do, in the help's key column;
+// each screen that shows its help has F1 for it.
 TEST(ScreenKeys, EveryEntryIsNamedAndToldInTheKeyColumn) {
-    for (const ScreenHelp& screen : mason_testing::everyScreenHelp()) {
-        bool f1 = false;
+    for (const ScreenHelp& screen : mason_testing::everyHelp()) {
         for (const ScreenHelp::Line& line : screen.keys) {
             const std::string names = mason::keyNames(line.keys, false);
             EXPECT_FALSE(names.empty()) << screen.name << ": an entry without keys: " << line.help;
             EXPECT_LT(names.size(), size_t(mason::helpKeyWidth)) << screen.name << ": " << names;
             EXPECT_FALSE(line.help.empty()) << screen.name << ": " << names;
-            f1 |= line.keys.indexOf(keys::extendedKey(keys::functionKeyScan(1))) >= 0;
         }
-        EXPECT_TRUE(f1) << screen.name << " has no F1";
         for (const mason::PointerHelp& p : screen.pointer) EXPECT_LT(p.name.size(), size_t(mason::helpKeyWidth));
     }
+    const platform::KeyString f1 = keys::extendedKey(keys::functionKeyScan(1));
+    for (const ScreenHelp& screen : mason_testing::everyScreenHelp())
+        EXPECT_TRUE(std::any_of(screen.keys.begin(), screen.keys.end(),
+                                [&](const ScreenHelp::Line& line) { return line.keys.indexOf(f1) >= 0; }))
+            << screen.name << " has no F1";
 }
 
 TEST(ScreenKeys, KeysAndTheirNames) {
@@ -148,7 +151,7 @@ TEST(ScreenKeys, TheDocsTablesAreTheScreensTables) {
     const std::vector<std::string> lines = docLines();
     ASSERT_FALSE(lines.empty()) << "docs/making-worlds.md not read";
     std::vector<std::string> headings;
-    for (const ScreenHelp& screen : mason_testing::everyScreenHelp()) {
+    for (const ScreenHelp& screen : mason_testing::everyHelp()) {
         const std::string name(screen.name);
         std::vector<std::string> keyRows, pointerRows;
         for (const ScreenHelp::Line& line : screen.keys)
