@@ -20,8 +20,9 @@ namespace mason {
 
 inline constexpr int scriptTextRows = 20;
 
-// The editor's tables, made once at start-up with mason's state: the text,
-// what the screen shows of it, and the assembler's last word on it.
+// The editor's tables, made once at start-up with mason's state: what the
+// screen shows of scripts.txt as edited (the state's), and the assembler's
+// last word on it.
 struct ScriptEditor {
     explicit ScriptEditor(TextBuffer& scripts);
 
