@@ -41,7 +41,8 @@ platform::RunOutcome playInside(platform::Machine& m, const std::string& folder,
                                 std::optional<fief::SetDown> at = std::nullopt);
 
 // fief on the world in `folder` as the whole run of m (platform::runProgram),
-// on tables the caller keeps, which tell how the play ended.
+// on tables the caller keeps, which tell how the play ended. Throws FileError
+// when the folder cannot be entered.
 platform::RunOutcome playWhole(platform::Machine& m, fief::FiefState& s, const std::string& folder);
 
 // fief's start-up alone on the world in `folder`: load, place, register, draw
