@@ -3,13 +3,15 @@
 // the same pixels (no vector form: without byte permutes a processor looks
 // each pixel up alone). And, apart, the memory traffic: the 64 000 bytes read
 // and the 256 000 written, which is no floor for a lookup (a copy of them runs
-// from one cache level or another from run to run).
+// from one cache level or another from run to run). And the presentation's
+// own conversion of a frame whose colours turn: only the rows that show them.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
 #include "host/common/picture.h"
+#include "host/common/shown_picture.h"
 #include "platform/machine.h"
 #include "support/test_host.h"
 
@@ -88,7 +90,38 @@ void memcpyPicture(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * pixels * sizeof(uint32_t));
 }
 
+// The picture as the window shows it after a frame of fief's demo world: 90
+// of the 200 rows show the cycled colours 224 to 255, which turn by one
+// entry, and 30 rows are drawn again (actors that moved). Against the whole
+// picture converted (pictureToRgb), as each such frame once was.
+void showCycledFrame(benchmark::State& state) {
+    testing_support::TestHost host;
+    platform::Machine m{host, "BENCH   "};
+    m.setScreenMode(platform::graphicsMode);
+    for (int16_t y = 0; y < platform::screenHeight; ++y)
+        for (int16_t x = 0; x < platform::screenWidth; ++x)
+            m.plotPoint(x, y, int16_t(y % 20 < 9 ? 224 + x % 32 : (x + y) * 7 % 200));
+    host::ShownPicture shown;
+    shown.show(m, true);
+    int16_t frame = 0;
+    for (auto _ : state) {
+        // The colour ports written as a colour step writes them: 224 to 255, each one on.
+        const platform::PaletteEntry first = m.colourTable().entry(224);
+        m.dacWrite(platform::dacWriteIndexPort, 224);
+        for (int i = 224; i < 256; ++i) {
+            const platform::PaletteEntry e = i < 255 ? m.colourTable().entry(i + 1) : first;
+            for (uint8_t c : {e.red, e.green, e.blue}) m.dacWrite(platform::dacDataPort, c);
+        }
+        frame = int16_t((frame + 1) % platform::screenWidth);
+        for (int16_t y = 5; y < platform::screenHeight; y += 6) m.plotPoint(frame, y, int16_t(frame % 200));
+        benchmark::DoNotOptimize(shown.show(m, false));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * pixels * sizeof(uint32_t));
+}
+
 BENCHMARK(pictureToRgb);
+BENCHMARK(showCycledFrame);
 BENCHMARK(scalarLookup);
 BENCHMARK(pictureTraffic);
 BENCHMARK(memcpyPicture);

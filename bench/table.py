@@ -31,6 +31,10 @@ RATIOS = [
     ("conversion of 64 000 pixels to 32-bit", "pictureToRgb", "scalar table lookup", "scalarLookup", None),
     ("conversion of 64 000 pixels to 32-bit", "pictureToRgb", "its memory traffic (64 000 bytes read, "
      "256 000 written)", "pictureTraffic", None),
+    # A frame whose colours turn: only the rows showing a changed colour (or
+    # drawn again) are converted, against converting every row as before.
+    ("presentation of a frame of cycled colours (90 of 200 rows show them, 33 rows drawn again)",
+     "showCycledFrame", "the whole picture converted", "pictureToRgb", None),
     ("floodFill of the empty screen", "floodFill", "memset of 64 000 bytes", "memsetScreen", 6.0),
     ("mason redraw of the whole map", "masonRedrawAll", "fief drawPlayfield", "fiefDrawPlayfield", 1.5),
     # The script editor's text: a key typed mid-text and undone, against the

@@ -57,6 +57,19 @@ __attribute__((target("avx2"))) void repeatThreeWide(const uint32_t* in, uint32_
     }
 }
 
+// Square pixels on a full-HD screen (five window pixels a picture pixel):
+// eight picture pixels make five stores of eight.
+__attribute__((target("avx2"))) void repeatFiveWide(const uint32_t* in, uint32_t* wide) {
+    const __m256i spreads[5] = {_mm256_setr_epi32(0, 0, 0, 0, 0, 1, 1, 1), _mm256_setr_epi32(1, 1, 2, 2, 2, 2, 2, 3),
+                                _mm256_setr_epi32(3, 3, 3, 3, 4, 4, 4, 4), _mm256_setr_epi32(4, 5, 5, 5, 5, 5, 6, 6),
+                                _mm256_setr_epi32(6, 6, 6, 7, 7, 7, 7, 7)};
+    for (int p = 0; p < platform::screenWidth; p += 8, wide += 40) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + p));
+        for (int k = 0; k < 5; ++k)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(wide + 8 * k), _mm256_permutevar8x32_epi32(v, spreads[k]));
+    }
+}
+
 // Four pixels of a mixed with b, as mixRows does, in 16-bit lanes.
 __attribute__((target("avx2"))) inline __m256i mixFour(const uint32_t* a, const uint32_t* b, __m256i keep,
                                                        __m256i take) {
@@ -86,7 +99,8 @@ __attribute__((target("avx2"))) void mixRepeatThreeWide(const uint32_t* upper, c
 const bool hasAvx2 = __builtin_cpu_supports("avx2");
 
 // The window's usual sizes, four picture pixels at a time: a b c d become
-// a a a b, b b c c, c d d d (three) or a a b b, c c d d (two).
+// a a a b, b b c c, c d d d (three), a a b b, c c d d (two), and so on for
+// four and five (square pixels on larger screens).
 template <>
 void repeatEach<3>(const uint32_t* in, uint32_t* wide) {
     if (hasAvx2) return repeatThreeWide(in, wide);
@@ -96,6 +110,30 @@ void repeatEach<3>(const uint32_t* in, uint32_t* wide) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+}
+
+template <>
+void repeatEach<5>(const uint32_t* in, uint32_t* wide) {
+    if (hasAvx2) return repeatFiveWide(in, wide);
+    for (int p = 0; p < platform::screenWidth; p += 4, wide += 20) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 12), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 2, 2, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 16), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+}
+
+template <>
+void repeatEach<4>(const uint32_t* in, uint32_t* wide) {
+    for (int p = 0; p < platform::screenWidth; p += 4, wide += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 4), _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 1, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 2, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 12), _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 3)));
     }
 }
 
@@ -161,7 +199,7 @@ const uint32_t* PictureScaler::spreadRowOf(const uint32_t* picture, int pictureR
 
 void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* out, int pitchWords) {
     const int width = this->width();
-    // Each window pixel is written once. At two or three window pixels a
+    // Each window pixel is written once. At two to five window pixels a
     // picture pixel (spread four or eight pixels a store) a row is spread
     // straight from the picture; otherwise window rows go down the
     // picture rows in order, so the two spread rows a window row is made of
@@ -170,7 +208,7 @@ void PictureScaler::scaleRows(const uint32_t* picture, RowSpan rows, uint32_t* o
     for (int y = rows.first; y < rows.end; ++y) {
         const Tap& t = rows_[y];
         uint32_t* row = out + size_t(y - rows.first) * pitchWords;
-        if (t.nextWeight == 0 && (repeat_ == 2 || repeat_ == 3)) {
+        if (t.nextWeight == 0 && repeat_ >= 2 && repeat_ <= 5) {
             spreadRow(picture + t.source * platform::screenWidth, row);
         } else if (t.nextWeight == 0) {
             std::memcpy(row, spreadRowOf(picture, t.source), width * sizeof(uint32_t));

@@ -44,6 +44,15 @@ public:
     // as the fewest spans, top to bottom; valid until the next call.
     std::span<const RowSpan> rowsShowing(const ChangedRows& changed);
 
+    // Those window rows scaled again into out, which stands for window row 0;
+    // the rest of out is left as it is. Returns the spans written.
+    std::span<const RowSpan> scaleChanged(const uint32_t* picture, const ChangedRows& changed, uint32_t* out,
+                                          int pitchWords) {
+        const std::span<const RowSpan> spans = rowsShowing(changed);
+        for (const RowSpan& rows : spans) scaleRows(picture, rows, out + size_t(rows.first) * pitchWords, pitchWords);
+        return spans;
+    }
+
 private:
     // What the spread of a row makes of one picture pixel: this many window
     // pixels showing it alone, then one mixing it with the next (weight > 0).

@@ -16,7 +16,6 @@
 #include <thread>
 #include <unistd.h>
 
-#include "host/common/picture.h"
 #include "host/sdl/picture_fit.h"
 #include "host/sdl/terminal_key.h"
 #include "host/sdl/window_manager.h"
@@ -125,9 +124,7 @@ bool holdsRgbWords(const SDL_PixelFormat* f) {
 }  // namespace
 
 SdlHost::SdlHost()
-    : rgb_(platform::screenWidth * platform::screenHeight),
-      shownRgb_(rgb_.size()),
-      pacer_({.now = steadyNowNs,
+    : pacer_({.now = steadyNowNs,
               .wait = [this](int64_t ns) { waitForEvents(ns); },
               .present = [this] { present(); },
               .pumpEvents = [this] { pumpEvents(); }},
@@ -372,34 +369,13 @@ void SdlHost::present() {
     drawnHeight_ = target.height;
     const Placement p = fitPicture(std::max(target.width, 1), std::max(target.height, 1), view_);
     scaler_.setSize(p.width, p.height);
-    // Only the window rows showing a picture row whose colours changed are
+    // Only the window rows showing a picture row that looks different are
     // scaled again; a cycled colour or a moved actor touches a few rows.
-    PictureScaler::ChangedRows changed;
-    if (!whole && shown_.coloursMatch(m)) {
-        // Same colours (a walker moved, a cursor blinked): the changed rows
-        // are those whose colour numbers changed, and only they are converted.
-        const std::array<uint32_t, 256> table = rgbWords(m);
-        for (int y = 0; y < platform::screenHeight; ++y) {
-            changed[y] = !shown_.rowMatches(m, y);
-            if (!changed[y]) continue;
-            const size_t at = size_t(y) * platform::screenWidth;
-            for (size_t x = at; x < at + platform::screenWidth; ++x) shownRgb_[x] = table[m.picture()[x]];
-        }
-    } else {
-        pictureToRgb(m, rgb_.data());
-        for (int y = 0; y < platform::screenHeight; ++y) {
-            const size_t at = size_t(y) * platform::screenWidth;
-            changed[y] = whole || std::memcmp(&rgb_[at], &shownRgb_[at], platform::screenWidth * sizeof(uint32_t)) != 0;
-        }
-        std::swap(rgb_, shownRgb_);
-    }
-    shown_.remember(m);
+    const ShownPicture::Rows changed = shown_.show(m, whole);
     int count = 0;
-    for (const PictureScaler::RowSpan& rows : scaler_.rowsShowing(changed)) {
-        uint32_t* out = target.words + size_t(p.y + rows.first) * target.pitchWords + p.x;
-        scaler_.scaleRows(shownRgb_.data(), rows, out, target.pitchWords);
+    uint32_t* picture = target.words + size_t(p.y) * target.pitchWords + p.x;
+    for (const PictureScaler::RowSpan& rows : scaler_.scaleChanged(shown_.rgb(), changed, picture, target.pitchWords))
         sent_[count++] = {p.x, p.y + rows.first, p.width, rows.end - rows.first};
-    }
     if (whole) {
         // Black bars where the picture leaves room; a picture filling the
         // window covers every pixel and has none.

@@ -77,8 +77,6 @@ private:
     platform::Machine* machine_ = nullptr;  // the machine being paced
     SDL_Window* window_ = nullptr;
     SDL_Surface* converted_ = nullptr;  // 0xRRGGBB words at the window's size, for windows of other pixels
-    std::vector<uint32_t> rgb_;         // the picture through the colour table
-    std::vector<uint32_t> shownRgb_;    // the same, as the window shows it
     std::vector<char> clipboardOut_;    // a text for the clipboard and its 0, room reserved at start-up
     std::array<SDL_Rect, platform::screenHeight> sent_{};  // the rectangles a presentation sends
     PictureScaler scaler_;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <vector>
 
 #include "host/common/shown_picture.h"
@@ -41,41 +43,61 @@ TEST_F(PictureFixture, RgbWordsAndRgbaBytesShowTheSameColours) {
     }
 }
 
-TEST_F(PictureFixture, ShownPictureMatchesOnlyWhatWasShown) {
+TEST_F(PictureFixture, ShownPictureMarksTheRowsThatLookDifferent) {
     host::ShownPicture shown;
     EXPECT_FALSE(shown.matches(m)) << "nothing is shown yet";
-    shown.remember(m);
+    std::vector<uint32_t> words(platform::screenWidth * platform::screenHeight);
+    const auto showsAsConverted = [&] {
+        host::pictureToRgb(m, words.data());
+        return std::equal(words.begin(), words.end(), shown.rgb());
+    };
+    const auto markedRows = [](const host::ShownPicture::Rows& rows) {
+        std::vector<int> marked;
+        for (int y = 0; y < platform::screenHeight; ++y)
+            if (rows[y]) marked.push_back(y);
+        return marked;
+    };
+    EXPECT_EQ(markedRows(shown.show(m, false)).size(), size_t(platform::screenHeight)) << "the first picture, whole";
     EXPECT_TRUE(shown.matches(m));
+    EXPECT_TRUE(showsAsConverted());
 
-    // What each change leaves matching: the colours, and each row but the one it touched (-1: all).
+    // Each change on top of the last: whether the picture still matches what
+    // was shown, and the rows it leaves looking different.
+    std::vector<int> everyRow(platform::screenHeight);
+    std::iota(everyRow.begin(), everyRow.end(), 0);
     struct Change {
         const char* what;
         void (*apply)(platform::Machine&);
-        bool coloursMatch;
-        int changedRow;
+        bool stillMatches;
+        std::vector<int> rows;
     };
     const Change changes[] = {
-        {"a pixel", [](platform::Machine& m) { MachineInternals::screen(m)[63999] = 1; }, true, 199},
-        {"a pixel of the first row", [](platform::Machine& m) { MachineInternals::screen(m)[319] = 1; }, true, 0},
-        {"a colour no pixel shows", [](platform::Machine& m) { MachineInternals::colours(m).rgb[767] = 5; }, false, -1},
+        {"a pixel", [](platform::Machine& m) { MachineInternals::screen(m)[63999] = 1; }, false, {199}},
+        {"a pixel of the first row", [](platform::Machine& m) { MachineInternals::screen(m)[319] = 1; }, false, {0}},
+        {"a colour no pixel shows", [](platform::Machine& m) { MachineInternals::colours(m).rgb[767] = 5; }, false, {}},
+        {"the colour of one pixel",
+         [](platform::Machine& m) { MachineInternals::colours(m).rgb[3 * 7] = 9; },
+         false,
+         {2}},
+        {"a colour entry written as it was",
+         [](platform::Machine& m) { MachineInternals::colours(m).rgb[3 * 7] = 9; },
+         true,
+         {}},
+        {"colour 0, shown by every row", [](platform::Machine& m) { MachineInternals::colours(m).rgb[0] = 1; }, false,
+         everyRow},
     };
     for (const Change& change : changes) {
-        const platform::IndexedScreen screen = m.picture();
-        const auto colours = m.colourTable().rgb;
         change.apply(m);
-        EXPECT_FALSE(shown.matches(m)) << change.what;
-        EXPECT_EQ(shown.coloursMatch(m), change.coloursMatch) << change.what;
-        for (int y = 0; y < platform::screenHeight; ++y)
-            ASSERT_EQ(shown.rowMatches(m, y), y != change.changedRow) << change.what << ", row " << y;
-        MachineInternals::screen(m) = screen;
-        MachineInternals::colours(m).rgb = colours;
-        EXPECT_TRUE(shown.matches(m)) << change.what << " undone: the picture is as shown again";
+        EXPECT_EQ(shown.matches(m), change.stillMatches) << change.what;
+        EXPECT_EQ(markedRows(shown.show(m, false)), change.rows) << change.what;
+        EXPECT_TRUE(shown.matches(m)) << change.what << ": shown";
+        EXPECT_TRUE(showsAsConverted()) << change.what;
     }
 
     shown.forget();
     EXPECT_FALSE(shown.matches(m)) << "forgotten";
-    EXPECT_FALSE(shown.coloursMatch(m)) << "forgotten";
-    EXPECT_FALSE(shown.rowMatches(m, 0)) << "forgotten";
+    EXPECT_EQ(markedRows(shown.show(m, false)).size(), size_t(platform::screenHeight)) << "forgotten: drawn whole";
+    EXPECT_EQ(markedRows(shown.show(m, true)).size(), size_t(platform::screenHeight)) << "asked for whole";
 }
 
 }  // namespace
