@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,8 +121,8 @@ TEST(ScreenKeys, KeysAndTheirNames) {
 
 // --- docs/making-worlds.md
 
-std::vector<std::string> docLines() {
-    std::ifstream in(std::string(SOURCE_DIR) + "/docs/making-worlds.md");
+std::vector<std::string> linesOf(const std::string& path) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/" + path);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
@@ -148,7 +150,7 @@ std::string asTable(const std::string& heading, const std::vector<std::string>& 
 // so that a key added, dropped or told otherwise in the code shows here. On a
 // difference the table as it should read is printed, to be pasted in.
 TEST(ScreenKeys, TheDocsTablesAreTheScreensTables) {
-    const std::vector<std::string> lines = docLines();
+    const std::vector<std::string> lines = linesOf("docs/making-worlds.md");
     ASSERT_FALSE(lines.empty()) << "docs/making-worlds.md not read";
     std::vector<std::string> headings;
     for (const ScreenHelp& screen : mason_testing::everyHelp()) {
@@ -174,6 +176,30 @@ TEST(ScreenKeys, TheDocsTablesAreTheScreensTables) {
                 << "a key table of no screen in the docs: " << line;
         }
     }
+}
+
+// The web page's short table of the map's keys names every key of the map
+// (the window's closing is no key) and no other, each by its docs' name.
+TEST(ScreenKeys, ThePagesMasonTableNamesTheMapsKeys) {
+    const std::vector<std::string> page = linesOf("host/web/index.html");
+    ASSERT_FALSE(page.empty()) << "host/web/index.html not read";
+    std::set<std::string> named;
+    bool inTable = false;
+    const std::regex kbd("<kbd>([^<]*)</kbd>");
+    for (const std::string& line : page) {
+        if (line.find("<caption>mason") != std::string::npos) inTable = true;
+        if (!inTable) continue;
+        if (line.find("</table>") != std::string::npos) break;
+        for (std::sregex_iterator k(line.begin(), line.end(), kbd), end; k != end; ++k) named.insert((*k)[1]);
+    }
+    std::set<std::string> keysOfMap;
+    const ScreenHelp map = mason::mapHelp();
+    for (const ScreenHelp::Line& line : map.keys)
+        for (const mason::Key k : line.keys.key)
+            if (k.kind != mason::Key::none && !(k.kind == mason::Key::scan && k.code == keys::closeRequestScan))
+                keysOfMap.insert(mason::keyNames({{k}}, true));
+    for (const mason::PointerHelp& p : map.pointer) keysOfMap.insert(std::string(p.name));
+    EXPECT_EQ(named, keysOfMap);
 }
 
 }  // namespace
