@@ -23,13 +23,15 @@ const KeyString up = keys::extendedKey(keys::cursorUp), down = keys::extendedKey
 constexpr int64_t ms = 1'000'000;
 
 // What a program that fires with its face buttons declares, as fief does.
+// (Each key a string of its own, moved in: GCC 12 at -O3 warns falsely of a
+// string assigned from a literal.)
 platform::PadKeyTable firingKeys() {
     platform::PadKeyTable table = platform::defaultPadKeys();
-    table[int(PadButton::top)] = "8";
-    table[int(PadButton::bottom)] = "2";
-    table[int(PadButton::leftFace)] = "4";
-    table[int(PadButton::rightFace)] = "6";
-    table[int(PadButton::start)] = "p";
+    table[int(PadButton::top)] = KeyString("8");
+    table[int(PadButton::bottom)] = KeyString("2");
+    table[int(PadButton::leftFace)] = KeyString("4");
+    table[int(PadButton::rightFace)] = KeyString("6");
+    table[int(PadButton::start)] = KeyString("p");
     table[int(PadButton::back)] = keys::characterKey(keys::escape);
     return table;
 }

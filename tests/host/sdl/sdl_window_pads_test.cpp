@@ -27,11 +27,11 @@ struct WindowPadsTest : ::testing::Test {
 
     void SetUp() override {
         platform::PadKeyTable firing = platform::defaultPadKeys();  // as fief declares its keys
-        firing[int(host::PadButton::top)] = "8";
-        firing[int(host::PadButton::bottom)] = "2";
-        firing[int(host::PadButton::leftFace)] = "4";
-        firing[int(host::PadButton::rightFace)] = "6";
-        firing[int(host::PadButton::start)] = "p";
+        firing[int(host::PadButton::top)] = KeyString("8");
+        firing[int(host::PadButton::bottom)] = KeyString("2");
+        firing[int(host::PadButton::leftFace)] = KeyString("4");
+        firing[int(host::PadButton::rightFace)] = KeyString("6");
+        firing[int(host::PadButton::start)] = KeyString("p");
         firing[int(host::PadButton::back)] = keys::characterKey(keys::escape);
         m.declarePadKeys(firing);
         ASSERT_TRUE(pad.ready());
