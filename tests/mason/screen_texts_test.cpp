@@ -4,7 +4,10 @@
 // a glyph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +20,7 @@
 #include "mason/key_commands.h"
 #include "mason/map_view.h"
 #include "mason/modal_screens.h"
+#include "mason/new_world.h"
 #include "mason/paint/palette_editor.h"
 #include "mason/paint/tile_painter.h"
 #include "mason/screen_keys.h"
@@ -231,6 +235,84 @@ TEST(ScreenTexts, F1OnEachScreenShowsItsOwnTable) {
         if (rows.size() <= page) continue;
         t.drawn([&] { c.screen(t.m, *t.s); }, {keys::extendedKey(keys::functionKeyScan(1)), "x"});
         EXPECT_EQ(t.rows(2, 2)[0], trimmed(rows[page])) << c.title << ": a key turns the page";
+    }
+}
+
+// The keys a word of a screen's own hints may name: each key string by its
+// names on the help screen and in the docs ("Esc", "Escape", "^F", "PgUp").
+std::map<std::string, platform::KeyString> keysByName() {
+    std::map<std::string, platform::KeyString> byName;
+    const auto add = [&](const mason::Keys& k, const platform::KeyString& key) {
+        byName.emplace(mason::keyNames(k, false), key);
+        byName.emplace(mason::keyNames(k, true), key);
+    };
+    for (int c = 1; c < 256; ++c) {
+        const bool isLetter = std::isalpha(c) && c < 128;
+        add({{isLetter ? mason::letter(char(std::tolower(c))) : mason::character(char(c))}},
+            keys::characterKey(char(c)));
+    }
+    for (int code = 0; code < 256; ++code) add({{mason::scan(uint8_t(code))}}, keys::extendedKey(uint8_t(code)));
+    add({{mason::cursorKeys}}, keys::extendedKey(keys::cursorUp));
+    add({{mason::digitKeys}}, "0");
+    return byName;
+}
+
+// The keys a hint names, word by word: a key's name, or a run of capitals
+// ("QWER"); other words and numbers ("-10") name none.
+std::vector<std::string> keyWords(const std::string& row, const std::map<std::string, platform::KeyString>& byName) {
+    std::vector<std::string> out;
+    std::istringstream in(row);
+    for (std::string w; in >> w;) {
+        while (!w.empty() && std::string_view("(").find(w.front()) != std::string_view::npos) w.erase(0, 1);
+        while (w.size() > 1 && std::string_view(":;,.)").find(w.back()) != std::string_view::npos) w.pop_back();
+        const bool number = w.find_first_not_of("-0123456789") == std::string::npos && w != "-";
+        if (w.empty() || number) continue;
+        if (byName.count(w)) {
+            out.push_back(w);
+        } else if (w.size() > 1 && std::all_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            for (char c : w) out.push_back(std::string(1, c));
+        }
+    }
+    return out;
+}
+
+// The hints a screen draws beside its work ("Space plot  Enter pick") name
+// only keys of its own table, so that a key dropped from the table is not
+// left advertised.
+TEST(ScreenTexts, EachScreensHintsNameKeysOfItsTable) {
+    struct Case {
+        std::function<void(platform::Machine&, mason::MasonState&)> screen;
+        mason::ScreenHelp (*help)();
+        int firstRow, lastRow, column;
+    };
+    const Case cases[] = {
+        {mason::runCellForm, mason::cellFormHelp, 23, 24, 1},  // the form below the cursor at the start
+        {[](auto& m, auto& s) { mason::pickTile(m, s, 0); }, mason::tilePickerHelp, 1, 25, 21},
+        {mason::editItems, mason::itemListHelp, 25, 25, 1},
+        {[](auto& m, auto& s) {
+             mason::changeCell(s, 4, 3, {fief::actor, 6, 200, 1});
+             mason::showFindings(m, s);
+         },
+         mason::findingsHelp, 1, 1, 1},
+        {[](auto& m, auto& s) { mason::paintTile(m, s, 3); }, mason::painterHelp, 21, 24, 1},
+        {mason::editPalette, mason::paletteHelp, 21, 25, 21},
+        {[](auto& m, auto&) { mason::askNewWorld(m); }, mason::newWorldHelp, 6, 14, 1},
+    };
+    const auto byName = keysByName();
+    for (const Case& c : cases) {
+        Screens t;
+        const mason::ScreenHelp help = c.help();
+        t.drawn([&] { c.screen(t.m, *t.s); });
+        int named = 0;
+        for (const std::string& row : t.rows(c.firstRow, c.lastRow, c.column, columns - c.column + 1))
+            for (const std::string& word : keyWords(row, byName)) {
+                ++named;
+                const platform::KeyString& key = byName.at(word);
+                EXPECT_TRUE(std::any_of(help.keys.begin(), help.keys.end(),
+                                        [&](const mason::ScreenHelp::Line& l) { return l.keys.indexOf(key) >= 0; }))
+                    << help.name << ": the hint \"" << row << "\" names " << word << ", which is not its key";
+            }
+        EXPECT_GT(named, 0) << help.name << ": no hint read";
     }
 }
 
