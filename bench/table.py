@@ -91,6 +91,7 @@ WINDOW_WHAT = {"cycle_probe": "cycle_probe (every frame's colours changed, every
 MODE_WHAT = {"idle": "no keys", "keys": "a key every 100 ms", "drag": "a pointer drag"}
 FRAMES_PER_SECOND = 25
 FLOOR = "floor320"  # the bare client sending as many rows a frame as fief's demo does
+ANSWER = "answer"  # the bare client answering the same keys and drag with the rows they change
 
 
 def load_benchmarks(results):
@@ -225,8 +226,16 @@ def window_table(results, figures):
             elif mode != "idle" and name in ("rove", "limner", "mason") and idle and now:
                 wanted, met = "≤ 1.3 × idle", med(now) <= 1.3 * idle
             extra = ""
+            # What the keys or the drag add to the bare client (its X server's
+            # delivery included): the least they can add to any program.
+            answered = med(both.get(("", mode, ANSWER), []))
+            unanswered = med(both.get(("", "idle", ANSWER), []))
+            least = answered - unanswered if answered is not None and unanswered is not None else None
             if mode != "idle" and idle and now:
-                extra = f" ({med(now) / idle:.2f} × idle)"
+                extra = f" ({med(now) / idle:.2f} × idle"
+                if least is not None:
+                    extra += f"; the bare client's extra alone makes {(idle + least) / idle:.2f} ×"
+                extra += ")"
             elif mode == "idle" and name == "fief" and floor and now:
                 extra = f" ({med(now) / floor:.2f} × the bare client)"
             rows.append([f"{label}, {MODE_WHAT[mode]}: program + X server", cell(now, " %") + extra,
@@ -234,7 +243,7 @@ def window_table(results, figures):
                          verdict(met) if met is not None else ""])
             wnow, wold = wakes.get(("", mode, name), []), wakes.get(("baseline-", mode, name), [])
             wanted, met = "", None
-            if name == "fief" and mode in ("idle", "keys") and wnow:
+            if name in ("fief", "limner") and mode in ("idle", "keys") and wnow:
                 limit = 30 if mode == "idle" else 40
                 wanted, met = f"≤ {limit}", med(wnow) <= limit
             rows.append([f"… wake-ups a second", cell(wnow, "", 0), cell(wold, "", 0) if have_base else "",
@@ -245,6 +254,11 @@ def window_table(results, figures):
             rows.append([f"floor: a bare X client sending {what} a frame through shared memory, program + X server",
                          cell(values, " %"), "", "", "", ""])
             rows.append(["… wake-ups a second", cell(wakes.get(("", "idle", key), []), "", 0), "", "", "", ""])
+    for mode in ("idle", "keys", "drag"):
+        values = both.get(("", mode, ANSWER), [])
+        if values:
+            rows.append([f"floor: a bare X client answering {MODE_WHAT[mode]} with the rows they change "
+                         "(34 a key, 100 a frame of the drag), program + X server", cell(values, " %"), "", "", "", ""])
     now, old = both.get(("", "idle", "cycle_probe"), []), both.get(("baseline-", "idle", "cycle_probe"), [])
     per_frame = lambda values: [v / 100 * 1e9 / FRAMES_PER_SECOND for v in values]
     if now:
@@ -255,7 +269,7 @@ def window_table(results, figures):
                      duration(statistics.median(per_frame(old))) + spread(cv_of(old)) if old else "",
                      ratio(med(now), med(old)), "", ""])
     for (prefix, name), values in memory.items():
-        if prefix or name.startswith("floor"):
+        if prefix or name.startswith("floor") or name == ANSWER:
             continue
         old = memory.get(("baseline-", name), [])
         rows.append([f"peak memory in a window: {name}", f"{statistics.median(values) / 1024:.1f} MiB",

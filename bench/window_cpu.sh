@@ -5,8 +5,10 @@
 # wake-ups a second (voluntary context switches of all its threads), and its
 # largest resident set (VmHWM). Each program with no keys, with a cursor key
 # every 100 ms (key_sender steady), and mason also with a pointer drag; and
-# the floor: bare_client sending the changed rows of fief's frame through
-# shared memory 25 times a second.
+# the floors: bare_client sending the changed rows of fief's frame through
+# shared memory 25 times a second, and bare_client answering the same keys and
+# drag with the rows they change, and nothing else (what the X server itself
+# spends on delivering them).
 #
 #   bench/window_cpu.sh BIN WORLD SOURCE TOOLS [BASELINE_BIN BASELINE_WORLD]
 #     BIN: the build's bin folder; WORLD: fief's built demo world; SOURCE:
@@ -19,7 +21,9 @@
 # and "windowmemory NAME KIB" for every measurement, with "baseline-" in
 # front for the older build. WINDOW_RUNS runs (default 3) of
 # WINDOW_SPAN_SECONDS (default 8) each; programs that are not built are left
-# out, and nothing is measured when Xvfb is not installed.
+# out, and nothing is measured when Xvfb is not installed. WINDOW_ONLY (an
+# extended regular expression such as "rove|floor.*") keeps the measurements
+# whose NAME it matches.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 settle=${WINDOW_SETTLE_SECONDS:-3}  # start-up and fades are over by then
@@ -28,6 +32,10 @@ runs=${WINDOW_RUNS:-3}
 # The window rows fief's demo world sends in a frame with no keys, counted
 # once: 270 to 360 (its cycled water and lava, and the actors that move).
 floorRows=${WINDOW_FLOOR_ROWS:-320}
+# The window rows a key changes in rove (its walker: 9 picture rows, 3.6
+# window rows each), and a frame of mason's drag (the cursor's old and new
+# cells, two rows of 10 pixels, and the status bar's 8-pixel line).
+keyRows=34 dragRows=100
 source "$here/window_cost/window_bench.sh" window_cpu "$@"
 
 # Time PID's threads have run, in nanoseconds (the scheduler's own count,
@@ -53,6 +61,7 @@ measure() {
   local prefix=$1 mode=$2 name=$3 dir=$4 program=$5 wid t0 t1 x0 x1 w0 w1 s0 s1 kib driver=""
   shift 5
   [ -x "$program" ] || return 0
+  [[ $name =~ ^(${WINDOW_ONLY:-.*})$ ]] || return 0
   (cd "$dir" && exec "$program" "$@") >"$work/$name.out" 2>&1 &
   XVFB_PID=$!
   if ! wid=$(xvfb_find_window "$XVFB_PID" 20); then
@@ -113,5 +122,8 @@ for run in $(seq "$runs"); do
   done
   measure "" idle "floor$floorRows" "$work" "$tools/bare_client" "$floorRows"
   measure "" idle floor720 "$work" "$tools/bare_client" 720
+  measure "" idle answer "$work" "$tools/bare_client" --answer "$keyRows"
+  measure "" keys answer "$work" "$tools/bare_client" --answer "$keyRows"
+  measure "" drag answer "$work" "$tools/bare_client" --answer "$dragRows"
 done
 exit 0

@@ -25,9 +25,10 @@ public:
     // Machine time is now machineTimeNs, and frameEnds when the step is what
     // is left of a frame (the frame's wait, however short). Machine time runs
     // ahead of real time to the next step where the picture is complete (the
-    // end of a frame; outside a frame loop also a step as long as an empty key
-    // poll or longer), and the wait for real time to catch up is made there,
-    // in one; drawing that goes on for long without such a step is waited off
+    // end of a frame; outside a frame loop a step as long as an empty key
+    // poll or longer once a frame's time is ahead: polls and pauses gathered
+    // into frames), and the wait for real time to catch up is made there, in
+    // one; drawing that goes on for long without such a step is waited off
     // now and then. A changed picture (pictureChanged, cleared then) is
     // presented where it is complete, as its wait begins, and, while a program
     // draws for long without such a wait, every longestUnshownNs. Never more

@@ -1,5 +1,6 @@
 // Pacing on a fake clock: waits once machine time has run ahead to where the
-// picture is complete (a frame's end, a poll outside frames), forgives real
+// picture is complete (a frame's end; outside frames, the poll or pause by
+// which a frame's time has gathered), forgives real
 // time running ahead, presents a changed picture where it is complete (a
 // frame's end, a wait) at most once per refresh, and still every 50 ms through
 // long drawing.
@@ -62,13 +63,13 @@ struct PacerTest : ::testing::Test {
 };
 
 TEST_F(PacerTest, LongWaitIsOneWaitOnTheWindowsEventsThatAKeyDoesNotShorten) {
-    pass(35 * ms);  // the very first wait of a run counts too
-    EXPECT_EQ(waits, std::vector<int64_t>{35 * ms});
+    pass(45 * ms);  // the very first wait of a run counts too
+    EXPECT_EQ(waits, std::vector<int64_t>{45 * ms});
     waits.clear();
     eventAt = clock + 5 * ms;
-    pass(35 * ms);
-    EXPECT_EQ(waits, (std::vector<int64_t>{35 * ms, 30 * ms}));
-    EXPECT_EQ(clock, 1070 * ms);
+    pass(45 * ms);
+    EXPECT_EQ(waits, (std::vector<int64_t>{45 * ms, 40 * ms}));
+    EXPECT_EQ(clock, 1090 * ms);
 }
 
 TEST_F(PacerTest, ManySmallStepsRunAheadAndAreWaitedOffInOneWait) {
@@ -85,8 +86,8 @@ TEST_F(PacerTest, ManySmallStepsRunAheadAndAreWaitedOffInOneWait) {
 }
 
 // Wake-ups: a frame loop waits once a frame whether a key came or not; a
-// screen without frames waits at each of its polls and pauses.
-TEST_F(PacerTest, AFrameIsOneWaitAtItsEndAndAScreenWithoutFramesWaitsAtEachPoll) {
+// screen without frames waits once a frame's time of its polls and pauses.
+TEST_F(PacerTest, AFrameIsOneWaitAtItsEndAndAScreenWithoutFramesOneAFramesTimeOfItsPolls) {
     frame();  // now in the frame loop
     for (const bool keyCame : {false, true, false}) {
         waits.clear();
@@ -100,7 +101,7 @@ TEST_F(PacerTest, AFrameIsOneWaitAtItsEndAndAScreenWithoutFramesWaitsAtEachPoll)
         EXPECT_EQ(waits, std::vector<int64_t>{40 * ms}) << (keyCame ? "with a key" : "without a key");
     }
     // A modal screen's turns: a poll, the colour step, a 35 ms pause; once the
-    // frames have stopped for two frames' time, its polls are waits again.
+    // frames have stopped for two frames' time, a turn is one wait.
     for (int turn = 0; turn < 4; ++turn) {
         pass(10 * ms);
         for (int i = 0; i < 128; ++i) pass(portWrite);
@@ -109,21 +110,37 @@ TEST_F(PacerTest, AFrameIsOneWaitAtItsEndAndAScreenWithoutFramesWaitsAtEachPoll)
     waits.clear();
     pass(10 * ms);
     pass(35 * ms);
-    EXPECT_EQ(waits, (std::vector<int64_t>{10 * ms, 35 * ms}));
+    EXPECT_EQ(waits, (std::vector<int64_t>{45 * ms}));
+    // An editor's idle polls, each changing the picture (a blinking colour):
+    // four of them are one wait and one presentation, made as the wait begins.
+    waits.clear();
+    presentedAt.clear();
+    for (int poll = 0; poll < 40; ++poll) {
+        pictureChanged = true;
+        const int64_t before = clock;
+        const size_t shown = presentedAt.size();
+        pass(10 * ms);
+        EXPECT_EQ(presentedAt.size(), shown + (poll % 4 == 3 ? 1 : 0)) << "poll " << poll;
+        if (presentedAt.size() > shown) {
+            EXPECT_EQ(presentedAt.back(), before) << "poll " << poll;
+        }
+    }
+    EXPECT_EQ(waits, std::vector<int64_t>(10, 40 * ms));
+    EXPECT_EQ(presentedAt.size(), 10u);
 }
 
 TEST_F(PacerTest, RealTimeRunningAheadBuildsNoDebt) {
     pass(0);
     clock += 1000 * ms;  // a long stall, or slow drawing without waits
-    pass(10 * ms);
-    EXPECT_EQ(waited(), 10 * ms);  // the next wait is waited in full, not skipped
+    pass(40 * ms);
+    EXPECT_EQ(waited(), 40 * ms);  // the next wait is waited in full, not skipped
 }
 
 TEST_F(PacerTest, SmallLagIsMadeUpSoOvershootsDoNotAddUp) {
     pass(0);
     clock += 6 * ms;  // a presentation, or a wait that woke late
-    pass(10 * ms);
-    EXPECT_EQ(waited(), 4 * ms);
+    pass(40 * ms, true);
+    EXPECT_EQ(waited(), 34 * ms);
 }
 
 TEST_F(PacerTest, OneFramePresentedOnceWhenItsWaitBeginsAndNotBefore) {
@@ -144,24 +161,32 @@ TEST_F(PacerTest, OneFramePresentedOnceWhenItsWaitBeginsAndNotBefore) {
     }
 }
 
-// Where the picture is complete, by the length of the step that begins there.
-TEST_F(PacerTest, WaitsAsLongAsAnEmptyPollPresentAndShorterStepsDoNot) {
+// Where the picture is complete, by the length of the steps that end there:
+// a frame's end, or outside frames a wait as long as an empty poll or longer
+// that makes a frame's time.
+TEST_F(PacerTest, WaitsThatMakeAFramesTimePresentAndShorterStepsDoNot) {
     struct Case {
         const char* what;
-        int64_t step;
+        std::vector<int64_t> steps;
         bool frameEnds, presents;
     };
     const Case cases[] = {
-        {"an empty key poll", 10 * ms, false, true},           {"a modal screen's turn", 35 * ms, false, true},
-        {"an actor without a script", 1500'000, false, false}, {"a colour-port write", portWrite, false, false},
-        {"the end of a frame that overran", 0, true, true},    {"the short end of a long frame", 1 * ms, true, true},
+        {"an empty key poll", {10 * ms}, false, false},
+        {"four empty key polls", {10 * ms, 10 * ms, 10 * ms, 10 * ms}, false, true},
+        {"a modal screen's pause", {35 * ms}, false, false},
+        {"a modal screen's poll and pause", {10 * ms, 35 * ms}, false, true},
+        {"an animation's pause", {50 * ms}, false, true},
+        {"an actor without a script", {1500'000}, false, false},
+        {"a colour-port write", {portWrite}, false, false},
+        {"the end of a frame that overran", {0}, true, true},
+        {"the short end of a long frame", {1 * ms}, true, true},
     };
     for (const Case& c : cases) {
         clock += 100 * ms;  // long after the last presentation
         pass(0);            // and nothing left owing
         presentedAt.clear();
         pictureChanged = true;
-        pass(c.step, c.frameEnds);
+        for (const int64_t step : c.steps) pass(step, c.frameEnds);
         EXPECT_EQ(!presentedAt.empty(), c.presents) << c.what;
         pictureChanged = false;
     }
@@ -192,10 +217,10 @@ TEST_F(PacerTest, LongDrawingWithoutWaitsIsShownEveryFiftyMilliseconds) {
 TEST_F(PacerTest, ACompletePictureTooSoonAfterTheLastIsShownInItsWait) {
     pass(0);
     pictureChanged = true;
-    pass(10 * ms);  // shown at once
+    pass(10 * ms, true);  // a frame's short end: shown at once
     ASSERT_EQ(presentedAt.size(), 1u);
     pictureChanged = true;
-    pass(20 * ms);  // 10 ms after: shown 6 ms into this wait
+    pass(20 * ms, true);  // 10 ms after: shown 6 ms into this wait
     ASSERT_EQ(presentedAt.size(), 2u);
     EXPECT_EQ(presentedAt[1] - presentedAt[0], refresh);
     EXPECT_EQ(waited(), 30 * ms) << "the wait keeps its length";
