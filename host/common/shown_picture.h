@@ -19,9 +19,10 @@ public:
 
     ShownPicture() : rgb_(platform::screenWidth * platform::screenHeight) {}
 
-    // The host shows m's picture and colours as they stand.
+    // The host shows m's picture and colours as they stand. The colours first:
+    // where they cycle they differ at every frame, and are 768 bytes to 64 000.
     bool matches(const platform::Machine& m) const {
-        return known_ && m.picture() == screen_ && m.colourTable().rgb == colours_;
+        return known_ && m.colourTable().rgb == colours_ && m.picture() == screen_;
     }
 
     // m's picture as it stands is to be shown: rgb() is brought to it, and the
