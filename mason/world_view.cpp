@@ -16,6 +16,24 @@ int brightness(const fief_source::WorldModel& w, int n) {
     return 3 * w.palette[n] + 6 * w.palette[n + 256] + w.palette[n + 512];
 }
 
+namespace {
+
+// The status bar and the cursor in the palette's brightest and darkest
+// colours that do not cycle, the first of equals. Whether the choice changed.
+bool chooseTextColours(MasonState& s) {
+    uint8_t bright = 0, dark = 0;
+    for (int n = 1; n < fief::firstCycled; ++n) {
+        if (brightness(s.world, n) > brightness(s.world, bright)) bright = uint8_t(n);
+        if (brightness(s.world, n) < brightness(s.world, dark)) dark = uint8_t(n);
+    }
+    const bool changed = bright != s.brightColour || dark != s.darkColour;
+    s.brightColour = bright;
+    s.darkColour = dark;
+    return changed;
+}
+
+}  // namespace
+
 void setUpView(MasonState& s) {
     fief::FiefState& v = s.view;
     v.worldMap = s.world.map;
@@ -31,14 +49,7 @@ void setUpView(MasonState& s) {
         std::copy_n(&s.world.tilePixels[size_t(n) * fief::pixelsPerTile], fief::pixelsPerTile, t + 4);
     }
     fief::placePlayerAtStart(v);
-    // The status bar and the cursor in the palette's brightest and darkest
-    // colours that do not cycle.
-    s.brightColour = 0;
-    s.darkColour = 0;
-    for (int n = 1; n < fief::firstCycled; ++n) {
-        if (brightness(s.world, n) > brightness(s.world, s.brightColour)) s.brightColour = uint8_t(n);
-        if (brightness(s.world, n) < brightness(s.world, s.darkColour)) s.darkColour = uint8_t(n);
-    }
+    chooseTextColours(s);
 }
 
 void writeCell(MasonState& s, int x, int y, const Cell& value) {
@@ -67,6 +78,13 @@ void writeColour(MasonState& s, int entry, int red, int green, int blue) {
         s.view.worldPalette[entry + 256 * c] = int16_t(components[c]);
     }
     s.changedColours.set(size_t(entry));
+    // An edit that makes another colour the brightest or the darkest (as the
+    // brightest one made black does) moves the cursor, the block's frame, the
+    // actors' numbers and the bar's text to that colour: the map is drawn again.
+    if (entry < fief::firstCycled && chooseTextColours(s)) {
+        s.changedCells.set();
+        s.barDrawnOver = true;
+    }
 }
 
 void writeItemTile(MasonState& s, int item, int tile) {

@@ -23,7 +23,9 @@ void setUpView(MasonState& s);
 void writeCell(MasonState& s, int x, int y, const Cell& value);
 // Tile n's pixels; the map's cells that show the tile are drawn again.
 void writeTile(MasonState& s, int n, const uint8_t* pixels);
-// A palette entry's components; the screen's colour table takes it at the next redraw.
+// A palette entry's components; the screen's colour table takes it at the next
+// redraw. The cursor's and the texts' colours are chosen anew, and where the
+// choice changes the whole map is drawn again.
 void writeColour(MasonState& s, int entry, int red, int green, int blue);
 // The tile the pause screen shows for an item.
 void writeItemTile(MasonState& s, int item, int tile);

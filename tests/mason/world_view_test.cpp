@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 
 #include "fief/world.h"
+#include "mason/status_bar.h"
 #include "mason_fixture.h"
+#include "support/test_host.h"
 
 namespace {
 
@@ -118,6 +121,61 @@ TEST(WorldView, StaysEqualToTheWorldThroughEditUndoAndRedo) {
         EXPECT_EQ(s->world, after) << e.name << ", redone";
         EXPECT_EQ(whereTheyDiffer(*s), "") << e.name << ", redone";
     }
+}
+
+// The colours of the text in text rows `row` and `row + 1` (counted from 1,
+// as the status bar's row is): every pixel's there but the text's paper,
+// colour 0, and the tiles' colour.
+std::set<int> inkOnRows(const platform::Machine& m, int row, int tileColour) {
+    std::set<int> found;
+    for (int y = (row - 1) * 8; y < (row + 1) * 8; ++y)
+        for (int x = 0; x < platform::screenWidth; ++x)
+            if (const int c = m.readPoint(x, y); c != 0 && c != tileColour) found.insert(c);
+    return found;
+}
+
+// The cursor and the status bar's text are drawn in the palette's brightest
+// and darkest colours that do not cycle. A colour edited so that others are
+// the brightest and the darkest now (the brightest made black), and its
+// undo, move them there at once; an edit that leaves the choice as it was
+// draws nothing more than the colour.
+TEST(WorldView, TheCursorAndTheBarTakeTheBrightestAndDarkestColoursAsEdited) {
+    testing_support::TestHost host;
+    platform::Machine m(host, "MASON   ");
+    m.setScreenMode(platform::graphicsMode);
+    auto s = stateWith({"."});
+    for (int c = 0; c < 3; ++c) {  // 1 white, 2 black, 4 light grey; the rest and every tile's colour 3 grey
+        s->world.palette[1 + 256 * c] = 63;
+        s->world.palette[2 + 256 * c] = 0;
+        s->world.palette[4 + 256 * c] = 48;
+    }
+    s->world.tilePixels.fill(3);
+    mason::setUpView(*s);
+    at(*s, 5, 12);  // the bar at the top
+    mason::moveStatusBar(*s);
+    mason::redrawAll(m, *s);
+    const int barRow = s->barRow;
+    ASSERT_GT(barRow, 0);
+    const auto expectDrawnIn = [&](int bright, int dark, const char* when) {
+        EXPECT_EQ(m.readPoint(50, 120), bright) << when << ": the cursor's outer ring";
+        EXPECT_EQ(m.readPoint(51, 121), dark) << when << ": the cursor's inner ring";
+        EXPECT_EQ(inkOnRows(m, barRow, 3), std::set<int>{bright}) << when << ": the bar's text";
+    };
+    expectDrawnIn(1, 2, "opened");
+
+    mason::changeColour(*s, 5, 10, 10, 10);
+    s->undo.closeStep();
+    EXPECT_TRUE(s->changedCells.none()) << "a colour neither brightest nor darkest";
+    EXPECT_FALSE(s->barDrawnOver) << "a colour neither brightest nor darkest";
+
+    mason::changeColour(*s, 1, 0, 0, 0);
+    s->undo.closeStep();
+    mason::redrawChanged(m, *s);
+    expectDrawnIn(4, 1, "white made black");  // the first of the two blacks
+
+    mason::undoStep(*s);
+    mason::redrawChanged(m, *s);
+    expectDrawnIn(1, 2, "undone");
 }
 
 }  // namespace
