@@ -42,7 +42,7 @@
 
   // The pieces are made first; what they ask of the page they ask when a
   // program runs.
-  const screen = window.suiteScreen();
+  const screen = window.suiteScreen('the program\'s picture');
   const input = window.suiteInput({
     screen,
     running: () => page.state === 'running',

@@ -13,7 +13,7 @@
   const notice = $('notice'), again = $('play-again'), player = $('player');
   const folder = '/world';
 
-  const screen = window.suiteScreen();
+  const screen = window.suiteScreen('the world\'s picture');
   const input = window.suiteInput({ screen, running: () => page.state === 'running', wake: () => page.wake?.() });
   const touch = window.suiteTouch({ screen, input, running: () => page.state === 'running' });
   const page = window.suiteHostPage({ screen, input, touch, countsQuietPolls: settings.quiet, keysUnsave: () => false });

@@ -4,16 +4,34 @@
 // pixels), the text panel the program starts from, the bar in the corner
 // (status line and fullscreen button), and fullscreen itself.
 //
-// window.suiteScreen() makes it once; page.js shows the pictures the machine
-// gives through it, and input.js asks it where the picture lies.
+// window.suiteScreen(pictureLabel) makes it once, its markup too, so that
+// every page that runs a program (index.html, play.html) has the same screen;
+// `pictureLabel` names the picture for a screen reader. page.js shows the
+// pictures the machine gives through it, and input.js asks it where the
+// picture lies.
 
-window.suiteScreen = () => {
+window.suiteScreen = (pictureLabel) => {
   const width = 320, height = 200;
   // The picture is shown at the 4 : 3 of the period display.
   const aspectWidth = 4, aspectHeight = 3;
 
+  const screenEl = document.createElement('section');
+  screenEl.id = 'screen';
+  screenEl.hidden = true;
+  screenEl.innerHTML = `
+    <canvas id="view"></canvas>
+    <pre id="terminal" hidden></pre>
+    <div id="bar">
+      <span id="status"></span>
+      <button id="fullscreen" type="button" title="Fullscreen (Alt+Enter)" aria-label="Fullscreen">
+        <svg viewBox="0 0 16 16" width="16" height="16" aria-hidden="true"><path d="M1 6V1h5M10 1h5v5M15 10v5h-5M6 15H1v-5" fill="none" stroke="currentColor" stroke-width="2"/></svg>
+      </button>
+    </div>`;
+  document.body.append(screenEl);
+
   const $ = (id) => document.getElementById(id);
-  const screenEl = $('screen'), view = $('view'), terminal = $('terminal'), statusEl = $('status'), bar = $('bar');
+  const view = $('view'), terminal = $('terminal'), statusEl = $('status'), bar = $('bar');
+  view.setAttribute('aria-label', pictureLabel);
   // Opaque, and drawn without waiting for the page's next frame where the
   // browser can: measured, each presentation then costs the browser about a
   // third less.

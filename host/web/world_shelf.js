@@ -109,6 +109,17 @@ window.suiteWorldShelf = (hooks) => {
     return sourceNames.find((n) => times[n] > oldest) ?? '';
   }
 
+  // The chosen world, {name, files}, when it holds every file of `needed`;
+  // else null, once the page says what is missing: lacking(world, names),
+  // world the quoted name or 'No world', names the missing files.
+  function chosenHolding(needed, lacking) {
+    const name = chosen(), files = name ? worldFiles(name) : {};
+    const missing = needed.filter((n) => !files[n]);
+    if (name && missing.length === 0) return { name, files };
+    hooks.say(lacking(name ? `"${name}"` : 'No world', missing.join(', ')));
+    return null;
+  }
+
   // Writes a world's files (by their names in a zip) as the new world `name`, and chooses it.
   // `times` (a copy's) gives files their times of change, so that world files
   // older than their source stay so.
@@ -194,13 +205,10 @@ window.suiteWorldShelf = (hooks) => {
     // when the source changed since (a save with check errors writes only the
     // source), asked first whether to play the older world.
     play() {
-      const name = chosen(), files = name ? worldFiles(name) : {};
-      const missing = builtNames.filter((n) => !files[n]);
-      if (!name || missing.length > 0) {
-        hooks.say(`${name ? `"${name}"` : 'No world'} has no world files yet (${missing.join(', ')}): `
-          + 'save it in mason first (F2).');
-        return;
-      }
+      const world = chosenHolding(builtNames,
+        (named, missing) => `${named} has no world files yet (${missing}): save it in mason first (F2).`);
+      if (!world) return;
+      const { name } = world;
       const newer = newerSource(name);
       const mend = 'mend what L lists in mason and save (F2), which builds them again';
       if (newer && !window.confirm(`The world files of "${name}" are older than its source (${newer} changed `
@@ -215,34 +223,26 @@ window.suiteWorldShelf = (hooks) => {
     // desktop knows a packed world): its source and the five world files its
     // last save in mason built.
     async download() {
-      const name = chosen(), files = name ? worldFiles(name) : {};
-      const missing = [...requiredSources, ...builtNames].filter((n) => !files[n]);
-      if (!name || missing.length > 0) {
-        hooks.say(`${name ? `"${name}"` : 'No world'} cannot be given as one file yet (it has no ${missing.join(', ')}): `
-          + 'open it in mason and save it (F2) first.');
-        return;
-      }
+      const world = chosenHolding([...requiredSources, ...builtNames], (named, missing) =>
+        `${named} cannot be given as one file yet (it has no ${missing}): open it in mason and save it (F2) first.`);
+      if (!world) return;
       try {
-        hooks.offer(`${name}.world.zip`, await window.worldZip.zipWorld({ name, files }));
+        hooks.offer(`${world.name}.world.zip`, await window.worldZip.zipWorld(world));
       } catch (error) {
-        hooks.say(`"${name}" cannot be packed: ${error.message}.`);
+        hooks.say(`"${world.name}" cannot be packed: ${error.message}.`);
       }
     },
     // The chosen world as a site for a static game host, NAME-site.zip: the
     // page that plays it at once, made of this page's own files, as
     // `fief-world site` makes it.
     async downloadSite() {
-      const name = chosen(), files = name ? worldFiles(name) : {};
-      const missing = builtNames.filter((n) => !files[n]);
-      if (!name || missing.length > 0) {
-        hooks.say(`${name ? `"${name}"` : 'No world'} has no world files yet (${missing.join(', ')}): `
-          + 'open it in mason and save it (F2) first.');
-        return;
-      }
+      const world = chosenHolding(builtNames, (named, missing) =>
+        `${named} has no world files yet (${missing}): open it in mason and save it (F2) first.`);
+      if (!world) return;
       try {
-        hooks.offer(`${name}-site.zip`, await window.worldZip.zipSite({ name, files }, hooks.siteFile));
+        hooks.offer(`${world.name}-site.zip`, await window.worldZip.zipSite(world, hooks.siteFile));
       } catch (error) {
-        hooks.say(`"${name}" cannot be made a site: ${error.message}.`);
+        hooks.say(`"${world.name}" cannot be made a site: ${error.message}.`);
       }
     },
     // Files from the disk as a new world: a zip (named as its folder, or as

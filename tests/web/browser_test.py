@@ -12,7 +12,6 @@ import json
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 import urllib.parse
@@ -30,13 +29,8 @@ PIXELS = WIDTH * HEIGHT
 
 def setUpModule():
     global server, browser
-    server = devtools.SiteServer(SITE)
-    browser = devtools.Browser()
-
-
-def tearDownModule():
-    browser.close()
-    server.close()
+    server = devtools.module_server(SITE)
+    browser = devtools.module_browser()
 
 
 def eight_bit(component):
@@ -930,6 +924,19 @@ class MasonTest(OwnBrowserTest):
         self.shelf_action(page, "rename", "the copy")
         self.shelf_action(page, "new", "fresh")
         self.assertEqual(self.worlds(page), [["fresh", "myworld", "the copy"], "fresh"])
+        # A new world holds no files until mason saves it: playing it, or
+        # giving it as one file or as a site, says what it lacks and does not.
+        built = "WORLD.PAL, WORLD.TIL, WORLD.INV, WORLD.SCR, WORLD.000"
+        for action, said in (
+                ("play", f'"fresh" has no world files yet ({built}): save it in mason first (F2).'),
+                ("download", f'"fresh" cannot be given as one file yet (it has no tiles.png, map.txt, items.txt, '
+                             f'scripts.txt, {built}): open it in mason and save it (F2) first.'),
+                ("download-site", f'"fresh" has no world files yet ({built}): open it in mason and save it (F2) '
+                                  'first.')):
+            with self.subTest(action=action):
+                self.shelf_action(page, action)
+                self.assertEqual(self.notice(page), said)
+                self.assertEqual(page.evaluate("suitePage.state"), "list")
         # A name that is taken, or no world's name, is refused and changes nothing.
         for name in ("myworld", "../up", ".hidden", ""):
             with self.subTest(name=name):
@@ -1287,7 +1294,4 @@ class HeadedTest(PageTest):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    devtools.run_tests(__doc__)

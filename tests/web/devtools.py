@@ -1,6 +1,8 @@
 """A small client of the browser's debugging protocol: a headless Chromium in
 a fresh profile, pages opened in it, scripts evaluated, keys typed as a
-person types them, and the page's own static server on the local machine."""
+person types them, and the page's own static server on the local machine;
+and what every browser suite shares: its command line, and a browser and a
+server kept for all of a test module's tests."""
 
 import base64
 import functools
@@ -10,9 +12,11 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+import unittest
 
 import websocket
 
@@ -37,6 +41,36 @@ def wait_until(condition, what, timeout=WAIT_TIMEOUT):
         if time.monotonic() > deadline:
             raise Timeout(f"timed out waiting for {what}")
         time.sleep(POLL_INTERVAL)
+
+
+def run_tests(usage, *modules):
+    """Runs the tests of the file started as a program, on its command line
+    `SITE_DIR NATIVE_BIN_DIR [unittest options]`: SITE and BIN, the built
+    page's folder and the native build's bin folder, are set in it and in
+    each of `modules` (suites whose helpers it uses); without them it says
+    `usage`."""
+    if len(sys.argv) < 3:
+        sys.exit(usage)
+    site, bin_dir = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    for module in (sys.modules["__main__"], *modules):
+        module.SITE, module.BIN = site, bin_dir
+    unittest.main(module="__main__", argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+
+
+def module_browser(**options):
+    """A Browser (with `options`) for all of a test module's tests, made in
+    its setUpModule and closed once they have run."""
+    browser = Browser(**options)
+    unittest.addModuleCleanup(browser.close)
+    return browser
+
+
+def module_server(folder):
+    """A SiteServer of `folder` for all of a test module's tests, as
+    module_browser()."""
+    server = SiteServer(folder)
+    unittest.addModuleCleanup(server.close)
+    return server
 
 
 class SiteServer:

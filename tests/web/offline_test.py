@@ -11,9 +11,7 @@ import http.server
 import json
 import os
 import shutil
-import socket
 import subprocess
-import sys
 import tempfile
 import threading
 import unittest
@@ -21,7 +19,7 @@ import urllib.parse
 
 import browser_test
 import devtools
-from world_link_test import DEMO_SOURCE, playthrough
+from world_link_test import DEMO_SOURCE, free_port, playthrough
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 BIN = None
@@ -32,9 +30,7 @@ class Server:
 
     def __init__(self, folder):
         self.folder = folder
-        with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            self.port = s.getsockname()[1]
+        self.port = free_port()
         self.url = f"http://127.0.0.1:{self.port}/"
         self.httpd = None
 
@@ -146,8 +142,4 @@ class OfflineTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    browser_test.SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    browser_test.BIN = BIN
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    devtools.run_tests(__doc__, browser_test)

@@ -12,7 +12,6 @@ served; the tool refuses what it cannot make.
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 import unittest
 import urllib.parse
@@ -20,7 +19,7 @@ import zipfile
 
 import browser_test
 import devtools
-from world_link_test import DEMO_SOURCE, playthrough
+from world_link_test import DEMO_SOURCE, broken_demo, playthrough
 
 BIN = None
 browser = None
@@ -28,11 +27,7 @@ browser = None
 
 def setUpModule():
     global browser
-    browser = devtools.Browser()
-
-
-def tearDownModule():
-    browser.close()
+    browser = devtools.module_browser()
 
 
 def fief_world(*args):
@@ -179,10 +174,7 @@ class SiteTest(unittest.TestCase):
         self.assertEqual(downloaded, self.site(world, "myworld-site.zip", "--site", browser_test.SITE))
 
     def test_what_cannot_be_made_a_site_is_refused(self):
-        broken = os.path.join(self.work, "broken")
-        shutil.copytree(DEMO_SOURCE, broken)
-        with open(os.path.join(broken, "map.txt"), "w") as f:
-            f.write("not a map\n")
+        broken = broken_demo(os.path.join(self.work, "broken"))
         empty = os.path.join(self.work, "empty")
         os.mkdir(empty)
         for world, options, said in ((broken, (), "nothing written"),
@@ -198,8 +190,4 @@ class SiteTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    browser_test.SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    browser_test.BIN = BIN
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    devtools.run_tests(__doc__, browser_test)

@@ -12,7 +12,6 @@ With SHOTS_DIR set in the environment, the layouts' screenshots are kept there.
 
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
@@ -28,13 +27,8 @@ TOUCH_KEYS = {"up": "ArrowUp", "down": "ArrowDown", "left": "ArrowLeft", "right"
 
 
 def setUpModule():
-    browser_test.server = devtools.SiteServer(browser_test.SITE)
-    browser_test.browser = devtools.Browser()
-
-
-def tearDownModule():
-    browser_test.browser.close()
-    browser_test.server.close()
+    browser_test.server = devtools.module_server(browser_test.SITE)
+    browser_test.browser = devtools.module_browser()
 
 
 def open_on(test, device, **settings):
@@ -257,7 +251,4 @@ class LayoutTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    browser_test.SITE, browser_test.BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    devtools.run_tests(__doc__, browser_test)

@@ -16,7 +16,6 @@ import re
 import shutil
 import socket
 import subprocess
-import sys
 import tempfile
 import threading
 import unittest
@@ -38,16 +37,21 @@ browser = None
 
 def setUpModule():
     global browser
-    browser = devtools.Browser()
-
-
-def tearDownModule():
-    browser.close()
+    browser = devtools.module_browser()
 
 
 def playthrough():
     with open(os.path.join(DEMO_SOURCE, "plays", "playthrough.keys")) as f:
         return f.read()
+
+
+def broken_demo(folder):
+    """The demo world's source copied into `folder` with a line in its map
+    that is no map row: a source that does not build."""
+    shutil.copytree(DEMO_SOURCE, folder)
+    with open(os.path.join(folder, "map.txt"), "a") as f:
+        f.write("this line is no map row\n")
+    return folder
 
 
 def free_port():
@@ -300,10 +304,7 @@ class WorldLinkTest(unittest.TestCase):
                         self.assertEqual(answer.read(), f.read())
 
     def test_a_bad_world_is_refused_before_anything_is_served(self):
-        bad_source = os.path.join(self.work, "broken")
-        shutil.copytree(DEMO_SOURCE, bad_source)
-        with open(os.path.join(bad_source, "map.txt"), "a") as f:
-            f.write("this line is no map row\n")
+        bad_source = broken_demo(os.path.join(self.work, "broken"))
         lacking = os.path.join(self.work, "lacking")
         shutil.copytree(self.built, lacking)
         os.remove(os.path.join(lacking, "WORLD.INV"))
@@ -340,8 +341,4 @@ class WorldLinkTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    browser_test.SITE, browser_test.BIN = SITE, BIN
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    devtools.run_tests(__doc__, browser_test)

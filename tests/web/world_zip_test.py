@@ -14,7 +14,6 @@ import random
 import stat
 import struct
 import subprocess
-import sys
 import tempfile
 import unittest
 import warnings
@@ -34,13 +33,8 @@ SOURCE = ["tiles.png", "map.txt", "items.txt", "scripts.txt", "raw.txt"]
 
 def setUpModule():
     global server, browser
-    server = devtools.SiteServer(SITE)
-    browser = devtools.Browser()
-
-
-def tearDownModule():
-    browser.close()
-    server.close()
+    server = devtools.module_server(SITE)
+    browser = devtools.module_browser()
 
 
 def fief_world(*args):
@@ -378,7 +372,4 @@ class WorldZipTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    SITE, BIN = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    devtools.run_tests(__doc__)
