@@ -39,8 +39,9 @@ keyRows=34 dragRows=100
 source "$here/window_cost/window_bench.sh" window_cpu "$@"
 
 # Time PID's threads have run, in nanoseconds (the scheduler's own count,
-# finer than the 10 ms ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { if (NR) printf "%d\n", n }'; }
+# finer than the 10 ms ticks of /proc/PID/stat). Printed with %.0f: mawk's %d
+# stops at 2^31 - 1, 2.1 s, which the X server passes within a run.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ n += $1 } END { if (NR) printf "%.0f\n", n }'; }
 
 # Voluntary context switches of all of PID's threads: each is a sleep the
 # process woke from.
