@@ -37,18 +37,10 @@ constexpr int64_t forgivenLagNs = 10'000'000;
 // 1.5 ms; a colour-port write 30 µs).
 constexpr int64_t completingWaitNs = platform::emptyPollNs;
 
-// Outside a frame loop such waits are gathered into frames of their own: an
-// editor polling every 10 ms, its picture changing at every poll (a blinking
-// colour), would otherwise wake the host a hundred times a second and present
-// at every refresh. Machine time runs ahead across them until a frame's time
-// (less what would not be waited off) is ahead of real time, and that is
-// waited off in one, where the picture is presented. A key typed meanwhile is read at the next poll after the wait,
-// as a frame loop reads it at its next frame.
-constexpr int64_t gatheredWaitNs = platform::framePeriodNs;
-
 }  // namespace
 
-Pacer::Pacer(Hooks hooks, int64_t refreshNs) : hooks_(std::move(hooks)), refreshNs_(refreshNs) {
+Pacer::Pacer(Hooks hooks, int64_t refreshNs, int64_t gatheredWaitNs)
+    : hooks_(std::move(hooks)), refreshNs_(refreshNs), gatheredWaitNs_(gatheredWaitNs) {
     int64_t now = hooks_.now();
     offsetNs_ = now;  // machine time 0 is now
     lastPresentNs_ = now - refreshNs_;
@@ -63,8 +55,10 @@ void Pacer::timePassed(int64_t machineTimeNs, bool& pictureChanged, bool frameEn
     if (now - (previousMachineNs_ + offsetNs_) > forgivenLagNs) offsetNs_ = now - previousMachineNs_;
     if (frameEnds) lastFrameEndNs_ = machineTimeNs;
     const bool inFrameLoop = lastFrameEndNs_ >= 0 && machineTimeNs - lastFrameEndNs_ <= frameLoopGapNs;
+    // Outside a frame loop, such a wait once gatheredWaitNs_ is ahead (less
+    // what would not be waited off): the polls before it ran ahead.
     const bool gathered = !inFrameLoop && machineTimeNs - previousMachineNs_ >= completingWaitNs &&
-                          machineTimeNs + offsetNs_ - now >= gatheredWaitNs - slackNs;
+                          machineTimeNs + offsetNs_ - now >= gatheredWaitNs_ - slackNs;
     const bool complete = frameEnds || gathered;
     previousMachineNs_ = machineTimeNs;
 

@@ -19,8 +19,11 @@ public:
     };
 
     // refreshNs: the display's refresh interval, the shortest time between
-    // two presentations. Machine time starts at 0 now, as a machine's does.
-    Pacer(Hooks hooks, int64_t refreshNs);
+    // two presentations. gatheredWaitNs: outside a frame loop, polls and
+    // pauses are gathered into waits of this much machine time (0: each is
+    // waited on its own, for a host that gathers them itself). Machine time
+    // starts at 0 now, as a machine's does.
+    Pacer(Hooks hooks, int64_t refreshNs, int64_t gatheredWaitNs);
 
     // Machine time is now machineTimeNs, and frameEnds when the step is what
     // is left of a frame (the frame's wait, however short). Machine time runs
@@ -46,6 +49,7 @@ private:
 
     Hooks hooks_;
     int64_t refreshNs_;
+    int64_t gatheredWaitNs_;
     int64_t offsetNs_ = 0;           // real time = machine time + offset
     int64_t previousMachineNs_ = 0;  // machine time at the last call
     int64_t lastPresentNs_ = 0;

@@ -22,6 +22,7 @@
 #include "platform/host_access.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/timing.h"
 
 namespace host {
 
@@ -36,6 +37,15 @@ constexpr int windowScale = 3;
 
 // Used when the display does not say how often it refreshes.
 constexpr int fallbackRefreshHz = 60;
+
+// Outside a frame loop polls and pauses are gathered into frames of their own:
+// an editor polling every 10 ms, its picture changing at every poll (a
+// blinking colour), would otherwise wake the host a hundred times a second and
+// present at every refresh. Machine time runs ahead across them until a
+// frame's time is ahead of real time, waited off in one, where the picture is
+// presented; a key typed meanwhile is read at the next poll after the wait, as
+// a frame loop reads it at its next frame.
+constexpr int64_t gatheredWaitNs = platform::framePeriodNs;
 
 // A key poll this soon after the window's events were last taken (as every poll
 // after a wait is: the pacer takes them when it wakes) does not ask again; each
@@ -128,7 +138,7 @@ SdlHost::SdlHost()
               .wait = [this](int64_t ns) { waitForEvents(ns); },
               .present = [this] { present(); },
               .pumpEvents = [this] { pumpEvents(); }},
-             1'000'000'000 / fallbackRefreshHz) {
+             1'000'000'000 / fallbackRefreshHz, gatheredWaitNs) {
     clipboardOut_.reserve(clipboardRoom);
 }
 

@@ -136,7 +136,7 @@ WebHost::WebHost(WebSettings settings)
                   },
               .present = [this] { present(); },
               .pumpEvents = [this] { takePageKeys(); }},
-             presentIntervalNs) {}
+             presentIntervalNs, 0) {}  // its polls are gathered here (runAhead)
 
 void WebHost::screenModeSet(platform::Machine& m) {
     machine_ = &m;

@@ -38,7 +38,8 @@ struct PacerTest : ::testing::Test {
                            },
                        .present = [this] { presentedAt.push_back(clock); },
                        .pumpEvents = [this] { ++pumps; }},
-                      refresh};
+                      refresh,
+                      40 * ms};
 
     void pass(int64_t ns, bool frameEnds = false) {
         machineTime += ns;
@@ -127,6 +128,23 @@ TEST_F(PacerTest, AFrameIsOneWaitAtItsEndAndAScreenWithoutFramesOneAFramesTimeOf
     }
     EXPECT_EQ(waits, std::vector<int64_t>(10, 40 * ms));
     EXPECT_EQ(presentedAt.size(), 10u);
+}
+
+// The page gathers its polls itself (waking at a key): the pacer waits and
+// presents at each poll or pause that reaches it.
+TEST_F(PacerTest, WithoutGatheringEachPollIsWaitedAndPresented) {
+    host::Pacer each{{.now = [this] { return clock; },
+                      .wait = [this](int64_t ns) { clock += ns, waits.push_back(ns); },
+                      .present = [this] { presentedAt.push_back(clock); },
+                      .pumpEvents = [] {}},
+                     refresh,
+                     0};
+    for (int poll = 1; poll <= 4; ++poll) {
+        pictureChanged = true;
+        each.timePassed(poll * 20 * ms, pictureChanged, false);
+    }
+    EXPECT_EQ(waits, std::vector<int64_t>(4, 20 * ms));
+    EXPECT_EQ(presentedAt.size(), 4u);
 }
 
 TEST_F(PacerTest, RealTimeRunningAheadBuildsNoDebt) {
