@@ -30,7 +30,8 @@ constexpr int statusRows = 2;
 // left blank, so that no text of the bar (or of the map under it) reads on
 // from the finding.
 constexpr int listRows = platform::textRows - 1 - fullRows - statusRows;
-constexpr char title[] = "What check finds (Enter: to its cell)";
+constexpr char title[] = "What check finds (Enter: to its place)";
+constexpr char ringTitle[] = "What check finds (Enter: ring made wall)";
 constexpr char nothingFound[] = "check finds nothing to report";
 constexpr char tooManyActors[] = "more than 19 actors: fief takes 19";
 constexpr char portalOff[] = "this portal leads off the playfield";
@@ -39,7 +40,8 @@ constexpr char actorUnderStart[] = "an actor at the start is never registered";
 
 struct Listed {
     std::string text;
-    int x = -1, y = -1;  // the cell it names, if any
+    int x = -1, y = -1;  // the playfield cell it names, if any
+    bool ring = false;   // it names a cell of the ring, which the cursor never reaches
 };
 
 // The findings, with check's errors among them counted into s.checkErrors.
@@ -55,6 +57,7 @@ std::vector<Listed> findings(MasonState& s) {
             l.x = f.cell->x;
             l.y = f.cell->y;
         }
+        l.ring = f.cell && !onPlayfield(f.cell->x, f.cell->y);
         out.push_back(std::move(l));
     }
     return out;
@@ -69,7 +72,7 @@ void printListed(platform::Machine& m, int row, bool chosen, std::string_view te
 
 void drawFindings(platform::Machine& m, const std::vector<Listed>& list, int chosen) {
     const int first = chosen / listRows * listRows;
-    printToEdge(m, 1, 1, title);
+    printToEdge(m, 1, 1, list[chosen].ring ? ringTitle : title);
     for (int r = 0; r < listRows; ++r) {
         const int n = first + r;
         if (n < int(list.size()))
@@ -96,10 +99,21 @@ struct FindingsScreen {
 void choose(FindingsScreen& sc, const Pressed& k) {
     sc.chosen = std::clamp(sc.chosen + (k.index == 0 ? -1 : 1), 0, int(sc.list.size()) - 1);
 }
-void toCell(FindingsScreen& sc, const Pressed&) {
+// A ring cell's finding is mended here, the ring being out of the cursor's
+// reach: else a map.txt edited by hand could never be saved as world files
+// from mason.
+void mendRingCells(FindingsScreen& sc) {
+    const int n = mendRing(sc.s);
+    findings(sc.s);  // the status bar's count of errors, without the ring's
+    sc.s.message = "ring: " + std::to_string(n) + (n == 1 ? " cell" : " cells") + " made wall again (U undoes)";
+}
+
+void toPlace(FindingsScreen& sc, const Pressed&) {
     if (const Listed& l = sc.list[size_t(sc.chosen)]; l.x >= 0) {
         sc.s.cursorX = l.x;
         sc.s.cursorY = l.y;
+    } else if (l.ring) {
+        mendRingCells(sc);
     }
     sc.leaving = true;
 }
@@ -111,7 +125,10 @@ void back(FindingsScreen& sc, const Pressed&) { sc.leaving = true; }
 
 constexpr KeyCommand<FindingsScreen> findingsKeys[] = {
     {{scan(keys::cursorUp), scan(keys::cursorDown)}, choose, "choose a finding; the chosen one shows whole below"},
-    {{character(keys::enter)}, toCell, "back to the map, the cursor on the finding's cell"},
+    {{character(keys::enter)},
+     toPlace,
+     "back to the map, the cursor on the finding's cell; a ring cell's (the cursor never gets there): the ring's "
+     "faulty cells made wall again, one undo step"},
     {{functionKey(1)}, help, "these keys"},
     {{anyKey}, back, "back to the map"},
 };

@@ -36,6 +36,22 @@ void restore(MasonState& s, const CellChange& c, const Cell& value, const uint8_
     }
 }
 
+// The ring's cells, going round from the top-left corner.
+constexpr int ringCells = 2 * (columns + 2) + 2 * rows;
+struct Place {
+    int x, y;
+};
+Place ringCell(int n) {
+    if (n < columns + 2) return {n - 1, -1};
+    n -= columns + 2;
+    if (n < rows) return {columns, n};
+    n -= rows;
+    if (n < columns + 2) return {columns - n, rows};
+    return {-1, rows - 1 - (n - columns - 2)};
+}
+
+bool soundRingCell(const Cell& c) { return c[0] == fief::wall && c[1] >= 0 && c[1] <= 255; }
+
 }  // namespace
 
 TilePixels tilePixels(const MasonState& s, int n) {
@@ -148,6 +164,34 @@ void pasteBlock(MasonState& s) {
     for (int y = 0; y < c.height; ++y)
         for (int x = 0; x < c.width; ++x) changeCell(s, s.cursorX + x, s.cursorY + y, c.cells[y * c.width + x]);
     s.undo.closeStep();
+}
+
+int mendRing(MasonState& s) {
+    Cell wall{fief::wall, 0, 0, 0};
+    int most = 0;
+    for (int i = 0; i < ringCells; ++i) {
+        const Place p = ringCell(i);
+        const Cell c = cellAt(s, p.x, p.y);
+        if (!soundRingCell(c)) continue;
+        int n = 0;
+        for (int j = 0; j < ringCells; ++j) n += cellAt(s, ringCell(j).x, ringCell(j).y) == c;
+        if (n > most) {
+            most = n;
+            wall = c;
+        }
+    }
+    s.undo.closeStep();
+    int mended = 0;
+    for (int i = 0; i < ringCells; ++i) {
+        const Place p = ringCell(i);
+        const Cell before = cellAt(s, p.x, p.y);
+        if (soundRingCell(before)) continue;
+        s.undo.record(p.x, p.y, before, wall);
+        writeCell(s, p.x, p.y, wall);
+        ++mended;
+    }
+    s.undo.closeStep();
+    return mended;
 }
 
 void undoStep(MasonState& s) {

@@ -40,6 +40,12 @@ void deleteBlock(MasonState& s);  // floor, nothing copied
 // The clipboard with its top-left cell at the cursor, cut off at the playfield's edges.
 void pasteBlock(MasonState& s);
 
+// The ring around the playfield, which fief needs all wall and the cursor
+// never reaches: each ring cell that is not a wall of a tile 0 … 255 becomes
+// the ring's commonest such wall (a wall of tile 0 when it has none), as one
+// undo step. How many cells changed.
+int mendRing(MasonState& s);
+
 void undoStep(MasonState& s);
 void redoStep(MasonState& s);
 

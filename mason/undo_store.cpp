@@ -28,7 +28,7 @@ void UndoStore::openStep() {
 void UndoStore::record(int x, int y, const Cell& before, const Cell& after) {
     if (!open_) openStep();
     Step& step = stepAt(current_ - 1);
-    int32_t& known = changeOfCell_[cellIndex(x, y)];
+    int32_t& known = changeOfCell_[size_t(fief::mapIndex(0, x, y))];
     if (known >= 0) {
         changeAt(step.start + size_t(known)).after = after;
         return;
@@ -70,7 +70,7 @@ void UndoStore::closeStep() {
     const Step& step = stepAt(current_ - 1);
     for (size_t i = 0; i < step.length; ++i) {
         const CellChange& c = changeAt(step.start + i);
-        if (c.target == ChangeTarget::cell) changeOfCell_[cellIndex(c.x, c.y)] = -1;
+        if (c.target == ChangeTarget::cell) changeOfCell_[size_t(fief::mapIndex(0, c.x, c.y))] = -1;
     }
 }
 

@@ -108,8 +108,8 @@ private:
     size_t count_ = 0;    // steps kept, undoable and redoable
     size_t current_ = 0;  // steps that can be undone
     bool open_ = false;
-    // Within the open step: the change of each playfield cell, or -1.
-    std::array<int32_t, playfieldCells> changeOfCell_;
+    // Within the open step: the change of each map cell (the ring's too), or -1.
+    std::array<int32_t, fief::planeWords> changeOfCell_;
 };
 
 }  // namespace mason

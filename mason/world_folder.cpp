@@ -206,8 +206,9 @@ EditedSource editedSource(const MasonState& s) {
     std::vector<fief_source::Finding> faults;  // none: the text was read at the opening
     fief_source::FileErrors errors(fief_source::mapSourceName, faults);
     fief_source::parseMap(before, target, nullptr, errors);
-    for (int x = 0; x < columns; ++x)
-        for (int y = 0; y < rows; ++y)
+    // the ring too, which only the findings list's mending changes
+    for (int x = -1; x <= columns; ++x)
+        for (int y = -1; y <= rows; ++y)
             if (const Cell c = fief_source::cellAt(s.world.map, x, y); c != fief_source::cellAt(s.savedMap, x, y))
                 fief_source::setCell(target, x, y, c);
     std::vector<fief_source::PlacedCell> unlisted;

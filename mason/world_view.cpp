@@ -58,7 +58,7 @@ void writeCell(MasonState& s, int x, int y, const Cell& value) {
         s.view.actorCarried[0] = value;
     else
         fief_source::setCell(s.view.worldMap, x, y, value);
-    s.changedCells.set(cellIndex(x, y));
+    if (onPlayfield(x, y)) s.changedCells.set(cellIndex(x, y));  // the ring is never drawn
 }
 
 void writeTile(MasonState& s, int n, const uint8_t* pixels) {

@@ -18,7 +18,7 @@ void setWorld(MasonState& s, fief_source::WorldModel&& world);
 // texts' colours are chosen from the palette anew.
 void setUpView(MasonState& s);
 
-// One cell of the playfield. The view keeps the player on its start cell,
+// One cell of the map (of the playfield, or of the ring around it). The view keeps the player on its start cell,
 // holding the start cell's value as the player's carried cell, as fief does.
 void writeCell(MasonState& s, int x, int y, const Cell& value);
 // Tile n's pixels; the map's cells that show the tile are drawn again.

@@ -73,20 +73,23 @@ TEST(MapNote, NamesWhatTheEditBroke) {
 
 namespace {
 
-// The demo world opened in a scratch folder (which gets its source), with an
-// actor whose script is empty put at (20, 10).
-struct DemoWithEmptyScript {
+// The demo world opened in a scratch folder (which gets its source).
+struct Demo {
     testing_support::ScratchDirectory dir;
     testing_support::TestHost host;
     platform::Machine m{host, "MASON   "};
     std::unique_ptr<MasonState> s = std::make_unique<MasonState>();
-    DemoWithEmptyScript() {
+    Demo() {
         testing::internal::CaptureStderr();
         EXPECT_TRUE(mason::openWorld(*s).errors.empty());
         testing::internal::GetCapturedStderr();
         m.setScreenMode(platform::graphicsMode);
-        mason::changeCell(*s, 20, 10, {fief::actor, 6, 200, 1});
     }
+};
+
+// With an actor whose script is empty put at (20, 10).
+struct DemoWithEmptyScript : Demo {
+    DemoWithEmptyScript() { mason::changeCell(*s, 20, 10, {fief::actor, 6, 200, 1}); }
 };
 
 TEST(Findings, EnterTakesTheCursorToTheFindingsCell) {
@@ -104,6 +107,50 @@ TEST(Findings, AnyOtherKeyLeavesTheCursor) {
     EXPECT_EQ(d.s->cursorX, mason::startX);
     EXPECT_EQ(d.s->cursorY, mason::startY);
     EXPECT_TRUE(d.host.keys.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A map.txt edited by hand can put on the ring what the cursor never reaches:
+// Enter on such a finding mends the whole ring, so that F2 writes the world
+// files again, as one step of the undo history.
+TEST(Findings, EnterOnARingCellsFindingMakesTheRingWallAsOneUndoStep) {
+    Demo d;
+    const Cell ringWall = mason::cellAt(*d.s, -1, -1);
+    ASSERT_EQ(ringWall[0], fief::wall);
+    const struct {
+        int x, y;
+        Cell value;
+    } faults[] = {
+        {-1, 1, d.s->floorCell},                      // a floor
+        {mason::columns, 5, {fief::actor, 6, 1, 1}},  // a mover
+        {7, mason::rows, {fief::wall, 300, 0, 0}},    // a wall of a tile fief lacks
+    };
+    // map.txt with the faults, as an author's own editor could leave it
+    for (const auto& f : faults) mason::writeCell(*d.s, f.x, f.y, f.value);
+    EXPECT_TRUE(mason::saveWorld(*d.s).sourceSaved);
+    auto opened = std::make_unique<MasonState>();
+    testing::internal::CaptureStderr();
+    mason::openWorld(*opened);
+    testing::internal::GetCapturedStderr();
+    MasonState& s = *opened;
+    ASSERT_EQ(s.checkErrors, 3);
+
+    d.host.keys = {platform::keys::characterKey(platform::keys::enter)};
+    mason::showFindings(d.m, s);
+    EXPECT_EQ(std::string(s.message), "ring: 3 cells made wall again (U undoes)");
+    for (const auto& f : faults) EXPECT_EQ(mason::cellAt(s, f.x, f.y), ringWall) << f.x << ", " << f.y;
+    EXPECT_EQ(s.checkErrors, 0);
+    EXPECT_EQ(s.cursorX, mason::startX);
+
+    mason::undoStep(s);
+    for (const auto& f : faults) EXPECT_EQ(mason::cellAt(s, f.x, f.y), f.value) << f.x << ", " << f.y;
+    EXPECT_FALSE(s.undo.canUndo());
+    mason::redoStep(s);
+    for (const auto& f : faults) EXPECT_EQ(mason::cellAt(s, f.x, f.y), ringWall) << f.x << ", " << f.y;
+    EXPECT_EQ(mason::saveWorld(s).message, "saved: the source and the world files");
 }
 
 }  // namespace
