@@ -102,12 +102,24 @@ bool sourceIsNewer(const fs::path& dir, const Launch& launch) {
 
 }  // namespace
 
-fs::path suiteDataFolder() {
+namespace {
+
+fs::path programFolder() {
     std::error_code error;
-    const fs::path bin = fs::read_symlink("/proc/self/exe", error).parent_path();
-    const fs::path installed = bin.parent_path() / "share" / packageName;
-    if (fs::is_directory(installed, error)) return installed;
-    return bin.parent_path();
+    return fs::read_symlink("/proc/self/exe", error).parent_path();
+}
+
+}  // namespace
+
+fs::path installedDataFolder() {
+    std::error_code error;
+    const fs::path installed = programFolder().parent_path() / "share" / packageName;
+    return fs::is_directory(installed, error) ? installed : fs::path();
+}
+
+fs::path suiteDataFolder() {
+    const fs::path installed = installedDataFolder();
+    return installed.empty() ? programFolder().parent_path() : installed;
 }
 
 fs::path userDataFolder() {

@@ -34,6 +34,8 @@ using WorldUnpacker = std::filesystem::path (*)(const std::filesystem::path& zip
 // The folder of the suite's installed data: PREFIX/share/fief-suite beside
 // the program's PREFIX/bin, or the build folder the program was built in.
 std::filesystem::path suiteDataFolder();
+// The same of an installed program only: empty when it runs from its build.
+std::filesystem::path installedDataFolder();
 
 // The user's own folder of the suite: $XDG_DATA_HOME/fief-suite (by default
 // ~/.local/share/fief-suite).

@@ -20,9 +20,13 @@ constexpr char recordingMark[] = " (recording)";
 
 // The folder of the start, not of the moment of writing: a program run inside
 // another (mason's play-test) works in a folder of its own.
-WindowRecording::WindowRecording() {
+WindowRecording::WindowRecording(const std::filesystem::path& installedData) {
     std::error_code error;
     folder_ = std::filesystem::current_path(error);
+    if (installedData.empty()) return;
+    const std::filesystem::path data = std::filesystem::weakly_canonical(installedData, error);
+    const std::filesystem::path inData = std::filesystem::weakly_canonical(folder_, error).lexically_relative(data);
+    installed_ = !error && !inData.empty() && *inData.begin() != "..";
 }
 
 void WindowRecording::keysQueued(const platform::Machine& m, size_t before) {
@@ -52,10 +56,10 @@ void WindowRecording::runEnded() {
     recorder_.stop();
 }
 
-// The recording goes where the program records; where that cannot be
-// written (the installed demo world, another user's folder) into the user's
-// own folder of recordings, under the start folder's name, so that no run
-// recorded is lost.
+// The recording goes where the program records; where that is installed
+// with the suite or cannot be written (another user's folder) into the
+// user's own folder of recordings, under the start folder's name, so that no
+// run recorded is lost.
 void WindowRecording::write() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -63,22 +67,30 @@ void WindowRecording::write() {
     const std::string file = recordingFileName(program_, local);
     const std::filesystem::path name = subfolder_ / file;
     const std::string replay = "recorded in a window; replay: headless " + program_ + " --dir " + folder_.string();
-    const std::string script = recorder_.script(program_ + ", " + replay + " --keys " + name.string());
-    const std::optional<platform::WriteError> refused = writeInto(folder_, subfolder_, file, script);
-    if (!refused) {
-        std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), (folder_ / name).c_str());
-        return;
+    // why the recording is not in the start folder
+    platform::WriteError refused{folder_.string(), 0, "it is installed with the suite"};
+    if (!installed_) {
+        const std::string script = recorder_.script(program_ + ", " + replay + " --keys " + name.string());
+        const std::optional<platform::WriteError> error = writeInto(folder_, subfolder_, file, script);
+        if (!error) {
+            std::fprintf(stderr, "%s: recording written to %s\n", program_.c_str(), (folder_ / name).c_str());
+            return;
+        }
+        refused = *error;
     }
     const std::filesystem::path recordings = userDataFolder() / "recordings";
     const std::filesystem::path own = recordings / folder_.filename();
     const std::string ownScript = recorder_.script(program_ + ", " + replay + " --keys " + (own / file).string());
     if (const auto alsoRefused = writeInto(recordings, folder_.filename(), file, ownScript))
         std::fprintf(stderr, "%s: cannot write the recording %s: %s; nor %s: %s\n", program_.c_str(),
-                     refused->file.c_str(), refused->reason.c_str(), alsoRefused->file.c_str(),
+                     refused.file.c_str(), refused.reason.c_str(), alsoRefused->file.c_str(),
                      alsoRefused->reason.c_str());
+    else if (installed_)
+        std::fprintf(stderr, "%s: recording written to %s (%s is installed with the suite)\n", program_.c_str(),
+                     (own / file).c_str(), refused.file.c_str());
     else
         std::fprintf(stderr, "%s: recording written to %s (%s cannot be written: %s)\n", program_.c_str(),
-                     (own / file).c_str(), refused->file.c_str(), refused->reason.c_str());
+                     (own / file).c_str(), refused.file.c_str(), refused.reason.c_str());
 }
 
 std::optional<platform::WriteError> WindowRecording::writeInto(const std::filesystem::path& base,

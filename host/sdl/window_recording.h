@@ -1,8 +1,8 @@
 // Recording in the window (Ctrl+Alt+R on and off): the run as a key script for
 // the headless runner, written as NAME-YYYYMMDD-HHMMSS.keys into the folder
 // the program was started in (or a folder in it the program names), else,
-// where that cannot be written, into the user's own recordings folder; the
-// window's title says while it records.
+// where that cannot be written or is installed with the suite, into the
+// user's own recordings folder; the window's title says while it records.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/common/key_recorder.h"
+#include "host/sdl/command_line.h"
 #include "platform/file_writer.h"
 #include "platform/machine.h"
 
@@ -18,7 +19,10 @@ namespace host {
 
 class WindowRecording {
 public:
-    WindowRecording();
+    // `installedData`: the installed suite's data folder (empty: none), whose
+    // worlds keep no recording whoever runs them, so that no file the
+    // package does not own is left in it.
+    explicit WindowRecording(const std::filesystem::path& installedData = installedDataFolder());
 
     // m's queue held `before` keys; those beyond them were queued just now.
     void keysQueued(const platform::Machine& m, size_t before);
@@ -47,6 +51,7 @@ private:
 
     KeyRecorder recorder_;
     std::filesystem::path folder_;     // where the program was started
+    bool installed_ = false;           // a folder of the installed suite's data
     std::filesystem::path subfolder_;  // where in it the recordings go; empty: there
     std::string program_;              // the window's title when recording started
 };

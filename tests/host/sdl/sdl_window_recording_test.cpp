@@ -52,10 +52,10 @@ private:
 
 // A recording made in `folder` (into its plays/) and ended by the run's end;
 // gives what the recording said on standard error.
-std::string recordIn(const fs::path& folder) {
+std::string recordIn(const fs::path& folder, const fs::path& installedData = {}) {
     const fs::path back = fs::current_path();
     fs::current_path(folder);
-    host::WindowRecording recording;
+    host::WindowRecording recording(installedData);
     recording.recordInto("plays");
     fs::current_path(back);
     recording.toggle("fief");
@@ -140,6 +140,28 @@ TEST(WindowRecording, AWorldThatCannotTakeItSendsItToTheUsersOwnFolder) {
             << "its replay line names where it is";
         EXPECT_NO_THROW(host::parseKeyScript(text(kept[0]), kept[0].string()));
     }
+}
+
+// A world installed with the suite keeps none even where it can be written
+// (root runs it, or the user installed into a folder of their own): a file in
+// it that the package does not own would keep its folder from being removed.
+TEST(WindowRecording, AnInstalledWorldSendsItToTheUsersOwnFolderWhoeverCanWriteIt) {
+    testing_support::ScratchDirectory scratch;
+    const UserData data(scratch.path() / "data");
+    const fs::path installed = scratch.path() / "share" / "fief-suite";
+    const fs::path demo = installed / "worlds" / "demo", mine = scratch.path() / "worlds" / "mine";
+    fs::create_directories(demo);
+    fs::create_directories(mine);
+
+    const std::string said = recordIn(demo, installed);
+    EXPECT_TRUE(filesIn(demo).empty());
+    const std::vector<fs::path> kept = filesIn(host::userDataFolder() / "recordings" / "demo");
+    ASSERT_EQ(kept.size(), 1u) << said;
+    EXPECT_EQ(said, "fief: recording written to " + kept[0].string() + " (" + demo.string() +
+                        " is installed with the suite)\n");
+    // a world outside the installed data records in its own plays/, as ever
+    recordIn(mine, installed);
+    EXPECT_EQ(filesIn(mine / "plays").size(), 1u);
 }
 
 TEST(WindowRecording, AFolderThatCannotTakeItIsNamedAndTheRunGoesOn) {
