@@ -3,6 +3,7 @@
 #include "mason/check_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "mason/modal_screens.h"
 #include "mason/screen_draw.h"
 #include "mason/screen_keys.h"
+#include "mason/script/script_editor.h"
 #include "mason/text_wrap.h"
 #include "mason/world_folder.h"
 #include "platform/cp437.h"
@@ -40,9 +42,20 @@ constexpr char actorUnderStart[] = "an actor at the start is never registered";
 
 struct Listed {
     std::string text;
-    int x = -1, y = -1;  // the playfield cell it names, if any
-    bool ring = false;   // it names a cell of the ring, which the cursor never reaches
+    int x = -1, y = -1;   // the playfield cell it names, if any
+    bool ring = false;    // it names a cell of the ring, which the cursor never reaches
+    int scriptLine = -1;  // the line of scripts.txt it is placed at, from 0
 };
+
+// The 0-based line of a finding placed at "scripts.txt:LINE", else -1.
+int scriptLineOf(const fief_source::Finding& f) {
+    const size_t colon = f.place.find(':');
+    if (fief_source::fileOf(f) != fief_source::scriptSourceName || colon == std::string::npos) return -1;
+    const char* end = f.place.data() + f.place.size();
+    int line = 0;
+    const auto [at, error] = std::from_chars(f.place.data() + colon + 1, end, line);
+    return error == std::errc() && at == end && line > 0 ? line - 1 : -1;
+}
 
 // The findings, with check's errors among them counted into s.checkErrors.
 std::vector<Listed> findings(MasonState& s) {
@@ -58,6 +71,7 @@ std::vector<Listed> findings(MasonState& s) {
             l.y = f.cell->y;
         }
         l.ring = f.cell && !onPlayfield(f.cell->x, f.cell->y);
+        l.scriptLine = scriptLineOf(f);
         out.push_back(std::move(l));
     }
     return out;
@@ -94,6 +108,7 @@ struct FindingsScreen {
     std::vector<Listed> list;
     int chosen = 0;
     bool leaving = false;
+    bool windowClosed = false;  // in the script editor
 };
 
 void choose(FindingsScreen& sc, const Pressed& k) {
@@ -114,6 +129,8 @@ void toPlace(FindingsScreen& sc, const Pressed&) {
         sc.s.cursorY = l.y;
     } else if (l.ring) {
         mendRingCells(sc);
+    } else if (l.scriptLine >= 0) {
+        sc.windowClosed = editScripts(sc.m, sc.s, l.scriptLine);
     }
     sc.leaving = true;
 }
@@ -127,8 +144,8 @@ constexpr KeyCommand<FindingsScreen> findingsKeys[] = {
     {{scan(keys::cursorUp), scan(keys::cursorDown)}, choose, "choose a finding; the chosen one shows whole below"},
     {{character(keys::enter)},
      toPlace,
-     "back to the map, the cursor on the finding's cell; a ring cell's (the cursor never gets there): the ring's "
-     "faulty cells made wall again, one undo step"},
+     "back to the map, the cursor on the finding's cell; a scripts.txt line's: the script editor at that line; a "
+     "ring cell's (the cursor never gets there): the ring's faulty cells made wall again, one undo step"},
     {{functionKey(1)}, help, "these keys"},
     {{anyKey}, back, "back to the map"},
 };
@@ -137,11 +154,11 @@ constexpr KeyCommand<FindingsScreen> findingsKeys[] = {
 
 ScreenHelp findingsHelp() { return screenHelp<FindingsScreen>("findings list", findingsKeys); }
 
-void showFindings(platform::Machine& m, MasonState& s) {
+bool showFindings(platform::Machine& m, MasonState& s) {
     FindingsScreen screen{m, s, findings(s)};
     if (screen.list.empty()) {
         s.message.assign(nothingFound);
-        return;
+        return false;
     }
     m.setTextColour(s.brightColour);
     while (!screen.leaving) {
@@ -149,6 +166,7 @@ void showFindings(platform::Machine& m, MasonState& s) {
         runKeyCommand<FindingsScreen>(findingsKeys, screen, waitKey(m, s));
     }
     redrawAll(m, s);
+    return screen.windowClosed;
 }
 
 const char* mapNote(const MasonState& s) {

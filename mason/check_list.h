@@ -8,9 +8,11 @@
 
 namespace mason {
 
-// Up and Down choose a finding, Enter takes the cursor to its cell, F1 shows
-// the keys, any other key goes back to the map.
-void showFindings(platform::Machine& m, MasonState& s);
+// Up and Down choose a finding, Enter takes the cursor to its cell (or opens
+// the script editor at its line of scripts.txt, or mends the ring), F1 shows
+// the keys, any other key goes back to the map. True when the window was
+// closed in the script editor (the map's leaving question follows).
+bool showFindings(platform::Machine& m, MasonState& s);
 
 // The findings list's keys, as F1 shows them.
 ScreenHelp findingsHelp();

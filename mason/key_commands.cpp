@@ -109,7 +109,9 @@ void leave(MapScreen& sc, const Pressed&) { sc.s.leaving = unchanged(sc.s) || as
 void scripts(MapScreen& sc, const Pressed& p) {
     if (editScriptsFromMap(sc.m, sc.s)) leave(sc, p);  // the window was closed in the editor
 }
-void listFindings(MapScreen& sc, const Pressed&) { showFindings(sc.m, sc.s); }
+void listFindings(MapScreen& sc, const Pressed& p) {
+    if (showFindings(sc.m, sc.s)) leave(sc, p);  // the window was closed in the script editor
+}
 void save(MapScreen& sc, const Pressed&) { saveAndSay(sc.m, sc.s); }
 void play(MapScreen& sc, const Pressed&) { playTest(sc.m, sc.s, false); }
 void playAtCursor(MapScreen& sc, const Pressed&) { playTest(sc.m, sc.s, true); }

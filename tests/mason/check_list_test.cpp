@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "mason/script/script_editor.h"
 #include "mason/world_folder.h"
 #include "mason_fixture.h"
 #include "platform/keys.h"
@@ -112,6 +114,35 @@ TEST(Findings, AnyOtherKeyLeavesTheCursor) {
 }  // namespace
 
 namespace {
+
+// The demo's folder with `edit` done to its source files, opened anew.
+std::unique_ptr<MasonState> reopened(const std::function<void()>& edit) {
+    edit();
+    auto s = std::make_unique<MasonState>();
+    testing::internal::CaptureStderr();
+    mason::openWorld(*s);
+    testing::internal::GetCapturedStderr();
+    return s;
+}
+
+// A finding in scripts.txt has no cell: Enter opens the script editor at its
+// line, as S opens it at an actor's script.
+TEST(Findings, EnterOnAScriptsFindingOpensTheScriptEditorAtItsLine) {
+    Demo d;
+    int lines = 0;
+    const auto s = reopened([&] {
+        std::ifstream in("scripts.txt");
+        for (std::string line; std::getline(in, line);) ++lines;
+        std::ofstream("scripts.txt", std::ios::app) << "script 20\n    goToLabel nowhere\n    goToLabel 1\n";
+    });
+    ASSERT_EQ(s->checkErrors, 1);
+    d.host.keys = {platform::keys::characterKey(platform::keys::enter),
+                   platform::keys::characterKey(platform::keys::escape)};
+    EXPECT_FALSE(mason::showFindings(d.m, *s));
+    EXPECT_EQ(s->scriptEditor->text.place().line, lines + 1) << "at the line of goToLabel nowhere";
+    EXPECT_EQ(s->scriptEditor->top, lines + 1);
+    EXPECT_EQ(s->cursorX, mason::startX);
+}
 
 // A map.txt edited by hand can put on the ring what the cursor never reaches:
 // Enter on such a finding mends the whole ring, so that F2 writes the world
