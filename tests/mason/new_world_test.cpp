@@ -21,9 +21,8 @@ namespace {
 TEST(EmptyWorld, TheGreetersAnswerStaysOutOfTheInventory) {
     constexpr int firstShown = 3, lastShown = 102;  // the pause screen's grid, 20 × 5
     testing_support::ScratchDirectory dir;
-    fief_source::writeWorldFiles(dir.path(),
-                                 fief_source::encodeWorld(fief_source::parseSource(
-                                     mason::newWorldSource(mason::NewWorld::empty))));
+    fief_source::writeWorldFiles(
+        dir.path(), fief_source::encodeWorld(fief_source::parseSource(mason::newWorldSource(mason::NewWorld::empty))));
     testing_support::TestHost host;
     namespace keys = platform::keys;
     // walked into the greeter; "2  No, I will look around"
