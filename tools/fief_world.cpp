@@ -363,7 +363,11 @@ int test(const TestOptions& options) {
             if (entry.path().extension() == ".keys") plays.push_back(entry.path());
     std::sort(plays.begin(), plays.end());
     if (plays.empty()) {
-        std::cerr << "fief-world: " << (options.dir / "plays").string() << ": no recordings (*.keys) to play\n";
+        if (fs::is_regular_file(options.dir, error))  // a zip: its plays/ is no folder to name
+            std::cerr << "fief-world: " << options.dir.string()
+                      << ": no recordings (plays/*.keys) in the zip to play\n";
+        else
+            std::cerr << "fief-world: " << (options.dir / playsFolder).string() << ": no recordings (*.keys) to play\n";
         return failed;
     }
     int passed = 0;

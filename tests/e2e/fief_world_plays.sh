@@ -43,6 +43,10 @@ expect "a recording with a bad token" 1 "$demo" "$work/bad.keys" --out "$work/ba
 mkdir "$work/noplays" && cp "$demo"/*.* "$work/noplays/"
 expect "a world without plays" 1 "$work/noplays"
 [[ $out == *"noplays/plays: no recordings"* ]] || fail "the missing plays are not named: $out"
+"$bin/fief-world" pack "$work/noplays" "$work/noplays.zip" >/dev/null 2>&1 || fail "the world without plays does not pack"
+expect "a zip without plays" 1 "$work/noplays.zip"
+[ "$out" = "fief-world: $work/noplays.zip: no recordings (plays/*.keys) in the zip to play" ] ||
+  fail "the zip's missing plays are not named as the zip's: $out"
 cp -r "$demo" "$work/broken" && sed -i 's/^legend$/legend\n"~" 300 1 0 0/' "$work/broken/map.txt"
 expect "a source with an error" 1 "$work/broken" --out "$work/broken_out"
 [[ $out == *"map.txt"*"error"* ]] || fail "the source's error is not reported: $out"
