@@ -433,8 +433,18 @@ void markBlock(ScriptScreen& sc, const Pressed&) {
 void copy(ScriptScreen& sc, const Pressed&) { copyOut(sc.m, sc.s, sc.ed.text.copy()); }
 void cut(ScriptScreen& sc, const Pressed&) { copyOut(sc.m, sc.s, sc.ed.text.cut()); }
 void paste(ScriptScreen& sc, const Pressed&) { pasteIn(sc.m, sc.s); }
-void undo(ScriptScreen& sc, const Pressed&) { say(sc.s, sc.ed.text.undo(), nothingToUndo); }
-void redo(ScriptScreen& sc, const Pressed&) { say(sc.s, sc.ed.text.redo(), nothingToRedo); }
+// An undone or redone step can take lines away from under the view: the view
+// then comes back so far that the text fills the page again, rather than
+// showing the text's last line alone at its top.
+void fillPage(ScriptEditor& ed) { ed.top = std::min(ed.top, std::max(0, ed.text.lineCount() - scriptTextRows)); }
+void undo(ScriptScreen& sc, const Pressed&) {
+    say(sc.s, sc.ed.text.undo(), nothingToUndo);
+    fillPage(sc.ed);
+}
+void redo(ScriptScreen& sc, const Pressed&) {
+    say(sc.s, sc.ed.text.redo(), nothingToRedo);
+    fillPage(sc.ed);
+}
 void find(ScriptScreen& sc, const Pressed& k) {
     if (!askAndFind(sc.m, sc.s, k.key[0] == keys::ctrl('F'))) sc.outcome = KeyOutcome::windowClosed;
 }

@@ -140,6 +140,11 @@ TEST(ScriptEditor, SOnAnActorWithoutAScriptAddsOneWhenAsked) {
         const fief_source::SourceCheck checked = fief_source::checkSource(saved.files);
         EXPECT_EQ(checked.findings.size(), 0u) << fief_source::formatFinding(checked.findings.front());
         EXPECT_FALSE(checked.world.scripts[20].empty());
+        // Undone, the script goes; the view keeps a whole page of the text
+        // and does not stand on its last line with nothing below.
+        d.edit({ctrl('Z')});
+        EXPECT_EQ(std::string(d.ed.text.text()), text);
+        EXPECT_EQ(d.ed.top, d.ed.text.lineCount() - mason::scriptTextRows) << c.answer;
     }
 }
 
