@@ -76,7 +76,7 @@ struct Form {
 };
 
 void drawForm(platform::Machine& m, MasonState& s, const Form& f) {
-    const int top = s.cursorY >= rows / 2 ? 1 : platform::textRows - formRows;
+    const int top = s.cursorY >= rows / 2 ? 1 : platform::textRows - formRows + 1;  // to the last row, over the bar
     const KindNote& note = kindNotes[size_t(std::clamp(int(f.cell[0]), 0, lastKind))];
     auto mark = [&](int field) { return f.field == field ? '>' : ' '; };
     const std::string_view kind = fief::nameOfKind(f.cell[0]);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "mason/map_view.h"
 #include "mason_fixture.h"
 #include "platform/keys.h"
+#include "support/screen_cells.h"
 #include "support/test_host.h"
 
 namespace {
@@ -91,6 +93,24 @@ TEST(CellForm, ChecksValuesAsTheyAreTyped) {
         EXPECT_EQ(s->undo.undoSteps(), c.after == c.before ? 0u : 1u) << c.name;
         EXPECT_TRUE(host.keys.empty()) << c.name << ": the form closed before its last key";
     }
+}
+
+// Below a cursor in the map's top half the form takes the screen's last rows,
+// the status bar's among them: no row of the bar shows under the form.
+TEST(CellForm, CoversTheStatusBarBelowIt) {
+    auto s = stateWith({});
+    s->brightColour = 15;  // the fixture's one grey would choose colour 0, unseen on the picture
+    at(*s, 4, 4);
+    testing_support::TestHost host;
+    host.idleAllowed = 0;
+    platform::Machine m{host, "MASON   "};
+    m.setScreenMode(platform::graphicsMode);
+    mason::redrawAll(m, *s);
+    EXPECT_THROW(mason::runCellForm(m, *s), platform::RunEnd);  // the form as it first shows
+    const auto row = [&](int r) { return testing_support::screenCells(m.picture().data(), r, 1, 35); };
+    EXPECT_EQ(row(platform::textRows - 8), "Cell (4, 4)                        ");
+    EXPECT_EQ(row(platform::textRows - 1), "Up Dn field  Lt Rt change  T tiles ");
+    EXPECT_EQ(row(platform::textRows), "Enter keep  Esc drop  digits - Bksp");
 }
 
 }  // namespace
