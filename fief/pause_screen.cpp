@@ -180,4 +180,6 @@ void runPauseScreen(platform::Machine& m, FiefState& s) {
     if (s.pauseResult == quitGame) runGameOver(m, s);
 }
 
+bool quitFromPause(const FiefState& s) { return s.pauseResult == quitGame; }
+
 }  // namespace fief

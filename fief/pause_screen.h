@@ -10,4 +10,8 @@ namespace fief {
 // through the game-over screen.
 void runPauseScreen(platform::Machine& m, FiefState& s);
 
+// Whether Q on the pause screen ended the game (the program ends after its
+// game-over screen with the tables left so), as against the player's death.
+bool quitFromPause(const FiefState& s);
+
 }  // namespace fief

@@ -2,8 +2,10 @@
 // back with mason's picture and colours, so nothing of the editor is redrawn.
 #include "mason/play_world.h"
 
+#include <memory>
 #include <optional>
 
+#include "fief/pause_screen.h"
 #include "fief/source/play_folder.h"
 #include "fief/source/world_binary.h"
 #include "mason/editing.h"
@@ -16,18 +18,22 @@ namespace {
 
 constexpr char playedTo[] = "play: ";
 constexpr char notPlayed[] = "not played: ";  // the source the editor holds does not build, as F2 says
-constexpr char normalEnd[] = "play: the game ended";
+constexpr char exitEnd[] = "play: out by the exit";
+constexpr char quitEnd[] = "play: quit by Q";
+constexpr char gameOverEnd[] = "play: game over";
 constexpr char stopEnd[] = "play: stopped by Escape";
 constexpr char notOnActor[] = "play: the player cannot start on an actor";
 
-void describe(MasonState& s, const platform::RunOutcome& outcome) {
+void describe(MasonState& s, const platform::RunOutcome& outcome, const fief::FiefState& played) {
     switch (outcome.kind) {
         case platform::RunEnd::stop: s.message.assign(stopEnd); return;
         case platform::RunEnd::error:
             s.message.assign(playedTo).append(outcome.message);
             if (!outcome.detail.empty()) s.message.append(": ").append(outcome.detail);
             return;
-        default: s.message.assign(normalEnd); return;
+        default:
+            s.message.assign(played.exitRequested ? exitEnd : fief::quitFromPause(played) ? quitEnd : gameOverEnd);
+            return;
     }
 }
 
@@ -60,7 +66,8 @@ void playTest(platform::Machine& m, MasonState& s, bool atCursor) {
     }
     const std::optional<fief::SetDown> at =
         x == startX && y == startY ? std::nullopt : std::optional(fief::SetDown{x, y});
-    describe(s, fief_source::playInside(m, folder.path(), at));
+    const auto played = std::make_unique<fief::FiefState>();  // how the play ended
+    describe(s, fief_source::playInside(m, *played, folder.path(), at), *played);
 }
 
 }  // namespace mason

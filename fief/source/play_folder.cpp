@@ -51,14 +51,10 @@ PlayFolder::~PlayFolder() {
     if (!path_.empty()) fs::remove_all(path_, ec);
 }
 
-platform::RunOutcome playInside(platform::Machine& m, const std::string& folder, std::optional<fief::SetDown> at) {
+platform::RunOutcome playInside(platform::Machine& m, fief::FiefState& s, const std::string& folder,
+                                std::optional<fief::SetDown> at) {
     return platform::runInside(
-        m,
-        [at](platform::Machine& inner) {
-            fief::FiefState s;
-            fief::runFiefOn(inner, s, at);
-        },
-        fief::moduleName, folder);
+        m, [&s, at](platform::Machine& inner) { fief::runFiefOn(inner, s, at); }, fief::moduleName, folder);
 }
 
 platform::RunOutcome playWhole(platform::Machine& m, fief::FiefState& s, const std::string& folder) {

@@ -36,8 +36,9 @@ private:
 };
 
 // fief on the world in `folder`, inside the program running on m
-// (platform::runInside), the player set down at `at` when one is given.
-platform::RunOutcome playInside(platform::Machine& m, const std::string& folder,
+// (platform::runInside), on tables the caller keeps, which tell how the play
+// ended; the player set down at `at` when one is given.
+platform::RunOutcome playInside(platform::Machine& m, fief::FiefState& s, const std::string& folder,
                                 std::optional<fief::SetDown> at = std::nullopt);
 
 // fief on the world in `folder` as the whole run of m (platform::runProgram),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -64,19 +65,26 @@ TEST(PlayWorld, PlaysFromTheStartOrTheCursorAndLeavesNothingBehind) {
     const auto s = demo();
     const auto [floorX, floorY] = firstOf(*s, fief::floor);
     const auto [actorX, actorY] = firstOf(*s, fief::actor);
+    // an exit right of that floor, to step into from there
+    fief_source::setCell(s->world.map, floorX + 1, floorY, {fief::portal, 10, fief::exitPortal + 1, 0});
+    namespace keys = platform::keys;
+    const platform::KeyString escape = keys::characterKey(keys::escape);
     const struct {
         int x, y;
         bool atCursor;
+        std::deque<platform::KeyString> keys;
         std::string said;
     } cases[] = {
-        {actorX, actorY, false, "play: stopped by Escape"},
-        {floorX, floorY, true, "play: stopped by Escape"},
-        {actorX, actorY, true, "play: the player cannot start on an actor"},
+        {actorX, actorY, false, {escape, " "}, "play: stopped by Escape"},
+        {floorX, floorY, true, {escape, " "}, "play: stopped by Escape"},
+        {actorX, actorY, true, {}, "play: the player cannot start on an actor"},
+        {floorX, floorY, true, {"p", "q", " "}, "play: quit by Q"},  // the game-over screen takes a key
+        {floorX, floorY, true, {keys::extendedKey(keys::cursorRight)}, "play: out by the exit"},
     };
     for (const auto& c : cases) {
         ScratchHost host;
         host.folder = (dir.path() / "scratch").string();
-        host.keys = {platform::keys::characterKey(platform::keys::escape), " "};
+        host.keys = c.keys;
         platform::Machine m(host, mason::moduleName);
         m.setScreenMode(platform::graphicsMode);
         s->cursorX = c.x;

@@ -77,7 +77,8 @@ TEST_F(PlayFolderTest, FiefPlaysThereInsideAProgramOrAsTheWholeRun) {
 
     host.keys = {escape, " "};
     ::testing::internal::CaptureStderr();
-    const platform::RunOutcome inside = fief_source::playInside(m, folder.path());
+    fief::FiefState played;
+    const platform::RunOutcome inside = fief_source::playInside(m, played, folder.path());
     ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(inside.kind, platform::RunEnd::stop);
     EXPECT_EQ(m.moduleName, "OUTER   ");
