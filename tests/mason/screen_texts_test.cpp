@@ -173,6 +173,12 @@ TEST(ScreenTexts, LibraryCharactersShowAsTheScreensOwn) {
     EXPECT_EQ(t.rows(24, 24)[0].substr(0, 26), "script N, with N 0 ... 255");
     t.drawn([&] { mason::showList(t.m, *t.s, "notes ×", {"cycles 224–231 are 160 × 160"}); });
     EXPECT_EQ(t.rows(1, 2), (std::vector<std::string>{"notes x", "cycles 224-231 are 160 x 160"}));
+    // The help lines' own "−" and "…", on F1's page.
+    t.drawn([&] { mason::editPalette(t.m, *t.s); }, {keys::extendedKey(keys::functionKeyScan(1))});
+    bool shown = false;
+    for (const std::string& row : t.rows(2, platform::textRows - 1))
+        shown = shown || row.find("red -10, -1, +1, +10 (0 ...") != std::string::npos;
+    EXPECT_TRUE(shown) << "the palette's F1 shows its red keys in the screen's own characters";
 }
 
 // The notes at open and L's findings wrap at blanks; the help's descriptions
